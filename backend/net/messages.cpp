@@ -1,0 +1,122 @@
+#include "backend/net/messages.h"
+
+#include <type_traits>
+
+namespace {
+
+// Calls `f` with the payload class of a message code; false for a code without payload.
+template <class F>
+bool withPayloadClass(NetMessage message, F&& f) {
+  switch (message) {
+    case NetMessage::CLIENT_REQUEST_MATCH: f(std::type_identity<NetRequestMatchData>{}); return true;
+    case NetMessage::CLIENT_STOP_REQUEST_MATCH: f(std::type_identity<NetStopRequestMatchData>{}); return true;
+    case NetMessage::CLIENT_CAST_POWERUP: f(std::type_identity<NetPowerup>{}); return true;
+    case NetMessage::CLIENT_BATTLESHIP_MOVE: f(std::type_identity<NetBattleshipMove>{}); return true;
+    case NetMessage::PLAYER_DATA: f(std::type_identity<NetPlayer>{}); return true;
+    case NetMessage::SERVER_MATCH_FOUND: f(std::type_identity<NetMatchFoundData>{}); return true;
+    case NetMessage::SERVER_GAME_FINISHED: f(std::type_identity<NetGameFinished>{}); return true;
+    case NetMessage::DEBUG_BOT: f(std::type_identity<NetDebugBotAction>{}); return true;
+    case NetMessage::FRIENDLY_CODE: f(std::type_identity<NetFriendlyCode>{}); return true;
+    case NetMessage::RECONNECT_SIGNAL: f(std::type_identity<NetReconnectSignal>{}); return true;
+    case NetMessage::RECONNECT_STATUS: f(std::type_identity<NetReconnectStatus>{}); return true;
+    default: return false;
+  }
+}
+
+constexpr std::uint8_t LAST_CODE = static_cast<std::uint8_t>(NetMessage::RECONNECT_STATUS);
+
+// The codes each side is sent. The game never receives its own requests, DEBUG_BOT or
+// RECONNECT_SIGNAL; the match server receives only what the game sends.
+bool receives(NetSide side, std::uint8_t code) {
+  if (side == NetSide::Client) {
+    return code >= 1 && code <= LAST_CODE && code != 13 && code != 15;
+  }
+  return (code >= 1 && code <= 8) || code == 13 || code == 15;
+}
+
+}  // namespace
+
+UnknownMessageError::UnknownMessageError(std::uint8_t code)
+    : SerializationError("Unknown message type " + std::to_string(code)), code_(code) {}
+
+void encodeMessage(const NetPacket& packet, BinaryWriter& writer) {
+  auto code = static_cast<std::uint8_t>(packet.message);
+  if (code == 0 || code > LAST_CODE) {
+    throw SerializationError("cannot send message type " + std::to_string(code));
+  }
+  // Checked before the code byte goes out, so a refused message leaves nothing behind.
+  const NetPacketData* data = packet.data.get();
+  withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
+    if (data && !dynamic_cast<const T*>(data)) {
+      throw SerializationError("payload of message type " + std::to_string(code) +
+                               " is of another class");
+    }
+  });
+  writer.writeByte(code);
+  withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
+    if (data) {
+      Serialized<T>::write(*static_cast<const T*>(data), writer);
+    } else {
+      Serialized<T>::write(std::optional<T>{}, writer);
+    }
+  });
+}
+
+std::vector<std::uint8_t> encodeMessage(const NetPacket& packet) {
+  BinaryWriter writer;
+  encodeMessage(packet, writer);
+  return writer.take();
+}
+
+NetPacket readMessage(BinaryReader& reader, NetSide receiver) {
+  std::uint8_t code = reader.readByte();
+  if (!receives(receiver, code)) throw UnknownMessageError(code);
+  NetPacket packet;
+  packet.message = static_cast<NetMessage>(code);
+  withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
+    if (std::optional<T> payload = Serialized<T>::read(reader)) {
+      packet.data = std::make_shared<T>(std::move(*payload));
+    }
+  });
+  return packet;
+}
+
+void MessageDecoder::push(std::span<const std::uint8_t> bytes) {
+  if (failure_) return;
+  if (start_ > 0 && start_ == buffer_.size()) {
+    buffer_.clear();
+    start_ = 0;
+  }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+MessageDecoder::Result MessageDecoder::next() {
+  if (failure_) return *failure_;
+  std::size_t available = buffer_.size() - start_;
+  // Decoding starts over from the message's first byte, so it is tried again only once the
+  // bytes that the last attempt found missing are there.
+  if (available == 0 || available < needed_) return {};
+  BinaryReader reader(std::span<const std::uint8_t>(buffer_).subspan(start_), MAX_MESSAGE_BYTES);
+  try {
+    Result result{Status::Message, readMessage(reader, receiver_), {}};
+    start_ += reader.position();
+    needed_ = 0;
+    // Drop the bytes already decoded once they are the larger part of the buffer.
+    if (start_ > buffer_.size() / 2) {
+      buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+      start_ = 0;
+    }
+    return result;
+  } catch (const TruncatedError& error) {
+    needed_ = error.needed();
+    return {};
+  } catch (const UnknownMessageError& error) {
+    failure_ = Result{Status::UnknownCode, {}, error.what()};
+  } catch (const SerializationError& error) {
+    failure_ = Result{Status::Malformed, {}, error.what()};
+  }
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+  start_ = 0;
+  return *failure_;
+}

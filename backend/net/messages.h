@@ -1,0 +1,379 @@
+#pragma once
+// The match protocol. A message is one code byte followed by the record of its payload class, or
+// by nothing for a message without payload. There is no length prefix: the receiver knows from
+// the code which record follows, so both sides must agree field by field.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "backend/serialization/serialized.h"
+#include "room/room_tree.h"
+
+enum class NetMessage : std::uint8_t {
+  None = 0,
+  Ping = 1,
+  CLIENT_REQUEST_MATCH = 2,
+  CLIENT_STOP_REQUEST_MATCH = 3,
+  CLIENT_GAME_LOADED = 4,
+  CLIENT_LEFT_GAME = 5,
+  CLIENT_CAST_POWERUP = 6,
+  CLIENT_BATTLESHIP_MOVE = 7,
+  PLAYER_DATA = 8,
+  SERVER_MATCH_FOUND = 9,
+  SERVER_MATCH_CANCELED = 10,
+  SERVER_GAME_START = 11,
+  SERVER_GAME_FINISHED = 12,
+  DEBUG_BOT = 13,
+  FRIENDLY_CODE = 14,
+  RECONNECT_SIGNAL = 15,
+  RECONNECT_STATUS = 16,
+};
+
+// The base of every payload class. It has no fields; a payload's record holds only its own.
+struct NetPacketData {
+  virtual ~NetPacketData() = default;
+};
+
+// A message as the queues on both sides hold it; `data` is null for a message without payload,
+// and also for one whose payload record was sent as null.
+struct NetPacket {
+  NetMessage message = NetMessage::None;
+  std::shared_ptr<NetPacketData> data;
+
+  // The payload as its class, or null when it is absent or of another class.
+  template <class T>
+  T* payload() const {
+    return dynamic_cast<T*>(data.get());
+  }
+};
+
+struct NetRequestMatchData : NetPacketData {
+  // "" for a random opponent and for the tutorial, "codereq" to open a friendly lobby, or a
+  // friend's code, lower-cased, to join that friend's lobby.
+  std::string lobbyId;
+  std::string backendUserId;
+  std::string token;  // the match-server token handed out with the server's host and port
+
+  template <class V>
+  void fields(V& v) {
+    v(lobbyId);
+    v(backendUserId);
+    v(token);
+  }
+};
+
+struct NetStopRequestMatchData : NetPacketData {
+  std::string lobbyId;
+
+  template <class V>
+  void fields(V& v) {
+    v(lobbyId);
+  }
+};
+
+// Powerup levels. The match's shield level is purpleShield for powerup set 0, greenShield for
+// set 1 and redShield for any other.
+struct NetOwnedPowerups {
+  std::int32_t squidPowerup = 0;
+  std::int32_t freezePowerup = 0;
+  std::int32_t purpleShield = 0;
+  std::int32_t pickpocketPowerup = 0;
+  std::int32_t greenShield = 0;
+  std::int32_t dreamPowerup = 0;
+  std::int32_t firePowerup = 0;
+  std::int32_t questPowerup = 0;
+  std::int32_t redShield = 0;
+  std::int32_t dazePowerup = 0;
+  std::int32_t bugsPowerup = 0;
+  std::int32_t earthquakePowerup = 0;
+
+  template <class V>
+  void fields(V& v) {
+    v(squidPowerup);
+    v(freezePowerup);
+    v(purpleShield);
+    v(pickpocketPowerup);
+    v(greenShield);
+    v(dreamPowerup);
+    v(firePowerup);
+    v(questPowerup);
+    v(redShield);
+    v(dazePowerup);
+    v(bugsPowerup);
+    v(earthquakePowerup);
+  }
+};
+
+// A player's look and standing. A player whose first colour id and first item id are both -2 is
+// a bot, shown with a random look.
+struct NetCharacterCustomization {
+  List<std::int32_t> itemsEquiped;
+  List<std::int32_t> colorIds;
+  bool characterIsFemale = false;
+  std::int32_t keys = 0;  // shown divided by 10 as the player's level
+  bool premium = false;
+  std::optional<NetOwnedPowerups> powerups;
+
+  template <class V>
+  void fields(V& v) {
+    v(itemsEquiped);
+    v(colorIds);
+    v(characterIsFemale);
+    v(keys);
+    v(premium);
+    v(powerups);
+  }
+};
+
+struct NetConnection {
+  bool isLocal = false;  // true in the entry that describes the receiving player
+  std::string mmId;      // the matchmaking id that NetGameFinished.winnerId names
+  std::string authenticatedName;
+  std::optional<NetCharacterCustomization> cc;
+
+  template <class V>
+  void fields(V& v) {
+    v(isLocal);
+    v(mmId);
+    v(authenticatedName);
+    v(cc);
+  }
+};
+
+struct NetMatchFoundData : NetPacketData {
+  List<std::optional<NetConnection>> connections;  // two against an opponent
+  std::int32_t difficulty = 0;
+  std::int32_t playThemeIndex = 0;  // index into the room theme names
+  std::int32_t powerupIndex = 0;    // the powerup set: 0, 1 or 2
+  std::optional<RoomTree> roomTree;
+  std::int32_t seed = 0;
+  bool tutorial = false;
+
+  template <class V>
+  void fields(V& v) {
+    v(connections);
+    v(difficulty);
+    v(playThemeIndex);
+    v(powerupIndex);
+    v(roomTree);
+    v(seed);
+    v(tutorial);
+  }
+};
+
+struct NetVector3 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+
+  template <class V>
+  void fields(V& v) {
+    v(x);
+    v(y);
+    v(z);
+  }
+};
+
+struct NetItem {
+  std::string id;
+  List<std::string> partsIds;  // for a powerup the one-element list of its own id
+
+  template <class V>
+  void fields(V& v) {
+    v(id);
+    v(partsIds);
+  }
+};
+
+// Which values a condition carries depends on the condition; the others are 0.
+struct NetCondition {
+  std::string id;
+  std::int32_t currentCount = 0;
+  std::int32_t reqCount = 0;
+  float fireTimer = 0;
+  float fireTime = 0;
+
+  template <class V>
+  void fields(V& v) {
+    v(id);
+    v(currentCount);
+    v(reqCount);
+    v(fireTimer);
+    v(fireTime);
+  }
+};
+
+struct NetRoomProgress {
+  std::int32_t points = 0;
+  std::int32_t maxPoints = 0;
+
+  template <class V>
+  void fields(V& v) {
+    v(points);
+    v(maxPoints);
+  }
+};
+
+struct NetPlayer : NetPacketData {
+  std::optional<NetVector3> position;  // the player's camera position
+  List<std::optional<NetItem>> items;
+  List<std::optional<NetItem>> powerups;
+  bool inZoomCamera = false;
+  List<std::optional<NetCondition>> conditions;
+  std::optional<NetRoomProgress> progress;
+  bool hasLastKey = false;
+
+  template <class V>
+  void fields(V& v) {
+    v(position);
+    v(items);
+    v(powerups);
+    v(inZoomCamera);
+    v(conditions);
+    v(progress);
+    v(hasLastKey);
+  }
+};
+
+struct NetGameFinished : NetPacketData {
+  std::string winnerId;  // the winner's mmId
+  bool exit = false;     // the match ends now for the receiver
+  bool loserForfeited = false;
+
+  template <class V>
+  void fields(V& v) {
+    v(winnerId);
+    v(exit);
+    v(loserForfeited);
+  }
+};
+
+struct NetPowerup : NetPacketData {
+  bool owner = false;  // true in the copy that goes back to the thrower; the client sends false
+  std::string id;
+
+  template <class V>
+  void fields(V& v) {
+    v(owner);
+    v(id);
+  }
+};
+
+struct NetBattleshipMove : NetPacketData {
+  bool owner = false;  // true when the move is the receiver's own; the client sends false
+  std::int32_t fieldId = 0;
+  std::int32_t shieldPositions = 0;  // bit set of the defender's guarded positions, server-filled
+
+  template <class V>
+  void fields(V& v) {
+    v(owner);
+    v(fieldId);
+    v(shieldPositions);
+  }
+};
+
+struct NetDebugBotAction : NetPacketData {
+  std::string action;
+
+  template <class V>
+  void fields(V& v) {
+    v(action);
+  }
+};
+
+struct NetFriendlyCode : NetPacketData {
+  std::string code;
+
+  template <class V>
+  void fields(V& v) {
+    v(code);
+  }
+};
+
+// Yes to a rematch is true, false; No is false, true.
+struct NetReconnectSignal : NetPacketData {
+  bool wantsToReconnect = false;
+  bool wantsToDisconnect = false;
+
+  template <class V>
+  void fields(V& v) {
+    v(wantsToReconnect);
+    v(wantsToDisconnect);
+  }
+};
+
+struct NetReconnectStatus : NetPacketData {
+  bool player1Status = false;  // the player of connections[0]
+  bool player2Status = false;  // the player of connections[1]
+
+  template <class V>
+  void fields(V& v) {
+    v(player1Status);
+    v(player2Status);
+  }
+};
+
+// Which end of the connection reads: the game or the match server. Each knows only the codes it
+// is sent.
+enum class NetSide { Client, Server };
+
+// A message code the receiving side does not know. The stream has no framing, so nothing after
+// it can be read.
+class UnknownMessageError : public SerializationError {
+ public:
+  explicit UnknownMessageError(std::uint8_t code);
+  std::uint8_t code() const { return code_; }
+
+ private:
+  std::uint8_t code_;
+};
+
+// Appends one message. Throws SerializationError, with nothing written, for a code outside 1-16
+// or a payload of another class than the code's; a payload code without data writes a null
+// record, and data given to a code without payload is not written.
+void encodeMessage(const NetPacket& packet, BinaryWriter& writer);
+std::vector<std::uint8_t> encodeMessage(const NetPacket& packet);
+
+// Reads one message. Throws UnknownMessageError for a code `receiver` does not know (no payload
+// is read), and SerializationError (TruncatedError when the data ends too soon) for a payload
+// that cannot be read.
+NetPacket readMessage(BinaryReader& reader, NetSide receiver);
+
+// Turns bytes as they arrive into whole messages. After a failure it stays failed: the rest of
+// the stream cannot be understood, and the connection is to be closed.
+class MessageDecoder {
+ public:
+  // The most bytes one message may take; a message that claims more is malformed, so the
+  // decoder never holds more than this of an unfinished message.
+  static constexpr std::size_t MAX_MESSAGE_BYTES = 1 << 20;
+
+  enum class Status {
+    Message,      // `packet` holds the next message
+    NeedMore,     // no whole message yet
+    UnknownCode,  // a code the receiver does not know; `error` is the log line
+    Malformed,    // a payload that cannot be read; `error` says why
+  };
+  struct Result {
+    Status status = Status::NeedMore;
+    NetPacket packet;
+    std::string error;
+  };
+
+  explicit MessageDecoder(NetSide receiver) : receiver_(receiver) {}
+
+  // Adds received bytes; ignored once the decoder has failed.
+  void push(std::span<const std::uint8_t> bytes);
+  // The next whole message, NeedMore, or the failure (again on every later call).
+  Result next();
+
+ private:
+  NetSide receiver_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t start_ = 0;   // where the next message begins in `buffer_`
+  std::size_t needed_ = 0;  // bytes from `start_` that the last attempt found missing
+  std::optional<Result> failure_;
+};
