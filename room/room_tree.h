@@ -112,3 +112,43 @@ struct RoomDescription {
     v(tutorialRoom);
   }
 };
+
+// The flat room-slot list that `roomSlotId` indexes: the room size's door slot, then each top slot
+// followed depth-first by its child slots, each child's own children before its next sibling. The
+// door slot's own children are not listed. `topSlots` and `childSlotsOf(slot)` give ranges of
+// `const Slot*`.
+template <class Slot, class Slots, class ChildSlotsOf>
+std::vector<const Slot*> flatRoomSlots(const Slot& doorSlot, const Slots& topSlots,
+                                       ChildSlotsOf childSlotsOf) {
+  std::vector<const Slot*> flat{&doorSlot};
+  auto add = [&](const auto& self, const Slot* slot) -> void {
+    flat.push_back(slot);
+    for (const Slot* child : childSlotsOf(*slot)) self(self, child);
+  };
+  for (const Slot* slot : topSlots) add(add, slot);
+  return flat;
+}
+
+// What checking a tree needs to know of a theme's room collection.
+class RoomTreeCollection {
+ public:
+  virtual ~RoomTreeCollection() = default;
+  virtual std::size_t segCount() const = 0;
+  virtual bool isRoomSeg(std::size_t seg) const = 0;
+  // The template's id, which a child's template must share with the slot's fitSegId.
+  virtual std::string_view segId(std::size_t seg) const = 0;
+  virtual std::size_t slotCount(std::size_t seg) const = 0;
+  virtual std::string_view slotFitSegId(std::size_t seg, std::size_t slot) const = 0;
+  // The ids of the template's puzzles that the collection's puzzle tables list (requiring
+  // nothing, items or a hint), each of which needs an entry in the tree's puzzles.
+  virtual std::vector<std::string> listedPuzzleIds(std::size_t seg) const = 0;
+};
+
+// Checks a tree against a collection before a build, with `flatRoomSlotCount` the length of the
+// flat room-slot list of the room size the build chooses: every index in range, no room slot and
+// no slot of a segment used twice, a root's template a room segment and a child's one that fits
+// its slot, a difficulty for every listed puzzle, exactly one door segment. The first problem
+// found, or nothing when the tree is valid.
+std::optional<std::string> validateRoomTree(const RoomTree& tree,
+                                            const RoomTreeCollection& collection,
+                                            std::size_t flatRoomSlotCount);
