@@ -1,0 +1,81 @@
+#include "engine/object/component_type.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <typeindex>
+
+#include "engine/log.h"
+#include "engine/object/game_object.h"
+
+namespace engine {
+
+namespace {
+
+struct Registry {
+  std::map<std::string, const ComponentType*, std::less<>> byName;
+  std::map<std::type_index, const ComponentType*> byType;
+};
+
+Registry& registry() {
+  static Registry instance;
+  return instance;
+}
+
+}  // namespace
+
+const ComponentType* ComponentRegistry::find(std::string_view name) {
+  auto found = registry().byName.find(name);
+  return found == registry().byName.end() ? nullptr : found->second;
+}
+
+const ComponentType* ComponentRegistry::find(const std::type_info& type) {
+  auto found = registry().byType.find(std::type_index(type));
+  return found == registry().byType.end() ? nullptr : found->second;
+}
+
+void ComponentRegistry::add(const ComponentType& type) {
+  registry().byType.emplace(std::type_index(type.typeInfo()), &type);
+  auto [at, added] = registry().byName.emplace(type.name(), &type);
+  if (!added && at->second != &type) {
+    logError("Two component types are named \"" + type.name() + "\"; scene files find the first");
+  }
+}
+
+namespace detail {
+
+std::string shortTypeName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  std::string full = status == 0 && demangled ? demangled.get() : type.name();
+  // Cut the namespaces (and class scopes) outside template arguments.
+  int depth = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    char c = full[i];
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (depth == 0 && c == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
+  }
+  return full.substr(start);
+}
+
+}  // namespace detail
+
+nlohmann::json writeReference(const Object* object, FieldWriteContext& context) {
+  if (!object) return nullptr;
+  if (auto* gameObject = dynamic_cast<const GameObject*>(object)) {
+    std::string path = context.pathOf(gameObject);
+    if (path.empty()) return nullptr;
+    return {{"ref", path}};
+  }
+  auto* component = static_cast<const Component*>(object);
+  std::string path = context.pathOf(component->gameObject());
+  if (path.empty()) return nullptr;
+  return {{"ref", path}, {"component", component->type().name()}};
+}
+
+}  // namespace engine

@@ -1,0 +1,404 @@
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "engine/log.h"
+#include "engine/object/world.h"
+#include "engine/scene/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+namespace {
+
+struct PendingDestroy {
+  Ref<Object> target;
+  float due;
+};
+
+struct State {
+  std::uint64_t nextSerial = 1;
+  std::map<std::uint64_t, std::unique_ptr<GameObject>> objects;  // creation order
+  std::vector<Ref<Component>> components;                        // creation order
+  std::vector<PendingDestroy> pendingDestroys;                   // request order
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+// The object and its descendants, parents before children.
+void collectTree(GameObject& object, std::vector<GameObject*>& out) {
+  out.push_back(&object);
+  const Transform* transform = object.transform();
+  for (int i = 0; i < transform->childCount(); ++i) collectTree(*transform->getChild(i)->gameObject(), out);
+}
+
+const GameObject& rootOf(const GameObject& object) {
+  const Transform* at = object.transform();
+  while (at->parent()) at = at->parent();
+  return *at->gameObject();
+}
+
+}  // namespace
+
+namespace detail {
+
+GameObject* World::create(std::string name, Transform* parent, Scene* scene, bool active) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* object = owned.get();
+  object->name_ = std::move(name);
+  object->activeSelf_ = active;
+  object->serial_ = state().nextSerial++;
+  state().objects.emplace(object->serial_, std::move(owned));
+  componentType<Transform>();
+  object->attach(std::make_unique<Transform>());
+  if (parent) {
+    object->transform()->parent_ = parent;
+    parent->children_.push_back(object->transform());
+  } else {
+    linkRoot(*object, scene);
+  }
+  refreshActivation(*object);
+  return object;
+}
+
+Component* World::attach(GameObject& object, std::unique_ptr<Component> owned) {
+  Component* component = owned.get();
+  component->gameObject_ = &object;
+  auto* newTransform = dynamic_cast<Transform*>(component);
+  if (newTransform && !object.components_.empty()) {
+    // A specialised transform takes the place of the plain one, with its pose and hierarchy.
+    Transform* old = object.transform();
+    newTransform->parent_ = old->parent_;
+    newTransform->children_ = std::move(old->children_);
+    newTransform->localPosition_ = old->localPosition_;
+    newTransform->localRotation_ = old->localRotation_;
+    newTransform->localScale_ = old->localScale_;
+    for (Transform* child : newTransform->children_) child->parent_ = newTransform;
+    if (old->parent_) {
+      auto& siblings = old->parent_->children_;
+      *std::find(siblings.begin(), siblings.end(), old) = newTransform;
+    }
+    newTransform->awoken_ = old->awoken_;
+    object.components_.front() = std::move(owned);
+  } else {
+    object.components_.push_back(std::move(owned));
+  }
+  state().components.emplace_back(component);
+  if (!object.destroying_ && object.activeInHierarchy()) {
+    if (!component->awoken_) {
+      component->awoken_ = true;
+      component->awake();
+    }
+    if (component->life()->object && component->enabled_ && !component->enableCalled_ &&
+        object.activeInHierarchy()) {
+      component->enableCalled_ = true;
+      component->onEnable();
+    }
+  }
+  return component;
+}
+
+bool World::activeInHierarchy(const GameObject& object) {
+  const Transform* at = object.transform();
+  while (true) {
+    const GameObject* node = at->gameObject();
+    if (!node->activeSelf_) return false;
+    if (!at->parent()) return !node->template_;
+    at = at->parent();
+  }
+}
+
+void World::refreshActivation(GameObject& object) {
+  Ref<GameObject> root(&object);
+  std::vector<GameObject*> tree;
+  collectTree(object, tree);
+  std::vector<Ref<GameObject>> objects(tree.begin(), tree.end());
+  if (object.activeInHierarchy()) {
+    for (const Ref<GameObject>& node : objects) {
+      if (!node || node->destroying_ || !node->activeInHierarchy()) continue;
+      std::vector<Ref<Component>> components;
+      for (const auto& component : node->components_) components.emplace_back(component.get());
+      for (const Ref<Component>& component : components) {
+        if (!component || component->destroying_) continue;
+        if (!component->awoken_) {
+          component->awoken_ = true;
+          component->awake();
+        }
+        if (component && node && component->enabled_ && !component->enableCalled_ &&
+            node->activeInHierarchy()) {
+          component->enableCalled_ = true;
+          component->onEnable();
+        }
+      }
+    }
+  } else {
+    for (const Ref<GameObject>& node : objects) {
+      if (!node) continue;
+      std::vector<Ref<Component>> components;
+      for (const auto& component : node->components_) components.emplace_back(component.get());
+      for (const Ref<Component>& component : components) {
+        if (component && component->enableCalled_) {
+          component->enableCalled_ = false;
+          component->onDisable();
+        }
+      }
+    }
+  }
+}
+
+void World::setEnabled(Component& component, bool enabled) {
+  if (component.enabled_ == enabled) return;
+  component.enabled_ = enabled;
+  if (enabled) {
+    if (component.awoken_ && !component.enableCalled_ && !component.destroying_ &&
+        component.gameObject_->activeInHierarchy()) {
+      component.enableCalled_ = true;
+      component.onEnable();
+    }
+  } else if (component.enableCalled_) {
+    component.enableCalled_ = false;
+    component.onDisable();
+  }
+}
+
+void World::requestDestroy(Object* object, float delay) {
+  if (!object || object->destroying_) return;
+  float due = Time::time() + std::max(delay, 0.0f);
+  if (object->destroyRequested_) {
+    for (PendingDestroy& pending : state().pendingDestroys) {
+      if (pending.target.get() == object) pending.due = std::min(pending.due, due);
+    }
+    return;
+  }
+  object->destroyRequested_ = true;
+  state().pendingDestroys.push_back({Ref<Object>(object), due});
+}
+
+void World::destroyNow(Object* object) {
+  if (!object || object->destroying_) return;
+  if (auto* component = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(component)) {
+      logError("A transform cannot be destroyed on its own; destroy its game object");
+      return;
+    }
+    component->destroying_ = true;
+    if (component->enableCalled_) {
+      component->enableCalled_ = false;
+      component->onDisable();
+    }
+    if (component->awoken_) component->onDestroy();
+    auto& list = component->gameObject_->components_;
+    auto found = std::find_if(list.begin(), list.end(),
+                              [&](const auto& owned) { return owned.get() == component; });
+    if (found == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*found);
+    list.erase(found);
+    owned->life()->object = nullptr;
+    return;
+  }
+  auto* root = static_cast<GameObject*>(object);
+  std::vector<GameObject*> tree;
+  collectTree(*root, tree);
+  for (GameObject* node : tree) {
+    node->destroying_ = true;
+    for (const auto& component : node->components_) component->destroying_ = true;
+  }
+  for (GameObject* node : tree) {
+    for (std::size_t i = 0; i < node->components_.size(); ++i) {
+      Component* component = node->components_[i].get();
+      if (component->enableCalled_) {
+        component->enableCalled_ = false;
+        component->onDisable();
+      }
+    }
+  }
+  for (GameObject* node : tree) {
+    for (std::size_t i = 0; i < node->components_.size(); ++i) {
+      Component* component = node->components_[i].get();
+      if (component->awoken_) component->onDestroy();
+    }
+  }
+  Transform* transform = root->transform();
+  if (transform->parent_) {
+    auto& siblings = transform->parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), transform));
+    transform->parent_ = nullptr;
+  } else {
+    unlinkRoot(*root);
+  }
+  // Every handle reads null before any memory goes, children first.
+  for (GameObject* node : tree) {
+    node->life()->object = nullptr;
+    for (const auto& component : node->components_) component->life()->object = nullptr;
+  }
+  std::vector<std::unique_ptr<GameObject>> doomed;
+  for (auto node = tree.rbegin(); node != tree.rend(); ++node) {
+    auto found = state().objects.find((*node)->serial_);
+    doomed.push_back(std::move(found->second));
+    state().objects.erase(found);
+  }
+  for (auto& node : doomed) {
+    while (!node->components_.empty()) node->components_.pop_back();
+  }
+}
+
+void World::linkRoot(GameObject& object, Scene* scene, int index) {
+  object.scene_ = scene;
+  if (!scene) return;
+  auto& roots = scene->roots_;
+  if (index < 0 || index > static_cast<int>(roots.size())) {
+    roots.push_back(&object);
+  } else {
+    roots.insert(roots.begin() + index, &object);
+  }
+}
+
+void World::unlinkRoot(GameObject& object) {
+  if (object.scene_) {
+    auto& roots = object.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+  }
+  object.scene_ = nullptr;
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& visit) {
+  std::vector<Ref<GameObject>> objects;
+  for (auto& [serial, object] : state().objects) objects.emplace_back(object.get());
+  for (const Ref<GameObject>& object : objects) {
+    if (object && !object->destroying_ && !rootOf(*object).template_) visit(*object);
+  }
+}
+
+std::vector<Ref<Component>> World::liveComponents() {
+  auto& list = state().components;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& c) { return !c; }),
+             list.end());
+  return list;
+}
+
+void World::startPending() {
+  for (const Ref<Component>& component : liveComponents()) {
+    if (!component || component->started_ || !component->awoken_ || !component->enabled_ ||
+        component->destroying_ || !component->gameObject_->activeInHierarchy()) {
+      continue;
+    }
+    component->started_ = true;
+    component->start();
+  }
+}
+
+void World::updateActive() {
+  for (const Ref<Component>& component : liveComponents()) {
+    if (!component || !component->started_ || !component->enabled_ || component->destroying_ ||
+        !component->gameObject_->activeInHierarchy()) {
+      continue;
+    }
+    component->update();
+  }
+}
+
+void World::runDueDestroys(float now) {
+  // Destroys requested while these run (from onDestroy) are carried out in the same pass.
+  auto& pending = state().pendingDestroys;
+  bool more = true;
+  while (more) {
+    more = false;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+      if (!pending[i].target) {
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+        continue;
+      }
+      if (pending[i].due > now) continue;
+      Ref<Object> target = pending[i].target;
+      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+      destroyNow(target.get());
+      more = true;
+      break;
+    }
+  }
+}
+
+bool World::receivesApplicationHooks(const Ref<Component>& component) {
+  return component && component->awoken_ && component->enabled_ && !component->destroying_ &&
+         component->gameObject_->activeInHierarchy();
+}
+
+void World::applicationPause(bool paused) {
+  for (const Ref<Component>& component : liveComponents()) {
+    if (receivesApplicationHooks(component)) component->onApplicationPause(paused);
+  }
+}
+
+void World::applicationFocus(bool focused) {
+  for (const Ref<Component>& component : liveComponents()) {
+    if (receivesApplicationHooks(component)) component->onApplicationFocus(focused);
+  }
+}
+
+void World::applicationQuit() {
+  for (const Ref<Component>& component : liveComponents()) {
+    if (receivesApplicationHooks(component)) component->onApplicationQuit();
+  }
+}
+
+void collectInChildren(const GameObject& object, bool includeInactive,
+                       std::vector<const GameObject*>& out) {
+  if (!includeInactive && !object.activeInHierarchy()) return;
+  out.push_back(&object);
+  for (int i = 0; i < object.transform()->childCount(); ++i) {
+    collectInChildren(*object.transform()->getChild(i)->gameObject(), includeInactive, out);
+  }
+}
+
+void findObject(const std::function<bool(GameObject&)>& visit) {
+  bool stop = false;
+  World::forEachObject([&](GameObject& object) {
+    if (!stop) stop = visit(object);
+  });
+}
+
+}  // namespace detail
+
+GameObject* GameObject::create(std::string name, Transform* parent) {
+  return detail::World::create(std::move(name), parent, parent ? nullptr : SceneManager::activeScene());
+}
+
+bool GameObject::activeInHierarchy() const { return detail::World::activeInHierarchy(*this); }
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  detail::World::refreshActivation(*this);
+}
+
+Scene* GameObject::scene() const { return rootOf(*this).scene_; }
+
+std::vector<Component*> GameObject::components() const {
+  std::vector<Component*> list;
+  for (const auto& component : components_) list.push_back(component.get());
+  return list;
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> component) {
+  return detail::World::attach(*this, std::move(component));
+}
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+void Component::setEnabled(bool enabled) { detail::World::setEnabled(*this, enabled); }
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+const ComponentType& Component::type() const {
+  const ComponentType* found = ComponentRegistry::find(typeid(*this));
+  // Every component comes through addComponent, which registers its type first.
+  return *found;
+}
+
+void destroy(Object* object, float delay) { detail::World::requestDestroy(object, delay); }
+void destroyImmediate(Object* object) { detail::World::destroyNow(object); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The engine's side of the object tree: ownership of every game object, waking and disabling,
+// destruction, and the per-frame passes the host runs. Not for game code.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::detail {
+
+class World {
+ public:
+  // A new object under `parent`, else at the root of `scene` (which may be null).
+  static GameObject* create(std::string name, Transform* parent, Scene* scene, bool active = true);
+  static Component* attach(GameObject& object, std::unique_ptr<Component> component);
+
+  // Wakes and enables what became active under `object`, disables what stopped being active.
+  static void refreshActivation(GameObject& object);
+  static void setEnabled(Component& component, bool enabled);
+  static bool activeInHierarchy(const GameObject& object);
+
+  static void requestDestroy(Object* object, float delay);
+  static void destroyNow(Object* object);
+
+  // Roots: moving an object in or out of a scene's list of roots.
+  static void linkRoot(GameObject& object, Scene* scene, int index = -1);
+  static void unlinkRoot(GameObject& object);
+  static void markTemplate(GameObject& root) { root.template_ = true; }
+
+  // Every live game object outside templates, in creation order.
+  static void forEachObject(const std::function<void(GameObject&)>& visit);
+
+  // The passes of a frame.
+  static void startPending();
+  static void updateActive();
+  static void runDueDestroys(float now);
+  static void applicationPause(bool paused);
+  static void applicationFocus(bool focused);
+  static void applicationQuit();
+
+ private:
+  static std::vector<Ref<Component>> liveComponents();
+  static bool receivesApplicationHooks(const Ref<Component>& component);
+};
+
+}  // namespace engine::detail
