@@ -1,0 +1,15 @@
+#pragma once
+// Joins the completion callbacks of several operations into one final callback.
+#include <functional>
+#include <vector>
+
+struct CallbackUtil {
+  // `count` callbacks sharing one counter; the final callback runs when the calls reach exactly
+  // `count`. With count 0 nothing is returned and the final callback never runs.
+  static std::vector<std::function<void()>> WaitForAll(int count,
+                                                       std::function<void()> finalCallback);
+  // `count` callbacks taking a success flag: the final callback runs once, with false at the
+  // first failure or with true when `count` successes have arrived; later calls are ignored.
+  static std::vector<std::function<void(bool)>> WaitForAll(
+      int count, std::function<void(bool)> finalCallback);
+};
