@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/vector2int.h"
+
 namespace CorvelUtils {
 
 struct Srand {
@@ -57,8 +59,7 @@ struct GenUtils {
     }
   }
 
-  template <class Vector2Int>
-  static int manhattanDist(const Vector2Int& a, const Vector2Int& b) {
+  static int manhattanDist(engine::Vector2Int a, engine::Vector2Int b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y);
   }
 

@@ -51,19 +51,19 @@ struct Utility {
   // it ends in no digit. Numbers too large for an int saturate at its maximum.
   static int getSuffixNumberFromName(std::string_view name);
 
-  // Orders the elements by the suffix numbers of their names, by the exchange sort the content
-  // was authored with: equal numbers do not keep their order, so the sort is spelled out here
-  // rather than left to a library sort. `nameOf` gives an element's name.
-  template <class Array, class NameOf>
-  static void sortArrayElementsByLastDigit(Array& array, NameOf nameOf) {
+  // Orders scene objects, or components (by their object's name), by the suffix numbers of their
+  // names, with the exchange sort the content was authored with: equal numbers do not keep their
+  // order, so the sort is spelled out here rather than left to a library sort.
+  template <class Array>
+  static void sortArrayElementsByLastDigit(Array& array) {
     const std::size_t n = array.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-      int k = getSuffixNumberFromName(nameOf(array[i]));
+      int k = getSuffixNumberFromName(array[i]->name());
       for (std::size_t j = i + 1; j < n; ++j) {
-        if (getSuffixNumberFromName(nameOf(array[j])) < k) {
+        if (getSuffixNumberFromName(array[j]->name()) < k) {
           using std::swap;
           swap(array[i], array[j]);
-          k = getSuffixNumberFromName(nameOf(array[i]));
+          k = getSuffixNumberFromName(array[i]->name());
         }
       }
     }

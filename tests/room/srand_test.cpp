@@ -185,11 +185,8 @@ TEST(GenUtilsDeathTest, NextRandomIndexOnAnEmptyPoolFailsLoudly) {
 #endif
 
 TEST(GenUtils, ManhattanDistance) {
-  struct V {
-    int x, y;
-  };
-  EXPECT_EQ(GenUtils::manhattanDist(V{1, -2}, V{-3, 4}), 10);
-  EXPECT_EQ(GenUtils::manhattanDist(V{5, 5}, V{5, 5}), 0);
+  EXPECT_EQ(GenUtils::manhattanDist({1, -2}, {-3, 4}), 10);
+  EXPECT_EQ(GenUtils::manhattanDist({5, 5}, {5, 5}), 0);
 }
 
 TEST(RandomRangeTools, ScriptReportsWrongAndExtraDraws) {

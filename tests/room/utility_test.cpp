@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/object/game_object.h"
 #include "room/utility.h"
 
 TEST(Utility, SuffixNumbers) {
@@ -20,21 +21,49 @@ TEST(Utility, SuffixNumbers) {
   }
 }
 
+namespace {
+
+std::vector<engine::GameObject*> objects(std::initializer_list<const char*> names) {
+  std::vector<engine::GameObject*> made;
+  for (const char* name : names) made.push_back(engine::GameObject::create(name));
+  return made;
+}
+
+std::vector<std::string> namesOf(const std::vector<engine::GameObject*>& array) {
+  std::vector<std::string> names;
+  for (const engine::GameObject* object : array) names.push_back(object->name());
+  return names;
+}
+
+struct Part : engine::Component {};
+
+}  // namespace
+
 TEST(Utility, SortByLastDigitIsTheExchangeSort) {
-  const auto name = [](const std::string& s) { return s; };
-  std::vector<std::string> tiles{"Tile2#seg.001", "Tile10", "Tile1"};
-  Utility::sortArrayElementsByLastDigit(tiles, name);
-  EXPECT_EQ(tiles, (std::vector<std::string>{"Tile1", "Tile2#seg.001", "Tile10"}));
+  auto tiles = objects({"Tile2#seg.001", "Tile10", "Tile1"});
+  Utility::sortArrayElementsByLastDigit(tiles);
+  EXPECT_EQ(namesOf(tiles), (std::vector<std::string>{"Tile1", "Tile2#seg.001", "Tile10"}));
 
   // Unnumbered names (1000) go after every number below 1000 and before larger ones.
-  std::vector<std::string> mixed{"Lid", "Knob5000", "Knob3", "Base"};
-  Utility::sortArrayElementsByLastDigit(mixed, name);
-  EXPECT_EQ(mixed, (std::vector<std::string>{"Knob3", "Lid", "Base", "Knob5000"}));
+  auto mixed = objects({"Lid", "Knob5000", "Knob3", "Base"});
+  Utility::sortArrayElementsByLastDigit(mixed);
+  EXPECT_EQ(namesOf(mixed), (std::vector<std::string>{"Knob3", "Lid", "Base", "Knob5000"}));
 
   // Ties come out in the exchange sort's own order; a stable sort would give C0, A1, B1, X2.
-  std::vector<std::string> swappedTies{"X2", "A1", "B1", "C0"};
-  Utility::sortArrayElementsByLastDigit(swappedTies, name);
-  EXPECT_EQ(swappedTies, (std::vector<std::string>{"C0", "B1", "A1", "X2"}));
+  auto ties = objects({"X2", "A1", "B1", "C0"});
+  Utility::sortArrayElementsByLastDigit(ties);
+  EXPECT_EQ(namesOf(ties), (std::vector<std::string>{"C0", "B1", "A1", "X2"}));
+}
+
+TEST(Utility, SortComponentsByTheirObjectsNames) {
+  std::vector<Part*> parts;
+  for (engine::GameObject* object : objects({"Gear3", "Gear1", "Gear2"})) {
+    parts.push_back(object->addComponent<Part>());
+  }
+  Utility::sortArrayElementsByLastDigit(parts);
+  std::vector<std::string> names;
+  for (const Part* part : parts) names.push_back(part->gameObject()->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Gear1", "Gear2", "Gear3"}));
 }
 
 TEST(Utility, FlattenArrays) {
