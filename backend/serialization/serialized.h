@@ -225,9 +225,10 @@ void readValue(BinaryReader& r, F& value) {
 
 namespace serialization {
 
-void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Whole-file access for the path forms, through the engine's storage.
+void writeRecordFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 // Empty when no file exists at the path.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path);
+std::optional<std::vector<std::uint8_t>> readRecordFile(const std::filesystem::path& path);
 
 }  // namespace serialization
 
@@ -254,7 +255,7 @@ struct Serialized {
   // Replaces the file with one holding exactly the record. The bytes go to a temporary file
   // beside it first, so a failed or interrupted write never leaves a torn file behind.
   static void writeFile(const T& data, const std::filesystem::path& path) {
-    serialization::writeFileAtomically(path, write(data));
+    serialization::writeRecordFile(path, write(data));
   }
 
   // Null when the presence byte is not 1.
@@ -270,7 +271,7 @@ struct Serialized {
   }
   // Null also when no file exists at the path.
   static std::optional<T> readFile(const std::filesystem::path& path) {
-    std::optional<std::vector<std::uint8_t>> bytes = serialization::readWholeFile(path);
+    std::optional<std::vector<std::uint8_t>> bytes = serialization::readRecordFile(path);
     if (!bytes) return std::nullopt;
     return read(std::span<const std::uint8_t>(*bytes));
   }

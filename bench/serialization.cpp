@@ -1,0 +1,110 @@
+// Encoding and decoding speed of the two records the match moves most: PLAYER_DATA, sent by each
+// player every 0.2 s, and the room tree, inside every match-found message and the room hash.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "backend/net/messages.h"
+#include "room/room_tree.h"
+
+namespace {
+
+NetPacket playerData(int i) {
+  auto player = std::make_shared<NetPlayer>();
+  player->position = NetVector3{1.25f * static_cast<float>(i % 7), 1.6f, -3.5f};
+  player->items = std::vector<std::optional<NetItem>>{
+      NetItem{"key", std::vector<std::string>{"key_part1", "key_part2"}},
+      NetItem{"screwdriver", std::vector<std::string>{"screwdriver"}}};
+  player->powerups =
+      std::vector<std::optional<NetItem>>{NetItem{"fire", std::vector<std::string>{"fire"}}};
+  player->inZoomCamera = i % 2 == 0;
+  player->conditions =
+      std::vector<std::optional<NetCondition>>{NetCondition{"Fire", 0, 0, 1.5f, 10.0f}};
+  player->progress = NetRoomProgress{i % 100, 100};
+  return NetPacket{NetMessage::PLAYER_DATA, player};
+}
+
+// A room of the generator's usual size: 12 room segments, each with two segments below it and
+// one below those, three quest layers of four nodes, eight puzzles.
+RoomTree roomTree() {
+  RoomTree tree;
+  tree.roomSegs.emplace();
+  for (int r = 0; r < 12; ++r) {
+    TreeRootNode root;
+    root.roomSlotId = static_cast<std::uint8_t>(r);
+    root.viewPosition = CompactRoomSegPosition{0.5f * static_cast<float>(r), -2.0f};
+    root.segId = static_cast<std::uint16_t>(r);
+    root.children.emplace();
+    for (int c = 0; c < 2; ++c) {
+      TreeNode child;
+      child.segId = static_cast<std::uint16_t>(20 + c);
+      child.parentSlotId = static_cast<std::uint8_t>(c);
+      child.children = std::vector<std::optional<TreeNode>>{TreeNode{30, 0, std::nullopt}};
+      root.children->push_back(std::move(child));
+    }
+    tree.roomSegs->push_back(std::move(root));
+  }
+  tree.questLayers.emplace();
+  for (int layer = 0; layer < 3; ++layer) {
+    std::vector<std::optional<CompactQuestNode>> nodes;
+    for (int n = 0; n < 4; ++n) {
+      CompactQuestNode node;
+      node.roomSegId = static_cast<std::uint8_t>(n);
+      node.requiredForCount = 1;
+      node.requiredQuests = std::vector<std::uint8_t>{static_cast<std::uint8_t>(n)};
+      node.points = 5;
+      node.time = 30;
+      node.powerup = 255;
+      nodes.push_back(node);
+    }
+    tree.questLayers->push_back(std::move(nodes));
+  }
+  tree.maxPoints = 64;
+  tree.puzzles.emplace();
+  tree.questIds.emplace();
+  for (int p = 0; p < 8; ++p) {
+    tree.puzzles->push_back(CompactPuzzleWithDiff{"puzzle" + std::to_string(p), 2});
+    tree.questIds->push_back("quest" + std::to_string(p));
+  }
+  return tree;
+}
+
+void reportBytes(benchmark::State& state, std::size_t bytesPerIteration) {
+  auto bytes = static_cast<double>(bytesPerIteration) * static_cast<double>(state.iterations());
+  // Megabytes encoded plus megabytes decoded, per second.
+  state.counters["MB"] = benchmark::Counter(2 * bytes / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_PlayerData100k(benchmark::State& state) {
+  constexpr int COUNT = 100'000;
+  std::vector<NetPacket> packets;
+  for (int i = 0; i < COUNT; ++i) packets.push_back(playerData(i));
+  std::size_t streamBytes = 0;
+  for (auto _ : state) {
+    BinaryWriter writer;
+    for (const NetPacket& packet : packets) encodeMessage(packet, writer);
+    streamBytes = writer.size();
+    BinaryReader reader(writer.bytes());
+    for (int i = 0; i < COUNT; ++i) benchmark::DoNotOptimize(readMessage(reader, NetSide::Client));
+  }
+  reportBytes(state, streamBytes);
+}
+BENCHMARK(BM_PlayerData100k)->Unit(benchmark::kMillisecond);
+
+void BM_RoomTree10k(benchmark::State& state) {
+  constexpr int COUNT = 10'000;
+  RoomTree tree = roomTree();
+  std::size_t treeBytes = Serialized<RoomTree>::write(tree).size();
+  for (auto _ : state) {
+    for (int i = 0; i < COUNT; ++i) {
+      std::vector<std::uint8_t> bytes = Serialized<RoomTree>::write(tree);
+      benchmark::DoNotOptimize(Serialized<RoomTree>::read(bytes));
+    }
+  }
+  state.counters["tree bytes"] = static_cast<double>(treeBytes);
+  reportBytes(state, treeBytes * COUNT);
+}
+BENCHMARK(BM_RoomTree10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
