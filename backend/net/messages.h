@@ -347,9 +347,10 @@ NetPacket readMessage(BinaryReader& reader, NetSide receiver);
 // the stream cannot be understood, and the connection is to be closed.
 class MessageDecoder {
  public:
-  // The most bytes one message may take; a message that claims more is malformed, so the
-  // decoder never holds more than this of an unfinished message.
-  static constexpr std::size_t MAX_MESSAGE_BYTES = 1 << 20;
+  // The most bytes one message may take, far above the largest room a match-found message
+  // carries; a message that claims more is malformed. The decoder never holds more than this of
+  // an unfinished message, and what a message decodes to stays bounded with it.
+  static constexpr std::size_t MAX_MESSAGE_BYTES = 256 * 1024;
 
   enum class Status {
     Message,      // `packet` holds the next message

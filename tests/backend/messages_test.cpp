@@ -244,6 +244,8 @@ TEST(Messages, DecoderFailures) {
   const Case cases[] = {
       {"unknown code", {0x0D, 0x01}, S::UnknownCode},
       {"unknown code after a message", {0x0B, 0x0F}, S::UnknownCode},
+      // A payload marked 02 is null, so its version's first byte is taken for the next code.
+      {"bad presence byte", {0x08, 0x02, 0x00, 0x00, 0x00, 0x00}, S::UnknownCode},
       {"negative count", concat({{0x08}, RECORD, {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}}), S::Malformed},
       {"count beyond any message", concat({{0x08}, RECORD, {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0x7F}}),
        S::Malformed},
