@@ -1,10 +1,11 @@
 #pragma once
-// Scenes: a scene is a file under data/scenes/ (its name the file's name) holding a tree of
-// objects. SceneManager keeps the loaded scenes in load order; objects marked to survive loads
+// Scenes: a scene is a file under data/scenes/ of the data root (its name the file's name, see
+// scene_file.h) holding a tree of objects. SceneManager keeps the loaded scenes in load order; objects marked to survive loads
 // move out of them into a scene of their own that no lookup over loaded scenes sees.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -13,9 +14,10 @@ namespace engine {
 
 namespace detail {
 class World;
-class SceneLoader;
+struct SceneAccess;
 }  // namespace detail
 
+// Scenes stay valid objects after they are unloaded (isLoaded false), so a kept pointer is safe.
 class Scene {
  public:
   const std::string& name() const { return name_; }
@@ -26,8 +28,7 @@ class Scene {
 
  private:
   friend class detail::World;
-  friend class detail::SceneLoader;
-  friend class SceneManager;
+  friend struct detail::SceneAccess;
   std::string name_;
   bool loaded_ = false;
   std::vector<GameObject*> roots_;
@@ -44,28 +45,23 @@ class AsyncOperation {
   bool isDone() const { return done_; }
   bool allowSceneActivation() const { return allowSceneActivation_; }
   void setAllowSceneActivation(bool allow) { allowSceneActivation_ = allow; }
-  // Called once when the operation is done (at once if it already is).
-  void onCompleted(std::function<void(AsyncOperation&)> callback);
 
  private:
-  friend class SceneManager;
-  friend class detail::SceneLoader;
+  friend struct detail::SceneAccess;
   float progress_ = 0.0f;
   bool done_ = false;
   bool allowSceneActivation_ = true;
-  std::vector<std::function<void(AsyncOperation&)>> completed_;
 };
 
 class SceneManager {
  public:
-  // The folder scene files are read from; defaults to the game's data/scenes/.
-  static void setSceneDirectory(std::string directory);
-  static const std::string& sceneDirectory();
-
   // Loads at once when called outside a frame; inside a frame (from a component) the load
   // completes at the start of the next frame, so no caller is destroyed under its own feet.
-  // False (and an error logged) when the scene cannot be read.
+  // False (and an error logged) when the scene cannot be read. Single mode unloads every loaded
+  // scene (destroying its objects, and those made outside any scene) when the new one activates.
   static bool loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Null (and an error logged) when the scene cannot be read. Loads queue: one held at 0.9 holds
+  // those asked for after it.
   static std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name,
                                                          LoadSceneMode mode = LoadSceneMode::Single);
 
