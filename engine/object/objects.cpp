@@ -184,6 +184,7 @@ void World::destroyNow(Object* object) {
       logError("A transform cannot be destroyed on its own; destroy its game object");
       return;
     }
+    if (component->gameObject_->destroying_) return;  // goes with its object
     component->destroying_ = true;
     if (component->enableCalled_) {
       component->enableCalled_ = false;
@@ -202,6 +203,11 @@ void World::destroyNow(Object* object) {
   auto* root = static_cast<GameObject*>(object);
   std::vector<GameObject*> tree;
   collectTree(*root, tree);
+  if (std::any_of(tree.begin(), tree.end(), [](GameObject* node) { return node->destroying_; })) {
+    // Asked for from an onDestroy inside this tree: finish that destroy first.
+    requestDestroy(root, 0.0f);
+    return;
+  }
   for (GameObject* node : tree) {
     node->destroying_ = true;
     for (const auto& component : node->components_) component->destroying_ = true;

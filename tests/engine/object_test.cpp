@@ -129,6 +129,23 @@ TEST(ObjectHandles, DeferredAndDelayedDestroy) {
   EXPECT_FALSE(laterRef);
 }
 
+class ParentBreaker : public Component {
+ protected:
+  void onDestroy() override { engine::destroyImmediate(transform()->parent()->gameObject()); }
+};
+
+TEST(ObjectHandles, DestroyingAnAncestorFromOnDestroyWaitsForTheFrameEnd) {
+  GameObject* parent = GameObject::create("Parent");
+  GameObject* child = GameObject::create("Child", parent->transform());
+  child->addComponent<ParentBreaker>();
+  Ref<GameObject> parentRef = parent;
+  engine::destroyImmediate(child);
+  EXPECT_TRUE(parentRef);
+  EXPECT_EQ(parent->transform()->childCount(), 0);
+  engine::Host::step();
+  EXPECT_FALSE(parentRef);
+}
+
 TEST(ObjectHandles, DestroyingTheTransformAloneIsRefused) {
   testing_support::LogCapture log;
   GameObject* object = GameObject::create("Kept");
