@@ -1,0 +1,429 @@
+#include "engine/debug_gui/debug_gui.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <utility>
+
+#include "engine/device.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+struct Interaction {
+  enum Kind { Click, Type, Scroll } kind = Click;
+  Vector2 point;
+  std::string text;
+  Vector2 delta;
+};
+
+// An open scroll view: where its content's origin lies on the screen and what of it shows.
+struct ScrollFrame {
+  Vector2 origin;
+  Rect visible;
+};
+
+// An open layout group, in the coordinates of the calls around it.
+struct LayoutGroup {
+  bool horizontal = false;
+  bool area = false;
+  Rect rect;
+  bool fixedHeight = false;
+  float cursor = 0.0f;  // the next position along the group
+  float cross = 0.0f;   // the largest size across the group so far
+  int record = -1;
+};
+
+struct GuiState {
+  int depth = 0;
+  GuiSkin skin;
+  bool inPass = false;
+  std::vector<GuiElement> recording;
+  std::vector<GuiElement> last;
+  std::deque<Interaction> queue;
+  std::optional<Interaction> current;  // the interaction of the running pass, until handled
+  std::vector<ScrollFrame> scrolls;
+  std::vector<LayoutGroup> groups;
+};
+
+GuiState& state() {
+  static GuiState gui;
+  return gui;
+}
+
+Rect screenRect() {
+  return Rect(0.0f, 0.0f, static_cast<float>(Device::screenWidth()),
+              static_cast<float>(Device::screenHeight()));
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  float xMin = std::max(a.xMin(), b.xMin());
+  float yMin = std::max(a.yMin(), b.yMin());
+  float xMax = std::max(xMin, std::min(a.xMax(), b.xMax()));
+  float yMax = std::max(yMin, std::min(a.yMax(), b.yMax()));
+  return Rect::minMaxRect(xMin, yMin, xMax, yMax);
+}
+
+Rect toScreen(const Rect& rect) {
+  if (state().scrolls.empty()) return rect;
+  Vector2 origin = state().scrolls.back().origin;
+  return Rect(rect.x + origin.x, rect.y + origin.y, rect.width, rect.height);
+}
+
+Rect visibleArea() {
+  return state().scrolls.empty() ? screenRect() : state().scrolls.back().visible;
+}
+
+GuiElement& record(GuiElementKind kind, const Rect& position, std::string_view text,
+                   const GuiStyle& style) {
+  GuiElement element;
+  element.kind = kind;
+  element.rect = toScreen(position);
+  element.text = std::string(text);
+  element.style = style;
+  element.depth = state().depth;
+  element.visible = visibleArea();
+  if (!state().inPass) logError("DebugGui: drawing outside an interface pass");
+  state().recording.push_back(std::move(element));
+  return state().recording.back();
+}
+
+// The running pass's interaction of that kind when it falls on the element just recorded.
+const Interaction* take(Interaction::Kind kind, const GuiElement& element) {
+  auto& current = state().current;
+  if (!current || current->kind != kind) return nullptr;
+  if (!element.rect.contains(current->point) || !element.visible.contains(current->point)) {
+    return nullptr;
+  }
+  return &*current;
+}
+
+void handled() { state().current.reset(); }
+
+const GuiStyle& styleOr(const GuiStyle* style, const GuiStyle& fallback) {
+  return style ? *style : fallback;
+}
+
+// Layout ---------------------------------------------------------------------------------------
+
+LayoutGroup& currentGroup() {
+  auto& groups = state().groups;
+  if (groups.empty()) {
+    // Layout calls outside an area lay out top to bottom over the whole screen.
+    LayoutGroup top;
+    top.area = true;
+    top.rect = screenRect();
+    top.fixedHeight = true;
+    top.cursor = top.rect.y;
+    groups.push_back(top);
+  }
+  return groups.back();
+}
+
+Vector2 naturalSize(std::string_view text) {
+  float lines = 1.0f;
+  float longest = 0.0f;
+  float length = 0.0f;
+  for (char c : text) {
+    if (c == '\n') {
+      lines += 1.0f;
+      length = 0.0f;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // one per UTF-8 character
+      length += 1.0f;
+      longest = std::max(longest, length);
+    }
+  }
+  return Vector2(DebugGuiLayout::kPadding + longest * DebugGuiLayout::kCharWidth,
+                 lines * DebugGuiLayout::kLineHeight);
+}
+
+// Takes the next place of the current group for an element of that size.
+Rect advance(LayoutGroup& group, float width, float height) {
+  Rect placed;
+  if (group.horizontal) {
+    placed = Rect(group.cursor, group.rect.y, width, height);
+    group.cursor += width;
+    group.cross = std::max(group.cross, height);
+  } else {
+    placed = Rect(group.rect.x, group.cursor, width, height);
+    group.cursor += height;
+    group.cross = std::max(group.cross, width);
+  }
+  return placed;
+}
+
+Rect place(std::string_view text, const GuiOptions& options, const GuiStyle& style) {
+  LayoutGroup& group = currentGroup();
+  Vector2 natural = naturalSize(text);
+  float width = options.width ? *options.width
+                : style.fixedWidth > 0.0f ? style.fixedWidth
+                : group.horizontal ? natural.x
+                                   : group.rect.width;
+  float height = options.height ? *options.height
+                 : style.fixedHeight > 0.0f ? style.fixedHeight
+                                            : natural.y;
+  return advance(group, width, height);
+}
+
+void beginGroup(bool horizontal, const GuiOptions& options, const GuiStyle* style) {
+  LayoutGroup& parent = currentGroup();
+  LayoutGroup group;
+  group.horizontal = horizontal;
+  float x = parent.horizontal ? parent.cursor : parent.rect.x;
+  float y = parent.horizontal ? parent.rect.y : parent.cursor;
+  // A group is as wide as asked or as its parent leaves room; its height is asked or, at its
+  // end, that of its contents (until then it reaches as far down as its parent).
+  float width = options.width ? *options.width
+                : parent.horizontal ? std::max(0.0f, parent.rect.xMax() - parent.cursor)
+                                    : parent.rect.width;
+  float height = options.height ? *options.height
+                 : parent.horizontal ? parent.rect.height
+                                     : std::max(0.0f, parent.rect.yMax() - parent.cursor);
+  group.rect = Rect(x, y, width, height);
+  group.fixedHeight = options.height.has_value();
+  group.cursor = horizontal ? x : y;
+  record(GuiElementKind::Group, group.rect, "", style ? *style : GuiStyle{});
+  group.record = static_cast<int>(state().recording.size()) - 1;
+  state().groups.push_back(group);
+}
+
+void endGroup(bool horizontal, const char* what) {
+  auto& groups = state().groups;
+  if (groups.size() < 2 || groups.back().area || groups.back().horizontal != horizontal) {
+    logError(std::string("DebugGuiLayout: ") + what + " without its begin");
+    return;
+  }
+  LayoutGroup group = groups.back();
+  groups.pop_back();
+  float height = group.rect.height;
+  if (!group.fixedHeight) height = group.horizontal ? group.cross : group.cursor - group.rect.y;
+  Rect placed = advance(groups.back(), group.rect.width, height);
+  state().recording[static_cast<std::size_t>(group.record)].rect = toScreen(placed);
+}
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool clickMiddle(GuiElementKind kind, std::string_view text) {
+  const GuiElement* element = DebugGui::find(kind, text);
+  if (!element) return false;
+  DebugGui::click(element->rect.center());
+  return true;
+}
+
+}  // namespace
+
+const GuiStyle* GuiSkin::find(std::string_view name) const {
+  std::string wanted = lowered(name);
+  for (const GuiStyle* style : {&box, &label, &button, &textField, &toggle, &scrollView,
+                                &horizontalScrollbar, &verticalScrollbar}) {
+    if (lowered(style->name) == wanted) return style;
+  }
+  return nullptr;
+}
+
+int DebugGui::depth() { return state().depth; }
+void DebugGui::setDepth(int depth) { state().depth = depth; }
+GuiSkin& DebugGui::skin() { return state().skin; }
+
+void DebugGui::box(const Rect& position, std::string_view text, const GuiStyle* style) {
+  record(GuiElementKind::Box, position, text, styleOr(style, state().skin.box));
+}
+
+void DebugGui::label(const Rect& position, std::string_view text, const GuiStyle* style) {
+  record(GuiElementKind::Label, position, text, styleOr(style, state().skin.label));
+}
+
+bool DebugGui::button(const Rect& position, std::string_view text, const GuiStyle* style) {
+  GuiElement& element = record(GuiElementKind::Button, position, text, styleOr(style, state().skin.button));
+  if (!take(Interaction::Click, element)) return false;
+  handled();
+  element.value = true;
+  return true;
+}
+
+std::string DebugGui::textField(const Rect& position, std::string_view text, const GuiStyle* style) {
+  GuiElement& element =
+      record(GuiElementKind::TextField, position, text, styleOr(style, state().skin.textField));
+  if (const Interaction* typed = take(Interaction::Type, element)) {
+    element.text = typed->text;
+    handled();
+  } else if (take(Interaction::Click, element)) {
+    handled();  // a click only focuses the field
+  }
+  return element.text;
+}
+
+bool DebugGui::toggle(const Rect& position, bool value, std::string_view text, const GuiStyle* style) {
+  GuiElement& element = record(GuiElementKind::Toggle, position, text, styleOr(style, state().skin.toggle));
+  element.value = value;
+  if (take(Interaction::Click, element)) {
+    handled();
+    element.value = !value;
+  }
+  return element.value;
+}
+
+Vector2 DebugGui::beginScrollView(const Rect& position, Vector2 scrollPosition, const Rect& viewRect,
+                                  bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                  const GuiStyle* horizontalScrollbar,
+                                  const GuiStyle* verticalScrollbar) {
+  GuiElement& element = record(GuiElementKind::ScrollView, position, "", state().skin.scrollView);
+  float maxX = std::max(0.0f, viewRect.width - position.width);
+  float maxY = std::max(0.0f, viewRect.height - position.height);
+  if (const Interaction* scrolled = take(Interaction::Scroll, element)) {
+    scrollPosition += scrolled->delta;
+    handled();
+  }
+  scrollPosition.x = std::clamp(scrollPosition.x, 0.0f, maxX);
+  scrollPosition.y = std::clamp(scrollPosition.y, 0.0f, maxY);
+  element.scrollPosition = scrollPosition;
+  element.viewRect = viewRect;
+  element.horizontalScrollbar =
+      horizontalScrollbar && (alwaysShowHorizontal || viewRect.width > position.width);
+  element.verticalScrollbar =
+      verticalScrollbar && (alwaysShowVertical || viewRect.height > position.height);
+  ScrollFrame frame;
+  frame.origin = element.rect.position() + viewRect.position() - scrollPosition;
+  frame.visible = intersect(element.rect, element.visible);
+  state().scrolls.push_back(frame);
+  return scrollPosition;
+}
+
+Vector2 DebugGui::beginScrollView(const Rect& position, Vector2 scrollPosition, const Rect& viewRect) {
+  return beginScrollView(position, scrollPosition, viewRect, false, false,
+                         &state().skin.horizontalScrollbar, &state().skin.verticalScrollbar);
+}
+
+void DebugGui::endScrollView() {
+  if (state().scrolls.empty()) {
+    logError("DebugGui: endScrollView without beginScrollView");
+    return;
+  }
+  state().scrolls.pop_back();
+}
+
+void DebugGui::beginPass() {
+  GuiState& gui = state();
+  gui.inPass = true;
+  gui.recording.clear();
+  gui.scrolls.clear();
+  gui.groups.clear();
+  gui.current.reset();
+  if (!gui.queue.empty()) {
+    gui.current = std::move(gui.queue.front());
+    gui.queue.pop_front();
+  }
+}
+
+void DebugGui::endPass() {
+  GuiState& gui = state();
+  // The implicit whole-screen group is the only one that may stay open.
+  bool openGroups = gui.groups.size() > 1 || (gui.groups.size() == 1 && !gui.groups.front().area);
+  if (openGroups || !gui.scrolls.empty()) {
+    logError("DebugGui: a pass ended with layout groups or scroll views open");
+  }
+  gui.groups.clear();
+  gui.scrolls.clear();
+  gui.current.reset();  // an interaction that nothing took is dropped
+  gui.last = std::move(gui.recording);
+  gui.recording.clear();
+  gui.inPass = false;
+}
+
+const std::vector<GuiElement>& DebugGui::drawn() { return state().last; }
+
+const GuiElement* DebugGui::find(GuiElementKind kind, std::string_view text) {
+  for (const GuiElement& element : state().last) {
+    if (element.kind == kind && element.text == text) return &element;
+  }
+  return nullptr;
+}
+
+void DebugGui::click(const Vector2& point) {
+  state().queue.push_back(Interaction{Interaction::Click, point, "", Vector2()});
+}
+
+void DebugGui::type(const Vector2& point, std::string text) {
+  state().queue.push_back(Interaction{Interaction::Type, point, std::move(text), Vector2()});
+}
+
+void DebugGui::scroll(const Vector2& point, const Vector2& delta) {
+  state().queue.push_back(Interaction{Interaction::Scroll, point, "", delta});
+}
+
+bool DebugGui::pressButton(std::string_view text) { return clickMiddle(GuiElementKind::Button, text); }
+bool DebugGui::pressToggle(std::string_view text) { return clickMiddle(GuiElementKind::Toggle, text); }
+
+void DebugGui::reset() { state() = GuiState(); }
+
+// DebugGuiLayout -------------------------------------------------------------------------------
+
+void DebugGuiLayout::beginArea(const Rect& screenRect) {
+  currentGroup();
+  LayoutGroup area;
+  area.area = true;
+  area.rect = screenRect;
+  area.fixedHeight = true;
+  area.cursor = screenRect.y;
+  record(GuiElementKind::Group, screenRect, "", GuiStyle{});
+  area.record = static_cast<int>(state().recording.size()) - 1;
+  state().groups.push_back(area);
+}
+
+void DebugGuiLayout::endArea() {
+  auto& groups = state().groups;
+  if (groups.size() < 2 || !groups.back().area) {
+    logError("DebugGuiLayout: endArea without beginArea");
+    return;
+  }
+  groups.pop_back();
+}
+
+void DebugGuiLayout::beginHorizontal(const GuiOptions& options, const GuiStyle* style) {
+  beginGroup(true, options, style);
+}
+void DebugGuiLayout::endHorizontal() { endGroup(true, "endHorizontal"); }
+void DebugGuiLayout::beginVertical(const GuiOptions& options, const GuiStyle* style) {
+  beginGroup(false, options, style);
+}
+void DebugGuiLayout::endVertical() { endGroup(false, "endVertical"); }
+
+void DebugGuiLayout::space(float pixels) {
+  LayoutGroup& group = currentGroup();
+  Rect placed = group.horizontal ? advance(group, pixels, 0.0f) : advance(group, 0.0f, pixels);
+  record(GuiElementKind::Space, placed, "", GuiStyle{});
+}
+
+void DebugGuiLayout::box(std::string_view text, const GuiOptions& options, const GuiStyle* style) {
+  const GuiStyle& used = styleOr(style, state().skin.box);
+  DebugGui::box(place(text, options, used), text, &used);
+}
+
+void DebugGuiLayout::label(std::string_view text, const GuiOptions& options, const GuiStyle* style) {
+  const GuiStyle& used = styleOr(style, state().skin.label);
+  DebugGui::label(place(text, options, used), text, &used);
+}
+
+bool DebugGuiLayout::button(std::string_view text, const GuiOptions& options, const GuiStyle* style) {
+  const GuiStyle& used = styleOr(style, state().skin.button);
+  return DebugGui::button(place(text, options, used), text, &used);
+}
+
+std::string DebugGuiLayout::textField(std::string_view text, const GuiOptions& options,
+                                      const GuiStyle* style) {
+  const GuiStyle& used = styleOr(style, state().skin.textField);
+  return DebugGui::textField(place(text, options, used), text, &used);
+}
+
+bool DebugGuiLayout::toggle(bool value, std::string_view text, const GuiOptions& options,
+                            const GuiStyle* style) {
+  const GuiStyle& used = styleOr(style, state().skin.toggle);
+  return DebugGui::toggle(place(text, options, used), value, text, &used);
+}
+
+}  // namespace engine
