@@ -1,0 +1,210 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/game_object.h"
+#include "engine/physics/shape_cast.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Collider*>& registry() {
+  // Never destroyed: objects may outlive static destruction.
+  static auto* colliders = new std::vector<Collider*>();
+  return *colliders;
+}
+
+Vector3 absolute(const Vector3& v) {
+  return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
+
+// A cast against a box turned by `rotation` around `center`, done in the box's own axes.
+std::optional<RaycastHit> castOrientedBox(const Ray& ray, float radius, const Vector3& center,
+                                          const Quaternion& rotation, const Vector3& halfExtents,
+                                          float maxDistance) {
+  Quaternion toBox = Quaternion::inverse(rotation);
+  Vector3 origin = toBox * (ray.origin - center);
+  Vector3 direction = toBox * ray.direction;
+  std::optional<shapecast::BoxContact> contact =
+      radius > 0.0f ? shapecast::sphereCastBox(origin, direction, radius, halfExtents, maxDistance)
+                    : shapecast::rayBox(origin, direction, halfExtents, maxDistance);
+  if (!contact) return std::nullopt;
+  RaycastHit hit;
+  hit.distance = contact->distance;
+  hit.point = center + rotation * contact->point;
+  hit.normal = rotation * contact->normal;
+  hit.textureCoord = shapecast::boxFaceCoordinate(contact->point, halfExtents, contact->faceAxis);
+  return hit;
+}
+
+Vector3 closestOnOrientedBox(const Vector3& position, const Vector3& center,
+                             const Quaternion& rotation, const Vector3& halfExtents) {
+  Vector3 local = Quaternion::inverse(rotation) * (position - center);
+  return center + rotation * shapecast::closestPointOnBox(local, halfExtents);
+}
+
+// The world box of an object-space box on a transform (turned and scaled, never sheared).
+void orientedBoxOf(const Transform& transform, const Bounds& local, Vector3& center,
+                   Quaternion& rotation, Vector3& halfExtents) {
+  center = transform.transformPoint(local.center);
+  rotation = transform.rotation();
+  halfExtents = absolute(Vector3::scale(local.extents, transform.lossyScale()));
+}
+
+}  // namespace
+
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+
+Collider::Collider() { registry().push_back(this); }
+
+Collider::~Collider() { std::erase(registry(), this); }
+
+const std::vector<Collider*>& Collider::all() { return registry(); }
+
+bool Collider::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+  std::optional<RaycastHit> found = cast(ray, 0.0f, maxDistance);
+  if (!found) return false;
+  hit = *found;
+  return true;
+}
+
+void BoxCollider::awake() {
+  if (size_.value) return;
+  const Renderer* renderer = getComponent<Renderer>();
+  Bounds fitted = renderer ? renderer->localBounds() : Bounds(Vector3::zero, Vector3::one);
+  center = fitted.center;
+  size_.value = fitted.size();
+}
+
+BoxCollider::WorldBox BoxCollider::worldBox() const {
+  WorldBox box;
+  orientedBoxOf(*transform(), Bounds(center, size()), box.center, box.rotation, box.halfExtents);
+  return box;
+}
+
+Bounds BoxCollider::bounds() const {
+  return Bounds(center, size()).transformed(transform()->localToWorldMatrix());
+}
+
+Vector3 BoxCollider::closestPoint(const Vector3& position) const {
+  WorldBox box = worldBox();
+  return closestOnOrientedBox(position, box.center, box.rotation, box.halfExtents);
+}
+
+std::optional<RaycastHit> BoxCollider::cast(const Ray& ray, float radius,
+                                            float maxDistance) const {
+  WorldBox box = worldBox();
+  std::optional<RaycastHit> hit =
+      castOrientedBox(ray, radius, box.center, box.rotation, box.halfExtents, maxDistance);
+  if (hit) hit->collider = const_cast<BoxCollider*>(this);
+  return hit;
+}
+
+Vector3 SphereCollider::worldCenter() const { return transform()->transformPoint(center); }
+
+float SphereCollider::worldRadius() const {
+  Vector3 scale = absolute(transform()->lossyScale());
+  return radius * std::fmax(scale.x, std::fmax(scale.y, scale.z));
+}
+
+Bounds SphereCollider::bounds() const {
+  float r = worldRadius();
+  return Bounds(worldCenter(), Vector3(r, r, r) * 2.0f);
+}
+
+Vector3 SphereCollider::closestPoint(const Vector3& position) const {
+  Vector3 c = worldCenter();
+  float r = worldRadius();
+  Vector3 offset = position - c;
+  float distance = offset.magnitude();
+  return distance <= r ? position : c + offset * (r / distance);
+}
+
+std::optional<RaycastHit> SphereCollider::cast(const Ray& ray, float castRadius,
+                                               float maxDistance) const {
+  Vector3 c = worldCenter();
+  float r = worldRadius();
+  std::optional<shapecast::Contact> contact =
+      castRadius > 0.0f
+          ? shapecast::sphereCastSphere(ray.origin, ray.direction, castRadius, c, r, maxDistance)
+          : shapecast::raySphere(ray.origin, ray.direction, c, r, maxDistance);
+  if (!contact) return std::nullopt;
+  RaycastHit hit;
+  hit.distance = contact->distance;
+  hit.point = contact->point;
+  hit.normal = contact->normal;
+  hit.collider = const_cast<SphereCollider*>(this);
+  return hit;
+}
+
+void MeshCollider::awake() {
+  if (sharedMesh) return;
+  if (const MeshFilter* filter = getComponent<MeshFilter>()) sharedMesh = filter->sharedMesh;
+}
+
+Bounds MeshCollider::bounds() const {
+  Bounds local = sharedMesh ? sharedMesh->bounds() : Bounds();
+  return local.transformed(transform()->localToWorldMatrix());
+}
+
+Vector3 MeshCollider::closestPoint(const Vector3& position) const {
+  Vector3 c;
+  Quaternion rotation;
+  Vector3 half;
+  orientedBoxOf(*transform(), sharedMesh ? sharedMesh->bounds() : Bounds(), c, rotation, half);
+  return closestOnOrientedBox(position, c, rotation, half);
+}
+
+std::optional<RaycastHit> MeshCollider::cast(const Ray& ray, float radius,
+                                             float maxDistance) const {
+  if (!sharedMesh) return std::nullopt;
+  std::vector<int> triangles = sharedMesh->triangles();
+  const std::vector<Vector3>& vertices = sharedMesh->vertices;
+  std::optional<RaycastHit> best;
+  if (triangles.empty()) {
+    Vector3 c;
+    Quaternion rotation;
+    Vector3 half;
+    orientedBoxOf(*transform(), sharedMesh->bounds(), c, rotation, half);
+    best = castOrientedBox(ray, radius, c, rotation, half, maxDistance);
+  } else {
+    Matrix4x4 toWorld = transform()->localToWorldMatrix();
+    const std::vector<Vector2>& uv = sharedMesh->uv;
+    float reach = maxDistance;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      int ia = triangles[t];
+      int ib = triangles[t + 1];
+      int ic = triangles[t + 2];
+      int count = static_cast<int>(vertices.size());
+      if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
+      Vector3 a = toWorld.multiplyPoint3x4(vertices[static_cast<size_t>(ia)]);
+      Vector3 b = toWorld.multiplyPoint3x4(vertices[static_cast<size_t>(ib)]);
+      Vector3 c = toWorld.multiplyPoint3x4(vertices[static_cast<size_t>(ic)]);
+      std::optional<shapecast::TriangleContact> contact =
+          radius > 0.0f
+              ? shapecast::sphereCastTriangle(ray.origin, ray.direction, radius, a, b, c, reach)
+              : shapecast::rayTriangle(ray.origin, ray.direction, a, b, c, reach);
+      if (!contact || (best && contact->distance >= best->distance)) continue;
+      RaycastHit hit;
+      hit.distance = contact->distance;
+      hit.point = contact->point;
+      hit.normal = contact->normal;
+      hit.triangleIndex = static_cast<int>(t / 3);
+      if (uv.size() == vertices.size()) {
+        float w = 1.0f - contact->u - contact->v;
+        hit.textureCoord = uv[static_cast<size_t>(ia)] * w +
+                           uv[static_cast<size_t>(ib)] * contact->u +
+                           uv[static_cast<size_t>(ic)] * contact->v;
+      }
+      best = hit;
+      reach = hit.distance;
+    }
+  }
+  if (best) best->collider = const_cast<MeshCollider*>(this);
+  return best;
+}
+
+}  // namespace engine
