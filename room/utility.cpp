@@ -5,6 +5,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/log.h"
+#include "engine/object/game_object.h"
+#include "engine/physics/layers.h"
+
+namespace {
+
+std::string_view zarvoLayerName(ZarvoLayer layer) {
+  switch (layer) {
+    case ZarvoLayer::Default: return "Default";
+    case ZarvoLayer::Item: return "Item";
+    case ZarvoLayer::Volumes: return "Volumes";
+    case ZarvoLayer::ModalCam: return "ModalCam";
+  }
+  return "";
+}
+
+}  // namespace
+
 float Utility::parseFloatIC(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -19,6 +37,16 @@ float Utility::parseFloatIC(std::string_view text) {
     throw std::invalid_argument("Not a number: '" + std::string(text) + "'");
   }
   return value;
+}
+
+void Utility::applyZarvoLayerToGO(engine::GameObject& object, ZarvoLayer layer) {
+  const int number = engine::LayerMask::nameToLayer(zarvoLayerName(layer));
+  if (number < 0) {
+    engine::logError("No layer for ZarvoLayer " + std::to_string(static_cast<int>(layer)) +
+                     " on '" + object.name() + "'");
+    return;
+  }
+  engine::setLayerRecursively(object, number);
 }
 
 int Utility::getSuffixNumberFromName(std::string_view name) {

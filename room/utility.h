@@ -9,6 +9,10 @@
 
 #include "room/srand.h"
 
+namespace engine {
+class GameObject;
+}
+
 enum class ZarvoLayer { Default = 0, Item = 1, Volumes = 2, ModalCam = 3 };
 
 struct Utility {
@@ -46,6 +50,11 @@ struct Utility {
   // A decimal number with a point as separator, whatever the locale; throws
   // std::invalid_argument when the text is not a number.
   static float parseFloatIC(std::string_view text);
+
+  // Puts the object and all its descendants on the engine layer named after the member
+  // ("ModalCam"). A value outside the enumeration names no layer: an error is logged and the
+  // layers stay as they were.
+  static void applyZarvoLayerToGO(engine::GameObject& object, ZarvoLayer layer);
 
   // The number ending the name once its tags ("#...") and extension (".001") are cut; 1000 when
   // it ends in no digit. Numbers too large for an int saturate at its maximum.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/physics/layers.h"
 #include "room/utility.h"
+#include "tests/support/log_capture.h"
 
 TEST(Utility, SuffixNumbers) {
   const std::pair<const char*, int> cases[] = {
@@ -64,6 +66,29 @@ TEST(Utility, SortComponentsByTheirObjectsNames) {
   std::vector<std::string> names;
   for (const Part* part : parts) names.push_back(part->gameObject()->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Gear1", "Gear2", "Gear3"}));
+}
+
+TEST(Utility, LayerGoesToTheWholeTree) {
+  engine::GameObject* root = engine::GameObject::create("Penalty");
+  engine::GameObject* child = engine::GameObject::create("Lock", root->transform());
+  engine::GameObject* grandchild = engine::GameObject::create("Dial", child->transform());
+  grandchild->setActive(false);
+  const std::pair<ZarvoLayer, const char*> cases[] = {{ZarvoLayer::ModalCam, "ModalCam"},
+                                                      {ZarvoLayer::Item, "Item"},
+                                                      {ZarvoLayer::Volumes, "Volumes"},
+                                                      {ZarvoLayer::Default, "Default"}};
+  for (const auto& [layer, name] : cases) {
+    Utility::applyZarvoLayerToGO(*root, layer);
+    for (const engine::GameObject* object : {root, child, grandchild}) {
+      EXPECT_EQ(engine::LayerMask::layerToName(object->layer()), name) << object->name();
+    }
+  }
+
+  Utility::applyZarvoLayerToGO(*root, ZarvoLayer::Item);
+  testing_support::LogCapture capture;
+  Utility::applyZarvoLayerToGO(*child, static_cast<ZarvoLayer>(9));
+  EXPECT_TRUE(capture.contains("Lock", engine::LogLevel::Error));
+  EXPECT_EQ(engine::LayerMask::layerToName(grandchild->layer()), "Item");
 }
 
 TEST(Utility, FlattenArrays) {
