@@ -88,45 +88,45 @@ struct ValueTweenMaker {
 template <class F>
 struct TargetTweenMaker {
   using R = typename F::Record;
-  using T = typename F::Target;
+  using T = typename F::Target;  // how the target is passed: a pointer or a shared asset
   using G = typename F::Given;
   using Ptr = std::shared_ptr<R>;
 
-  Ptr operator()(T* target, const G& end, float duration) const {
+  Ptr operator()(T target, const G& end, float duration) const {
     return make(target, nullptr, nullptr, F::current(target), F::value(target, end), duration);
   }
-  Ptr operator()(T* target, const G& end, float duration, const Extras& extras) const {
+  Ptr operator()(T target, const G& end, float duration, const Extras& extras) const {
     return make(target, nullptr, &extras, F::current(target), F::value(target, end), duration);
   }
-  Ptr operator()(T* target, const G& start, const G& end, float duration) const {
+  Ptr operator()(T target, const G& start, const G& end, float duration) const {
     return make(target, nullptr, nullptr, F::value(target, start), F::value(target, end),
                 duration);
   }
-  Ptr operator()(T* target, const G& start, const G& end, float duration,
+  Ptr operator()(T target, const G& start, const G& end, float duration,
                  const Extras& extras) const {
     return make(target, nullptr, &extras, F::value(target, start), F::value(target, end),
                 duration);
   }
-  Ptr operator()(T* target, Autoplayer& player, const G& end, float duration) const {
+  Ptr operator()(T target, Autoplayer& player, const G& end, float duration) const {
     return make(target, &player, nullptr, F::current(target), F::value(target, end), duration);
   }
-  Ptr operator()(T* target, Autoplayer& player, const G& end, float duration,
+  Ptr operator()(T target, Autoplayer& player, const G& end, float duration,
                  const Extras& extras) const {
     return make(target, &player, &extras, F::current(target), F::value(target, end), duration);
   }
-  Ptr operator()(T* target, Autoplayer& player, const G& start, const G& end,
+  Ptr operator()(T target, Autoplayer& player, const G& start, const G& end,
                  float duration) const {
     return make(target, &player, nullptr, F::value(target, start), F::value(target, end),
                 duration);
   }
-  Ptr operator()(T* target, Autoplayer& player, const G& start, const G& end, float duration,
+  Ptr operator()(T target, Autoplayer& player, const G& start, const G& end, float duration,
                  const Extras& extras) const {
     return make(target, &player, &extras, F::value(target, start), F::value(target, end),
                 duration);
   }
 
  private:
-  static Ptr make(T* target, Autoplayer* player, const Extras* extras,
+  static Ptr make(T target, Autoplayer* player, const Extras* extras,
                   const typename R::Value& start, const typename R::Value& end, float duration) {
     return detail::tweenNew<R>(player, start, end, duration, detail::settings(player, extras),
                                [target](R& tween) { F::setTarget(tween, target); });
@@ -140,7 +140,7 @@ enum class Space { World, Local };
 template <Space S>
 struct Position {
   using Record = TweenPos;
-  using Target = engine::Transform;
+  using Target = engine::Transform*;
   using Given = engine::Vector3;
   static engine::Vector3 current(const engine::Transform* tr) {
     if (!tr) return engine::Vector3();
@@ -166,7 +166,7 @@ struct OneAxis : Base {
 
 struct Scale {
   using Record = TweenScale;
-  using Target = engine::Transform;
+  using Target = engine::Transform*;
   using Given = engine::Vector3;
   static engine::Vector3 current(const engine::Transform* tr) {
     return tr ? tr->localScale() : engine::Vector3();
@@ -178,7 +178,7 @@ struct Scale {
 template <Space S>
 struct Rotation {
   using Record = TweenRot;
-  using Target = engine::Transform;
+  using Target = engine::Transform*;
   using Given = engine::Quaternion;
   static engine::Quaternion current(const engine::Transform* tr) {
     if (!tr) return engine::Quaternion::identity;
