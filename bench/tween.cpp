@@ -1,4 +1,4 @@
-// One player stepping 10,000 tweens (half moving objects, half colours handed to a callback) for
+// One player stepping 10,000 tweens (half moving objects, half fading materials) for
 // 600 frames at 60 frames a second; the tween_step counter is the time per tween-step.
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ void BM_AutoplayPositionAndColour(benchmark::State& state) {
   using namespace CorvelTween;
   Autoplayer player;
   std::vector<engine::GameObject*> objects;
-  std::vector<engine::Color> colours(TWEENS / 2);
+  std::vector<std::shared_ptr<engine::Material>> materials;
   Extras looping;
   looping.loop = Loop::PingPongRepeat;
   for (int i = 0; i < TWEENS / 2; ++i) {
@@ -25,12 +25,12 @@ void BM_AutoplayPositionAndColour(benchmark::State& state) {
     objects.push_back(object);
     float d = 0.5f + static_cast<float>(i % 7) * 0.25f;
     tweenPos(object->transform(), player, engine::Vector3(static_cast<float>(i), 1, 2), d, looping);
-    auto colour = tweenCol(player, engine::Color(1, 1, 1, 1), engine::Color(1, 0, 0, 0), d, looping);
-    colour->onEval = [&colours, i](const engine::Color& c) { colours[static_cast<std::size_t>(i)] = c; };
+    materials.push_back(std::make_shared<engine::Material>());
+    tweenCol(materials.back(), player, engine::Color(1, 0, 0, 0), d, looping);
   }
   for (auto _ : state) {
     for (int frame = 0; frame < FRAMES; ++frame) autoplay(player, FRAME);
-    benchmark::DoNotOptimize(colours.data());
+    benchmark::DoNotOptimize(materials.data());
   }
   state.counters["tween_step"] = benchmark::Counter(
       static_cast<double>(TWEENS) * FRAMES,

@@ -15,6 +15,7 @@ std::uint64_t passCounter = 0;
 bool targetExists(const TweenPos& tween) { return static_cast<bool>(tween.transform); }
 bool targetExists(const TweenScale& tween) { return static_cast<bool>(tween.transform); }
 bool targetExists(const TweenRot& tween) { return static_cast<bool>(tween.transform); }
+bool targetExists(const TweenMatCol& tween) { return static_cast<bool>(tween.material); }
 
 template <class R>
 void stepValue(R& tween, bool& started, bool& ended, float deltaTime) {
@@ -100,6 +101,9 @@ void autoplay(Autoplayer& player, float deltaTime) {
         break;
       case TweenKind::Rot:
         gone = !stepTarget(static_cast<TweenRot&>(*tween), started, ended, deltaTime);
+        break;
+      case TweenKind::MatCol:
+        gone = !stepTarget(static_cast<TweenMatCol&>(*tween), started, ended, deltaTime);
         break;
     }
 

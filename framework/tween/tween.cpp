@@ -117,4 +117,8 @@ void apply(TweenRot& tween, float p) {
   }
 }
 
+void apply(TweenMatCol& tween, float p) {
+  if (tween.material) tween.material->setColor(lerp(tween.start, tween.end, p));
+}
+
 }  // namespace CorvelTween

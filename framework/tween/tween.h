@@ -15,6 +15,7 @@
 #include "engine/math/math.h"
 #include "engine/object/object.h"
 #include "engine/object/transform.h"
+#include "engine/render/material.h"
 #include "framework/tween/ease_curve.h"
 #include "framework/tween/ease_func.h"
 
@@ -30,7 +31,7 @@ enum class Loop : std::int32_t {
 using Callback = std::function<void()>;
 
 // What a player dispatches on; the records have no virtual operations.
-enum class TweenKind : std::uint8_t { Float, Vec2, Vec3, Quat, Col, Pos, Scale, Rot };
+enum class TweenKind : std::uint8_t { Float, Vec2, Vec3, Quat, Col, Pos, Scale, Rot, MatCol };
 
 struct Autoplayer;
 void autoplay(Autoplayer& player, float deltaTime);
@@ -127,6 +128,19 @@ struct TweenRot : Tween {
   TweenRot() : Tween(KIND) {}
 };
 
+// Writes the material's main colour.
+struct TweenMatCol : Tween {
+  using Value = engine::Color;
+  static constexpr TweenKind KIND = TweenKind::MatCol;
+  static constexpr bool IS_TARGET = true;
+
+  engine::Color start;
+  engine::Color end;
+  std::shared_ptr<engine::Material> material;
+
+  TweenMatCol() : Tween(KIND) {}
+};
+
 template <class R>
 concept TargetTween = std::is_base_of_v<Tween, R> && R::IS_TARGET;
 
@@ -172,6 +186,7 @@ engine::Color valueAt(const TweenCol& tween, float p);
 void apply(TweenPos& tween, float p);
 void apply(TweenScale& tween, float p);
 void apply(TweenRot& tween, float p);
+void apply(TweenMatCol& tween, float p);
 
 // Value tweens: one step, returning the value. No eval invokes a callback.
 template <class V, TweenKind K>

@@ -203,6 +203,17 @@ struct EulerRotation : Rotation<S> {
   }
 };
 
+struct MaterialColour {
+  using Record = TweenMatCol;
+  using Target = std::shared_ptr<engine::Material>;
+  using Given = engine::Color;
+  static engine::Color current(const Target& material) {
+    return material ? material->color() : engine::Color();
+  }
+  static engine::Color value(const Target&, const engine::Color& c) { return c; }
+  static void setTarget(TweenMatCol& tween, Target material) { tween.material = std::move(material); }
+};
+
 // One function object answering to the overloads of several makers.
 template <class... Makers>
 struct Overloads : Makers... {
@@ -215,7 +226,6 @@ inline constexpr ValueTweenMaker<TweenFloat> tweenFloat{};
 inline constexpr ValueTweenMaker<TweenVec2> tweenVec2{};
 inline constexpr ValueTweenMaker<TweenVec3> tweenVec3{};
 inline constexpr ValueTweenMaker<TweenQuat> tweenQuat{};
-inline constexpr ValueTweenMaker<TweenCol> tweenCol{};
 
 inline constexpr TargetTweenMaker<detail::Position<detail::Space::World>> tweenPos{};
 inline constexpr TargetTweenMaker<detail::Position<detail::Space::Local>> tweenLocPos{};
@@ -235,6 +245,9 @@ inline constexpr detail::Overloads<TargetTweenMaker<detail::Rotation<detail::Spa
 inline constexpr detail::Overloads<TargetTweenMaker<detail::Rotation<detail::Space::Local>>,
                                    TargetTweenMaker<detail::EulerRotation<detail::Space::Local>>>
     tweenLocRot{};
+// A colour value, or a material's main colour.
+inline constexpr detail::Overloads<ValueTweenMaker<TweenCol>, TargetTweenMaker<detail::MaterialColour>>
+    tweenCol{};
 
 namespace detail {
 
@@ -248,6 +261,7 @@ inline void copyTarget(TweenRot& to, const TweenRot& from) {
   to.transform = from.transform;
   to.local = from.local;
 }
+inline void copyTarget(TweenMatCol& to, const TweenMatCol& from) { to.material = from.material; }
 
 template <class R>
 std::shared_ptr<R> copyOf(const R& tw, bool flip, float offset) {

@@ -60,6 +60,12 @@ TEST(TweenCreate, StartCapture) {
   auto scale = tweenScaleY(scaled, 6.0f, 1.0f);
   EXPECT_EQ(scale->start, Vector3(2, 3, 4));
   EXPECT_EQ(scale->end, Vector3(2, 6, 4));
+
+  auto material = std::make_shared<engine::Material>();
+  material->setColor(engine::Color(0.5f, 0.25f, 1, 1));
+  auto fade = tweenCol(material, engine::Color(0, 0, 0, 0), 1.0f);
+  EXPECT_TRUE(fade->start.equals(engine::Color(0.5f, 0.25f, 1, 1)));
+  EXPECT_EQ(fade->material, material);
 }
 
 TEST(TweenCreate, PerAxisTweenHoldsTheOtherAxes) {

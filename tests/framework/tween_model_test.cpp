@@ -244,6 +244,12 @@ TEST(TweenModel, TargetTweensWriteTheirTarget) {
   eval(*scale, 0.5f);
   EXPECT_EQ(tr->localScale(), Vector3(2, 2, 2));
 
+  auto material = std::make_shared<engine::Material>();
+  auto fade = tweenCol(material, Color(1, 1, 1, 1), Color(1, 1, 1, 0), 1.0f, linear);
+  eval(*fade, 0.75f);
+  EXPECT_NEAR(material->color().a, 0.25f, 1e-6f);
+  EXPECT_NEAR(material->getColor("_Color").r, 1.0f, 1e-6f);
+
   // Spherical interpolation: a third of 120 degrees about y is 40 degrees.
   auto rot = tweenLocRot(tr, Vector3(0, 0, 0), Vector3(0, 120, 0), 1.0f, linear);
   eval(*rot, 0.25f);
