@@ -1,0 +1,60 @@
+// quorvia-match-server: the local match server that pairs players, hands out rooms, relays their
+// play and names the winner.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include "servers/match/match_server.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"The local match server of Quorvia Drimmel."};
+  MatchServerSettings settings;
+  settings.roomsFolder = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms";
+  double bonusSeconds = 70;
+  app.add_option("--address", settings.address, "Loopback address to listen on")
+      ->capture_default_str();
+  app.add_option("--port", settings.port, "Port to listen on; 0 picks a free one and prints it")
+      ->capture_default_str()
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--seed", settings.seed,
+                 "Seed of the generator behind every drawn decision (rooms, seeds, codes)")
+      ->required();
+  app.add_option("--rooms", settings.roomsFolder,
+                 "Folder of room trees, laid out as <theme>/<difficulty>/<name>.tree")
+      ->capture_default_str();
+  app.add_option("--bonus-time", bonusSeconds,
+                 "Seconds the loser plays on after the winner has left through the door")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  CLI11_PARSE(app, argc, argv);
+
+  // The secret the backend signs match tokens with; a setting, never a built-in value.
+  const char* secret = std::getenv("QUORVIA_MATCH_SECRET");
+  if (!secret || !*secret) {
+    std::cerr << "QUORVIA_MATCH_SECRET must hold the secret shared with the backend\n";
+    return 2;
+  }
+  settings.rules.tokenSecret = secret;
+  settings.rules.bonusTime =
+      std::chrono::milliseconds(static_cast<std::int64_t>(bonusSeconds * 1000 + 0.5));
+
+  // The serving thread inherits the blocked signals; this thread waits for them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  MatchServer server(settings);
+  if (!server.start()) {
+    std::cerr << server.error() << "\n";
+    return 1;
+  }
+  std::cout << "Listening on " << settings.address << ":" << server.port() << std::endl;
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.stop();
+  return 0;
+}

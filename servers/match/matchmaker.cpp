@@ -1,0 +1,361 @@
+#include "servers/match/matchmaker.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/log.h"
+#include "platform/match_token.h"
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::int64_t epochSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// What the server knows of a player: the match request carries no name and no look.
+NetConnection describe(const std::string& mmId, const std::string& userId, bool isLocal) {
+  NetConnection connection;
+  connection.isLocal = isLocal;
+  connection.mmId = mmId;
+  connection.authenticatedName = userId;
+  NetCharacterCustomization look;
+  look.itemsEquiped.emplace();
+  look.colorIds.emplace();
+  look.powerups.emplace();
+  connection.cc = std::move(look);
+  return connection;
+}
+
+}  // namespace
+
+Matchmaker::Matchmaker(MatchmakerSettings settings, const RoomLibrary& rooms, MatchRandom& random,
+                       Transport& transport)
+    : settings_(std::move(settings)), rooms_(rooms), random_(random), transport_(transport) {}
+
+void Matchmaker::connected(SessionId id) { sessions_[id].mmId = "mm" + std::to_string(id); }
+
+void Matchmaker::received(SessionId id, const NetPacket& packet, Clock::time_point now) {
+  auto found = sessions_.find(id);
+  if (found == sessions_.end()) return;
+  Session& session = found->second;
+  std::shared_ptr<Match> match = session.match;
+  switch (packet.message) {
+    case NetMessage::CLIENT_REQUEST_MATCH:
+      if (auto* request = packet.payload<NetRequestMatchData>()) requestMatch(id, session, *request);
+      return;
+    case NetMessage::CLIENT_STOP_REQUEST_MATCH:
+      stopRequest(id, session);
+      return;
+    case NetMessage::CLIENT_GAME_LOADED:
+      if (match) gameLoaded(id, *match);
+      return;
+    case NetMessage::CLIENT_LEFT_GAME:
+      if (match && !match->over) leaveMatch(id, match);
+      return;
+    case NetMessage::CLIENT_CAST_POWERUP:
+      if (auto* powerup = packet.payload<NetPowerup>(); match && powerup)
+        relayPowerup(id, *match, *powerup);
+      return;
+    case NetMessage::CLIENT_BATTLESHIP_MOVE:
+      if (auto* move = packet.payload<NetBattleshipMove>(); match && move)
+        relayMove(id, *match, *move);
+      return;
+    case NetMessage::PLAYER_DATA:
+      if (match) playerData(id, match, packet, now);
+      return;
+    case NetMessage::RECONNECT_SIGNAL:
+      if (auto* signal = packet.payload<NetReconnectSignal>(); match && signal)
+        reconnectSignal(id, *match, *signal);
+      return;
+    case NetMessage::DEBUG_BOT:
+      engine::log("Ignoring a debug bot action from " + session.mmId);
+      return;
+    default:  // Ping, and nothing else reaches here
+      return;
+  }
+}
+
+void Matchmaker::requestMatch(SessionId id, Session& session, const NetRequestMatchData& request) {
+  // The token is never logged: it is the player's credential for the match server.
+  std::optional<std::string> user =
+      verifyMatchToken(request.token, settings_.tokenSecret, epochSeconds());
+  if (!user || *user != request.backendUserId) {
+    closeSession(id, "a match request with an invalid or expired token");
+    return;
+  }
+  if (session.match) {
+    if (!session.match->over) {
+      engine::logWarning("Ignoring a match request from " + session.mmId + " during its match");
+      return;
+    }
+    dropRematch(id, *session.match);
+    session.match.reset();
+    session.place = Place::Idle;
+  }
+  leaveLobby(id, session);
+  session.userId = *user;
+  std::string lobby = lowerCase(request.lobbyId);
+  if (lobby.empty()) {
+    auto partner = std::find_if(randomLobby_.begin(), randomLobby_.end(),
+                                [id](SessionId waiting) { return waiting != id; });
+    if (partner == randomLobby_.end()) {
+      session.place = Place::RandomLobby;
+      randomLobby_.push_back(id);
+      return;
+    }
+    SessionId first = *partner;
+    randomLobby_.erase(partner);
+    startMatch(first, id, false);
+    return;
+  }
+  if (lobby == FRIENDLY_CODE_REQUEST) {
+    std::string code = freshFriendlyCode();
+    friendlyLobbies_[code] = id;
+    session.place = Place::FriendlyLobby;
+    session.friendlyCode = code;
+    auto data = std::make_shared<NetFriendlyCode>();
+    data->code = code;
+    send(id, NetMessage::FRIENDLY_CODE, std::move(data));
+    return;
+  }
+  auto host = friendlyLobbies_.find(lobby);
+  if (host == friendlyLobbies_.end()) {
+    closeSession(id, "a friendly code that opens no lobby (\"" + lobby + "\")");
+    return;
+  }
+  SessionId first = host->second;
+  friendlyLobbies_.erase(host);
+  startMatch(first, id, true);
+}
+
+void Matchmaker::stopRequest(SessionId id, Session& session) {
+  leaveLobby(id, session);
+  send(id, NetMessage::SERVER_MATCH_CANCELED);
+}
+
+void Matchmaker::leaveLobby(SessionId id, Session& session) {
+  if (session.place == Place::RandomLobby) {
+    randomLobby_.erase(std::remove(randomLobby_.begin(), randomLobby_.end(), id),
+                       randomLobby_.end());
+    session.place = Place::Idle;
+  } else if (session.place == Place::FriendlyLobby) {
+    friendlyLobbies_.erase(session.friendlyCode);
+    session.friendlyCode.clear();
+    session.place = Place::Idle;
+  }
+}
+
+void Matchmaker::startMatch(SessionId first, SessionId second, bool friendly) {
+  const std::vector<RoomEntry>& rooms = rooms_.entries();
+  // The draws, always in this order: the room, the powerup set, the seed.
+  const RoomEntry& room =
+      rooms[static_cast<std::size_t>(random_.range(0, static_cast<std::int64_t>(rooms.size())))];
+  auto powerupIndex = static_cast<std::int32_t>(random_.range(0, 3));
+  auto seed = static_cast<std::int32_t>(random_.range(0, std::numeric_limits<std::int32_t>::max()));
+
+  auto match = std::make_shared<Match>();
+  match->players = {first, second};
+  match->friendly = friendly;
+  match->maxPoints = room.tree.maxPoints;
+  for (int i = 0; i < 2; ++i) {
+    Session& player = sessions_.at(match->players[i]);
+    match->mmIds[i] = player.mmId;
+    player.place = Place::InMatch;
+    player.match = match;
+  }
+  engine::log("Match " + match->mmIds[0] + " against " + match->mmIds[1] + " in " +
+              room.file.filename().string() + ", seed " + std::to_string(seed));
+  for (int receiver = 0; receiver < 2; ++receiver) {
+    auto found = std::make_shared<NetMatchFoundData>();
+    found->connections.emplace();
+    for (int i = 0; i < 2; ++i)
+      found->connections->push_back(describe(
+          match->mmIds[i], sessions_.at(match->players[i]).userId, i == receiver));
+    found->difficulty = room.difficulty;
+    found->playThemeIndex = room.themeIndex;
+    found->powerupIndex = powerupIndex;
+    found->roomTree = room.tree;
+    found->seed = seed;
+    found->tutorial = false;
+    send(match->players[receiver], NetMessage::SERVER_MATCH_FOUND, std::move(found));
+  }
+}
+
+void Matchmaker::gameLoaded(SessionId id, Match& match) {
+  if (match.started) return;
+  match.loaded[indexOf(match, id)] = true;
+  if (!match.loaded[0] || !match.loaded[1]) return;
+  match.started = true;
+  for (SessionId player : match.players) send(player, NetMessage::SERVER_GAME_START);
+}
+
+void Matchmaker::relayPowerup(SessionId id, Match& match, const NetPowerup& powerup) {
+  if (!match.started || match.over) return;
+  int thrower = indexOf(match, id);
+  match.caster = thrower;
+  for (int receiver = 0; receiver < 2; ++receiver) {
+    if (match.exited[receiver]) continue;
+    auto copy = std::make_shared<NetPowerup>(powerup);
+    copy->owner = receiver == thrower;
+    send(match.players[receiver], NetMessage::CLIENT_CAST_POWERUP, std::move(copy));
+  }
+}
+
+void Matchmaker::relayMove(SessionId id, Match& match, const NetBattleshipMove& move) {
+  if (!match.started || match.over) return;
+  int mover = indexOf(match, id);
+  // The defender's move carries the frames its Shield guards: one of the three frames every
+  // duel shows, drawn here so that both players see the same.
+  std::int32_t shields = 0;
+  if (match.caster >= 0 && mover != match.caster)
+    shields = std::int32_t{1} << random_.range(0, 3);
+  for (int receiver = 0; receiver < 2; ++receiver) {
+    if (match.exited[receiver]) continue;
+    auto copy = std::make_shared<NetBattleshipMove>(move);
+    copy->owner = receiver == mover;
+    copy->shieldPositions = shields;
+    send(match.players[receiver], NetMessage::CLIENT_BATTLESHIP_MOVE, std::move(copy));
+  }
+}
+
+void Matchmaker::playerData(SessionId id, const std::shared_ptr<Match>& match,
+                            const NetPacket& packet, Clock::time_point now) {
+  if (!match->started || match->over) return;
+  int sender = indexOf(*match, id);
+  int other = 1 - sender;
+  if (!match->exited[other]) send(match->players[other], NetMessage::PLAYER_DATA, packet.data);
+  const NetPlayer* player = packet.payload<NetPlayer>();
+  if (!player || !player->progress || player->progress->points < match->maxPoints) return;
+  if (match->winner < 0) {
+    // The winner leaves at once; the other plays on until they reach the door too or the bonus
+    // time is up.
+    match->winner = sender;
+    finish(*match, sender, false);
+    auto notYet = std::make_shared<NetGameFinished>();
+    notYet->winnerId = match->mmIds[sender];
+    send(match->players[other], NetMessage::SERVER_GAME_FINISHED, std::move(notYet));
+    match->bonusEnds = now + settings_.bonusTime;
+    inBonusTime_.insert(match);
+  } else if (sender != match->winner && !match->exited[sender]) {
+    endBonusTime(match);
+  }
+}
+
+void Matchmaker::finish(Match& match, int player, bool forfeited) {
+  auto finished = std::make_shared<NetGameFinished>();
+  finished->winnerId = match.mmIds[match.winner];
+  finished->exit = true;
+  finished->loserForfeited = forfeited;
+  send(match.players[player], NetMessage::SERVER_GAME_FINISHED, std::move(finished));
+  match.exited[player] = true;
+}
+
+void Matchmaker::leaveMatch(SessionId id, const std::shared_ptr<Match>& match) {
+  int leaver = indexOf(*match, id);
+  int other = 1 - leaver;
+  if (match->winner == leaver) return;  // gone through the door already; the bonus time runs on
+  if (match->winner < 0) {
+    match->winner = other;
+    finish(*match, other, true);
+  }
+  match->exited[leaver] = true;
+  match->over = true;
+  inBonusTime_.erase(match);
+}
+
+void Matchmaker::endBonusTime(const std::shared_ptr<Match>& match) {
+  finish(*match, 1 - match->winner, false);
+  match->over = true;
+  inBonusTime_.erase(match);
+}
+
+void Matchmaker::reconnectSignal(SessionId id, Match& match, const NetReconnectSignal& signal) {
+  if (!match.over || !match.friendly) {
+    engine::logWarning("Ignoring a rematch answer outside a finished friendly match");
+    return;
+  }
+  int player = indexOf(match, id);
+  int other = 1 - player;
+  bool yes = signal.wantsToReconnect && !signal.wantsToDisconnect;
+  if (match.rematchOff && yes) {
+    // The friend has gone: the client reads a lost connection as the friend's no.
+    closeSession(id, "a rematch the friend has declined");
+    return;
+  }
+  match.rematch[player] = yes;
+  auto status = std::make_shared<NetReconnectStatus>();
+  status->player1Status = match.rematch[0].value_or(false);
+  status->player2Status = match.rematch[1].value_or(false);
+  for (SessionId receiver : match.players)
+    send(receiver, NetMessage::RECONNECT_STATUS, std::make_shared<NetReconnectStatus>(*status));
+  if (!yes) {
+    dropRematch(id, match);
+    return;
+  }
+  if (match.rematch[other].value_or(false)) startMatch(match.players[0], match.players[1], true);
+}
+
+void Matchmaker::dropRematch(SessionId id, Match& match) {
+  if (!match.friendly || match.rematchOff) return;
+  match.rematchOff = true;
+  int other = 1 - indexOf(match, id);
+  if (match.rematch[other].value_or(false))
+    closeSession(match.players[other], "a rematch the friend has declined");
+}
+
+void Matchmaker::disconnected(SessionId id) {
+  auto found = sessions_.find(id);
+  if (found == sessions_.end()) return;
+  leaveLobby(id, found->second);
+  std::shared_ptr<Match> match = found->second.match;
+  sessions_.erase(found);
+  if (match && !match->over)
+    leaveMatch(id, match);
+  else if (match)
+    dropRematch(id, *match);
+}
+
+std::optional<Matchmaker::Clock::time_point> Matchmaker::nextDeadline() const {
+  std::optional<Clock::time_point> next;
+  for (const auto& match : inBonusTime_)
+    if (!next || match->bonusEnds < *next) next = match->bonusEnds;
+  return next;
+}
+
+void Matchmaker::tick(Clock::time_point now) {
+  std::vector<std::shared_ptr<Match>> ended;
+  for (const auto& match : inBonusTime_)
+    if (match->bonusEnds <= now) ended.push_back(match);
+  for (const auto& match : ended) endBonusTime(match);
+}
+
+void Matchmaker::closeSession(SessionId id, const std::string& reason) {
+  auto found = sessions_.find(id);
+  if (found == sessions_.end()) return;
+  engine::log("Closing the connection of " + found->second.mmId + ": " + reason);
+  disconnected(id);
+  transport_.close(id);
+}
+
+void Matchmaker::send(SessionId id, NetMessage message, std::shared_ptr<NetPacketData> data) {
+  if (sessions_.count(id)) transport_.send(id, NetPacket{message, std::move(data)});
+}
+
+std::string Matchmaker::freshFriendlyCode() {
+  while (true) {
+    std::string code;
+    for (int i = 0; i < FRIENDLY_CODE_LENGTH; ++i)
+      code += static_cast<char>('a' + random_.range(0, 26));
+    if (!friendlyLobbies_.count(code)) return code;
+  }
+}
+
+int Matchmaker::indexOf(const Match& match, SessionId id) { return match.players[1] == id ? 1 : 0; }

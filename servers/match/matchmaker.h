@@ -1,0 +1,111 @@
+#pragma once
+// The match server's rules, apart from its sockets: checks each player's token, pairs players at
+// random or through friendly codes, hands both the same room, starts the match once both have
+// loaded it, relays what the players send each other, names the winner and arranges friendly
+// rematches. Every drawn decision comes from the one seeded generator it is given, so a run with
+// the same seed and the same arrivals repeats itself.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "backend/net/messages.h"
+#include "servers/match/match_random.h"
+#include "servers/match/room_library.h"
+
+struct MatchmakerSettings {
+  std::string tokenSecret;  // shared with the backend, which signs the tokens
+  // How long the loser plays on after the winner has left through the door.
+  std::chrono::milliseconds bonusTime{70'000};
+};
+
+class Matchmaker {
+ public:
+  using SessionId = std::uint64_t;
+  using Clock = std::chrono::steady_clock;
+
+  // What the rules need of the connections.
+  class Transport {
+   public:
+    virtual ~Transport() = default;
+    virtual void send(SessionId session, const NetPacket& packet) = 0;
+    // Closes the connection after what was sent to it; the matchmaker has already forgotten it.
+    virtual void close(SessionId session) = 0;
+  };
+
+  Matchmaker(MatchmakerSettings settings, const RoomLibrary& rooms, MatchRandom& random,
+             Transport& transport);
+
+  void connected(SessionId session);
+  void received(SessionId session, const NetPacket& packet, Clock::time_point now);
+  void disconnected(SessionId session);
+  // The next moment `tick` has something to do, if any.
+  std::optional<Clock::time_point> nextDeadline() const;
+  void tick(Clock::time_point now);
+
+  static constexpr const char* FRIENDLY_CODE_REQUEST = "codereq";
+  static constexpr int FRIENDLY_CODE_LENGTH = 5;
+
+ private:
+  struct Match;
+  enum class Place { Idle, RandomLobby, FriendlyLobby, InMatch };
+  struct Session {
+    std::string userId;  // set by the first valid match request
+    std::string mmId;
+    Place place = Place::Idle;
+    std::string friendlyCode;  // the lobby it opened, while in FriendlyLobby
+    std::shared_ptr<Match> match;
+  };
+  struct Match {
+    std::array<SessionId, 2> players{};  // in the order of the match-found connections
+    std::array<std::string, 2> mmIds;
+    bool friendly = false;
+    int maxPoints = 0;
+    std::array<bool, 2> loaded{};
+    bool started = false;
+    int winner = -1;
+    std::array<bool, 2> exited{};  // sent the finish with the exit flag
+    bool over = false;
+    Clock::time_point bonusEnds{};
+    int caster = -1;  // who threw the last powerup: the other one defends the duel
+    std::array<std::optional<bool>, 2> rematch;
+    bool rematchOff = false;
+  };
+
+  void requestMatch(SessionId id, Session& session, const NetRequestMatchData& request);
+  void stopRequest(SessionId id, Session& session);
+  void leaveLobby(SessionId id, Session& session);
+  void startMatch(SessionId first, SessionId second, bool friendly);
+  void gameLoaded(SessionId id, Match& match);
+  void relayPowerup(SessionId id, Match& match, const NetPowerup& powerup);
+  void relayMove(SessionId id, Match& match, const NetBattleshipMove& move);
+  void playerData(SessionId id, const std::shared_ptr<Match>& match, const NetPacket& packet,
+                  Clock::time_point now);
+  void reconnectSignal(SessionId id, Match& match, const NetReconnectSignal& signal);
+  // A player leaves or loses the connection: a forfeit while nobody has won, the loser's end
+  // when the winner is known.
+  void leaveMatch(SessionId id, const std::shared_ptr<Match>& match);
+  // The loser reached the door too, or the bonus time is up: their match ends as well.
+  void endBonusTime(const std::shared_ptr<Match>& match);
+  // A player gives a finished match's rematch up (by leaving, disconnecting or a new request).
+  void dropRematch(SessionId id, Match& match);
+  void finish(Match& match, int player, bool forfeited);
+  void closeSession(SessionId id, const std::string& reason);
+  void send(SessionId id, NetMessage message, std::shared_ptr<NetPacketData> data = nullptr);
+  std::string freshFriendlyCode();
+  static int indexOf(const Match& match, SessionId id);
+
+  MatchmakerSettings settings_;
+  const RoomLibrary& rooms_;
+  MatchRandom& random_;
+  Transport& transport_;
+  std::map<SessionId, Session> sessions_;
+  std::deque<SessionId> randomLobby_;
+  std::map<std::string, SessionId> friendlyLobbies_;
+  std::set<std::shared_ptr<Match>> inBonusTime_;
+};

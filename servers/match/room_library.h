@@ -1,0 +1,30 @@
+#pragma once
+// The room trees the match server hands out: files "<theme>/<difficulty>/<name>.tree" below one
+// folder, each holding one encoded RoomTree. The theme folder's name is a room theme name; a tree
+// only makes sense with its own theme's room collection.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "room/room_tree.h"
+
+struct RoomEntry {
+  int themeIndex = 0;
+  int difficulty = 0;
+  RoomTree tree;
+  std::filesystem::path file;
+};
+
+class RoomLibrary {
+ public:
+  // Reads every tree file below the folder in path order, so that a seeded draw picks the same
+  // tree on every run. Fails with `error` set when the folder holds no tree, or a file or folder
+  // that does not fit the layout.
+  static std::optional<RoomLibrary> load(const std::filesystem::path& folder, std::string& error);
+
+  const std::vector<RoomEntry>& entries() const { return entries_; }
+
+ private:
+  std::vector<RoomEntry> entries_;
+};

@@ -1,0 +1,452 @@
+// The local match server over loopback TCP, played by bare protocol clients: pairing, friendly
+// codes, cancel, the match from loading to the winner, relays, forfeits, rematches, token checks
+// and repeatable draws.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include "tests/servers/match_test_support.h"
+#include "tests/support/log_capture.h"
+
+using namespace match_testing;
+using testing_support::LogCapture;
+
+namespace {
+
+struct Pair {
+  std::unique_ptr<Player> first;
+  std::unique_ptr<Player> second;
+  NetMatchFoundData foundFirst;
+  NetMatchFoundData foundSecond;
+};
+
+// Two players through the random lobby (or a friendly code), both at the start of the match.
+Pair pairUp(MatchServer& server, bool friendly = false, bool start = true) {
+  Pair pair{std::make_unique<Player>(server.port()), std::make_unique<Player>(server.port()), {},
+            {}};
+  if (friendly) {
+    pair.first->request("codereq", "ann");
+    NetPacket code = pair.first->expect(NetMessage::FRIENDLY_CODE);
+    pair.second->request(code.payload<NetFriendlyCode>()->code, "bob");
+  } else {
+    pair.first->request("", "ann");
+    EXPECT_TRUE(pair.first->quiet());
+    pair.second->request("", "bob");
+  }
+  pair.foundFirst = *pair.first->expect(NetMessage::SERVER_MATCH_FOUND).payload<NetMatchFoundData>();
+  pair.foundSecond =
+      *pair.second->expect(NetMessage::SERVER_MATCH_FOUND).payload<NetMatchFoundData>();
+  if (start) {
+    pair.first->send(NetMessage::CLIENT_GAME_LOADED);
+    pair.second->send(NetMessage::CLIENT_GAME_LOADED);
+    pair.first->expect(NetMessage::SERVER_GAME_START);
+    pair.second->expect(NetMessage::SERVER_GAME_START);
+  }
+  return pair;
+}
+
+std::string mmId(const NetMatchFoundData& found, int index) {
+  return (*found.connections)[static_cast<std::size_t>(index)]->mmId;
+}
+
+void expectFinished(Player& player, const std::string& winner, bool exit, bool forfeited) {
+  NetPacket packet = player.expect(NetMessage::SERVER_GAME_FINISHED);
+  auto* finished = packet.payload<NetGameFinished>();
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(finished->winnerId, winner);
+  EXPECT_EQ(finished->exit, exit);
+  EXPECT_EQ(finished->loserForfeited, forfeited);
+}
+
+TEST(MatchServer, PairsTwoPlayersWithTheSameRoomAndStartsOnceBothHaveLoaded) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server, false, false);
+  for (const NetMatchFoundData* found : {&pair.foundFirst, &pair.foundSecond}) {
+    ASSERT_TRUE(found->connections);
+    ASSERT_EQ(found->connections->size(), 2u);
+    EXPECT_EQ((*found->connections)[0]->authenticatedName, "ann");
+    EXPECT_EQ((*found->connections)[1]->authenticatedName, "bob");
+    ASSERT_TRUE(found->roomTree);
+    EXPECT_FALSE(found->tutorial);
+    EXPECT_GE(found->powerupIndex, 0);
+    EXPECT_LT(found->powerupIndex, 3);
+  }
+  EXPECT_TRUE((*pair.foundFirst.connections)[0]->isLocal);
+  EXPECT_FALSE((*pair.foundFirst.connections)[1]->isLocal);
+  EXPECT_FALSE((*pair.foundSecond.connections)[0]->isLocal);
+  EXPECT_TRUE((*pair.foundSecond.connections)[1]->isLocal);
+  EXPECT_NE(mmId(pair.foundFirst, 0), mmId(pair.foundFirst, 1));
+  EXPECT_EQ(mmId(pair.foundFirst, 0), mmId(pair.foundSecond, 0));
+  EXPECT_EQ(pair.foundFirst.seed, pair.foundSecond.seed);
+  EXPECT_EQ(pair.foundFirst.playThemeIndex, pair.foundSecond.playThemeIndex);
+  EXPECT_EQ(pair.foundFirst.difficulty, pair.foundSecond.difficulty);
+  EXPECT_EQ(Serialized<RoomTree>::write(*pair.foundFirst.roomTree),
+            Serialized<RoomTree>::write(*pair.foundSecond.roomTree));
+
+  pair.first->send(NetMessage::CLIENT_GAME_LOADED);
+  EXPECT_TRUE(pair.first->quiet());
+  EXPECT_TRUE(pair.second->quiet(std::chrono::milliseconds(0)));
+  pair.second->send(NetMessage::CLIENT_GAME_LOADED);
+  pair.first->expect(NetMessage::SERVER_GAME_START);
+  pair.second->expect(NetMessage::SERVER_GAME_START);
+}
+
+TEST(MatchServer, RelaysPlayWithTheOwnerFlagsAndTheDefendersShields) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server);
+  Player& ann = *pair.first;
+  Player& bob = *pair.second;
+
+  auto cast = std::make_shared<NetPowerup>();
+  cast->id = "Freeze";
+  ann.send(NetMessage::CLIENT_CAST_POWERUP, cast);
+  for (auto [player, owner] : {std::pair{&ann, true}, std::pair{&bob, false}}) {
+    NetPacket packet = player->expect(NetMessage::CLIENT_CAST_POWERUP);
+    EXPECT_EQ(packet.payload<NetPowerup>()->id, "Freeze");
+    EXPECT_EQ(packet.payload<NetPowerup>()->owner, owner);
+  }
+
+  auto move = [](int field) {
+    auto data = std::make_shared<NetBattleshipMove>();
+    data->fieldId = field;
+    return data;
+  };
+  // The defender's move carries one shielded frame among the three every duel shows.
+  bob.send(NetMessage::CLIENT_BATTLESHIP_MOVE, move(4));
+  std::int32_t shields = -1;
+  for (auto [player, owner] : {std::pair{&ann, false}, std::pair{&bob, true}}) {
+    NetPacket packet = player->expect(NetMessage::CLIENT_BATTLESHIP_MOVE);
+    auto* relayed = packet.payload<NetBattleshipMove>();
+    EXPECT_EQ(relayed->fieldId, 4);
+    EXPECT_EQ(relayed->owner, owner);
+    if (shields < 0) shields = relayed->shieldPositions;
+    EXPECT_EQ(relayed->shieldPositions, shields);
+  }
+  EXPECT_TRUE(shields == 1 || shields == 2 || shields == 4) << shields;
+  // The attacker's move carries none.
+  ann.send(NetMessage::CLIENT_BATTLESHIP_MOVE, move(1000));
+  for (auto [player, owner] : {std::pair{&ann, true}, std::pair{&bob, false}}) {
+    NetPacket packet = player->expect(NetMessage::CLIENT_BATTLESHIP_MOVE);
+    EXPECT_EQ(packet.payload<NetBattleshipMove>()->owner, owner);
+    EXPECT_EQ(packet.payload<NetBattleshipMove>()->shieldPositions, 0);
+  }
+
+  // Player data goes to the other player only, as it was sent.
+  auto data = std::make_shared<NetPlayer>();
+  data->position = NetVector3{1.5f, -2, 3};
+  data->items = std::vector<std::optional<NetItem>>{NetItem{"Key", std::vector<std::string>{"a"}}};
+  data->progress = NetRoomProgress{4, 18};
+  data->hasLastKey = true;
+  bob.send(NetMessage::PLAYER_DATA, data);
+  NetPacket relayed = ann.expect(NetMessage::PLAYER_DATA);
+  EXPECT_EQ(encodeMessage(relayed), encodeMessage({NetMessage::PLAYER_DATA, data}));
+  EXPECT_TRUE(bob.quiet());
+}
+
+TEST(MatchServer, TheWinnerLeavesAtOnceAndTheLoserWhenAlsoAtTheDoor) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server);
+  const int maxPoints = pair.foundFirst.roomTree->maxPoints;
+  const std::string bob = mmId(pair.foundFirst, 1);
+  pair.first->points(maxPoints - 1, maxPoints);
+  pair.second->expect(NetMessage::PLAYER_DATA);
+  EXPECT_TRUE(pair.first->quiet());
+  pair.second->points(maxPoints, maxPoints);
+  pair.first->expect(NetMessage::PLAYER_DATA);
+  expectFinished(*pair.second, bob, true, false);
+  expectFinished(*pair.first, bob, false, false);
+  // The loser plays on, and what they send no longer goes to the winner.
+  pair.first->points(maxPoints - 1, maxPoints);
+  EXPECT_TRUE(pair.second->quiet());
+  pair.first->points(maxPoints, maxPoints);
+  expectFinished(*pair.first, bob, true, false);
+  EXPECT_TRUE(pair.first->quiet());
+  EXPECT_TRUE(pair.second->quiet(std::chrono::milliseconds(0)));
+}
+
+TEST(MatchServer, TheLoserIsSentOutWhenTheBonusTimeIsUp) {
+  auto server = startServer(testSettings(1, std::chrono::milliseconds(400)));
+  Pair pair = pairUp(*server);
+  const int maxPoints = pair.foundFirst.roomTree->maxPoints;
+  const std::string ann = mmId(pair.foundFirst, 0);
+  pair.first->points(maxPoints + 5);
+  expectFinished(*pair.first, ann, true, false);
+  auto won = std::chrono::steady_clock::now();
+  pair.second->expect(NetMessage::PLAYER_DATA);
+  expectFinished(*pair.second, ann, false, false);
+  EXPECT_FALSE(pair.second->next(std::chrono::milliseconds(250)));
+  expectFinished(*pair.second, ann, true, false);
+  EXPECT_GE(std::chrono::steady_clock::now() - won, std::chrono::milliseconds(400));
+}
+
+TEST(MatchServer, LeavingOrALostConnectionIsAForfeitWinForTheOther) {
+  for (bool disconnect : {false, true}) {
+    SCOPED_TRACE(disconnect ? "connection lost" : "left the game");
+    auto server = startServer(testSettings());
+    Pair pair = pairUp(*server);
+    if (disconnect)
+      pair.first->leave();
+    else
+      pair.first->send(NetMessage::CLIENT_LEFT_GAME);
+    expectFinished(*pair.second, mmId(pair.foundSecond, 1), true, true);
+    EXPECT_TRUE(pair.second->quiet());
+  }
+  // After the winner is known, the loser's leaving just ends the match.
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server);
+  pair.first->points(pair.foundFirst.roomTree->maxPoints);
+  pair.first->expect(NetMessage::SERVER_GAME_FINISHED);
+  pair.second->expect(NetMessage::PLAYER_DATA);
+  pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+  pair.second->send(NetMessage::CLIENT_LEFT_GAME);
+  EXPECT_TRUE(pair.first->quiet());
+  EXPECT_TRUE(pair.second->quiet(std::chrono::milliseconds(0)));
+}
+
+TEST(MatchServer, FriendlyCodesJoinTheirLobbyAndCancelsAreAnswered) {
+  auto server = startServer(testSettings());
+  Player host(server->port());
+  host.request("codereq", "ann");
+  std::string code = host.expect(NetMessage::FRIENDLY_CODE).payload<NetFriendlyCode>()->code;
+  ASSERT_EQ(code.size(), 5u);
+  for (char c : code) EXPECT_TRUE(c >= 'a' && c <= 'z') << code;
+
+  // A random player is not paired with a friendly lobby.
+  Player stranger(server->port());
+  stranger.request("", "eve");
+  EXPECT_TRUE(host.quiet());
+
+  Player friendPlayer(server->port());
+  std::string upper = code;
+  for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+  friendPlayer.request(upper, "bob");
+  NetPacket found = friendPlayer.expect(NetMessage::SERVER_MATCH_FOUND);
+  EXPECT_EQ((*found.payload<NetMatchFoundData>()->connections)[0]->authenticatedName, "ann");
+  host.expect(NetMessage::SERVER_MATCH_FOUND);
+
+  // A cancelled search leaves its lobby: the code opens nothing any more.
+  stranger.send(NetMessage::CLIENT_STOP_REQUEST_MATCH, std::make_shared<NetStopRequestMatchData>());
+  stranger.expect(NetMessage::SERVER_MATCH_CANCELED);
+  Player cancelling(server->port());
+  cancelling.request("codereq", "cid");
+  std::string closedCode =
+      cancelling.expect(NetMessage::FRIENDLY_CODE).payload<NetFriendlyCode>()->code;
+  cancelling.send(NetMessage::CLIENT_STOP_REQUEST_MATCH, std::make_shared<NetStopRequestMatchData>());
+  cancelling.expect(NetMessage::SERVER_MATCH_CANCELED);
+  LogCapture log;
+  Player late(server->port());
+  late.request(closedCode, "dan");
+  EXPECT_TRUE(late.closedByServer());
+  EXPECT_TRUE(log.contains("opens no lobby"));
+
+  // The cancelled random player is not paired either.
+  Player next(server->port());
+  next.request("", "fay");
+  EXPECT_TRUE(stranger.quiet());
+  EXPECT_TRUE(next.quiet(std::chrono::milliseconds(0)));
+}
+
+TEST(MatchServer, ABadOrExpiredTokenClosesTheConnectionWithoutLoggingIt) {
+  auto server = startServer(testSettings());
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
+  struct Case {
+    const char* name;
+    std::string user;
+    std::string token;
+  };
+  const std::vector<Case> cases = {
+      {"another secret", "ann", signMatchToken("ann", now + 3600, "not-the-secret")},
+      {"expired", "ann", signMatchToken("ann", now - 1, SECRET)},
+      {"another user's token", "ann", signMatchToken("bob", now + 3600, SECRET)},
+      {"garbage", "ann", "ann.garbage"},
+  };
+  for (const Case& bad : cases) {
+    SCOPED_TRACE(bad.name);
+    LogCapture log;
+    Player player(server->port());
+    auto request = std::make_shared<NetRequestMatchData>();
+    request->backendUserId = bad.user;
+    request->token = bad.token;
+    player.send(NetMessage::CLIENT_REQUEST_MATCH, request);
+    EXPECT_TRUE(player.closedByServer());
+    EXPECT_TRUE(log.contains("invalid or expired token"));
+    for (const auto& entry : log.entries())
+      EXPECT_EQ(entry.message.find(bad.token), std::string::npos) << entry.message;
+  }
+  // Refused players never joined a lobby.
+  Player first(server->port());
+  first.request("", "ann");
+  EXPECT_TRUE(first.quiet());
+}
+
+TEST(MatchServer, AFriendlyRematchNeedsBothYesAndANoEndsIt) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server, true);
+  auto finishMatch = [&](const NetMatchFoundData& found) {
+    pair.first->points(found.roomTree->maxPoints);
+    pair.first->expect(NetMessage::SERVER_GAME_FINISHED);
+    pair.second->expect(NetMessage::PLAYER_DATA);
+    pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+    pair.second->points(found.roomTree->maxPoints);
+    pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+  };
+  auto signal = [](bool yes) {
+    auto data = std::make_shared<NetReconnectSignal>();
+    data->wantsToReconnect = yes;
+    data->wantsToDisconnect = !yes;
+    return data;
+  };
+  auto expectStatus = [](Player& player, bool first, bool second) {
+    NetPacket packet = player.expect(NetMessage::RECONNECT_STATUS);
+    EXPECT_EQ(packet.payload<NetReconnectStatus>()->player1Status, first);
+    EXPECT_EQ(packet.payload<NetReconnectStatus>()->player2Status, second);
+  };
+  finishMatch(pair.foundFirst);
+  pair.second->send(NetMessage::RECONNECT_SIGNAL, signal(true));
+  expectStatus(*pair.first, false, true);
+  expectStatus(*pair.second, false, true);
+  pair.first->send(NetMessage::RECONNECT_SIGNAL, signal(true));
+  expectStatus(*pair.first, true, true);
+  expectStatus(*pair.second, true, true);
+  // The rematch keeps the players in their places.
+  NetMatchFoundData again =
+      *pair.first->expect(NetMessage::SERVER_MATCH_FOUND).payload<NetMatchFoundData>();
+  pair.second->expect(NetMessage::SERVER_MATCH_FOUND);
+  EXPECT_EQ(mmId(again, 0), mmId(pair.foundFirst, 0));
+  EXPECT_TRUE((*again.connections)[0]->isLocal);
+
+  pair.first->send(NetMessage::CLIENT_GAME_LOADED);
+  pair.second->send(NetMessage::CLIENT_GAME_LOADED);
+  pair.first->expect(NetMessage::SERVER_GAME_START);
+  pair.second->expect(NetMessage::SERVER_GAME_START);
+  finishMatch(again);
+  // Yes, then the friend's no: the one who waits loses the connection, read as the friend's no.
+  pair.first->send(NetMessage::RECONNECT_SIGNAL, signal(true));
+  expectStatus(*pair.first, true, false);
+  expectStatus(*pair.second, true, false);
+  pair.second->send(NetMessage::RECONNECT_SIGNAL, signal(false));
+  expectStatus(*pair.second, true, false);
+  EXPECT_TRUE(pair.first->closedByServer());
+  EXPECT_TRUE(pair.second->quiet());
+}
+
+TEST(MatchServer, AFriendWhoLeavesEndsTheRematchWait) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server, true);
+  pair.first->send(NetMessage::CLIENT_LEFT_GAME);
+  pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+  pair.second->leave();
+  auto yes = std::make_shared<NetReconnectSignal>();
+  yes->wantsToReconnect = true;
+  pair.first->send(NetMessage::RECONNECT_SIGNAL, yes);
+  EXPECT_TRUE(pair.first->closedByServer());
+}
+
+TEST(MatchServer, ManyMatchesRunAtOnceWithoutCrossing) {
+  auto server = startServer(testSettings());
+  constexpr int PAIRS = 12;
+  std::vector<std::unique_ptr<Player>> players;
+  for (int i = 0; i < 2 * PAIRS; ++i) {
+    players.push_back(std::make_unique<Player>(server->port()));
+    players.back()->request("", "user" + std::to_string(i));
+    // Each arrival completes the pair of the one before it.
+    if (i % 2 == 1) {
+      players[static_cast<std::size_t>(i - 1)]->expect(NetMessage::SERVER_MATCH_FOUND);
+      players.back()->expect(NetMessage::SERVER_MATCH_FOUND);
+    }
+  }
+  for (auto& player : players) player->send(NetMessage::CLIENT_GAME_LOADED);
+  for (auto& player : players) player->expect(NetMessage::SERVER_GAME_START);
+  // Each sends its own number, which only its partner receives.
+  for (int i = 0; i < 2 * PAIRS; ++i) players[static_cast<std::size_t>(i)]->points(0, i);
+  for (int i = 0; i < 2 * PAIRS; ++i) {
+    NetPacket packet = players[static_cast<std::size_t>(i)]->expect(NetMessage::PLAYER_DATA);
+    ASSERT_TRUE(packet.payload<NetPlayer>());
+    EXPECT_EQ(packet.payload<NetPlayer>()->progress->maxPoints, i ^ 1);
+  }
+}
+
+TEST(MatchServer, AConnectionThatSendsWhatCannotBeReadIsDropped) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server);
+  // RECONNECT_STATUS is not a message a player sends.
+  pair.first->sendBytes({16, 1, 0, 0, 0, 0, 1, 1});
+  EXPECT_TRUE(pair.first->closedByServer());
+  expectFinished(*pair.second, mmId(pair.foundSecond, 1), true, true);
+  Player garbage(server->port());
+  garbage.sendBytes({2, 1, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff});
+  EXPECT_TRUE(garbage.closedByServer());
+}
+
+// Plays the same arrivals against a server and returns every draw it made.
+std::vector<std::string> drawsWithSeed(std::uint64_t seed) {
+  auto server = startServer(testSettings(seed));
+  std::vector<std::string> draws;
+  for (int round = 0; round < 4; ++round) {
+    Pair pair = pairUp(*server, round % 2 == 1, false);
+    const NetMatchFoundData& found = pair.foundFirst;
+    draws.push_back(std::to_string(found.playThemeIndex) + "/" + std::to_string(found.difficulty) +
+                    "/" + std::to_string(found.powerupIndex) + "/" + std::to_string(found.seed));
+  }
+  Player host(server->port());
+  host.request("codereq", "ann");
+  draws.push_back(host.expect(NetMessage::FRIENDLY_CODE).payload<NetFriendlyCode>()->code);
+  return draws;
+}
+
+TEST(MatchServer, TheSameSeedDrawsTheSameMatchesAndCodes) {
+  std::vector<std::string> first = drawsWithSeed(42);
+  EXPECT_EQ(drawsWithSeed(42), first);
+  EXPECT_NE(drawsWithSeed(43), first);
+}
+
+TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
+  std::string error;
+  std::optional<RoomLibrary> rooms =
+      RoomLibrary::load(std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms", error);
+  ASSERT_TRUE(rooms) << error;
+  std::set<int> themes;
+  for (const RoomEntry& room : rooms->entries()) {
+    themes.insert(room.themeIndex);
+    EXPECT_GT(room.tree.maxPoints, 0);
+    EXPECT_TRUE(room.tree.roomSegs && !room.tree.roomSegs->empty());
+  }
+  EXPECT_GE(themes.size(), 2u);
+
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("quorvia-rooms-" + std::to_string(::getpid()));
+  struct Case {
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<std::uint8_t> good = Serialized<RoomTree>::write(rooms->entries()[0].tree);
+  const std::vector<Case> bad = {
+      {"Atlantis/1/a.tree", good},
+      {"WitchHouse/zero/a.tree", good},
+      {"WitchHouse/1/a.txt", good},
+      {"WitchHouse/a.tree", good},
+      {"WitchHouse/1/a.tree", {1, 0, 0, 0, 0, 1, 5}},
+      {"WitchHouse/1/a.tree", {0}},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(root);
+    fs::create_directories((root / c.file).parent_path());
+    std::ofstream(root / c.file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    error.clear();
+    EXPECT_FALSE(RoomLibrary::load(root, error));
+    EXPECT_FALSE(error.empty());
+  }
+  fs::remove_all(root);
+  fs::create_directories(root);
+  EXPECT_FALSE(RoomLibrary::load(root, error));
+  fs::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#pragma once
+// A local match server on a loopback port for one test, and a bare protocol client that plays a
+// player's messages against it and reads the answers one by one.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/net/messages.h"
+#include "backend/net/tcp_socket.h"
+#include "platform/match_token.h"
+#include "servers/match/match_server.h"
+
+namespace match_testing {
+
+inline const std::string SECRET = "match-test-secret";
+
+inline std::string tokenFor(const std::string& user, std::int64_t validSeconds = 3600) {
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count();
+  return signMatchToken(user, now + validSeconds, SECRET);
+}
+
+inline MatchServerSettings testSettings(std::uint64_t seed = 1,
+                                        std::chrono::milliseconds bonus = std::chrono::seconds(70)) {
+  MatchServerSettings settings;
+  settings.seed = seed;
+  settings.roomsFolder = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms";
+  settings.rules.tokenSecret = SECRET;
+  settings.rules.bonusTime = bonus;
+  return settings;
+}
+
+inline std::unique_ptr<MatchServer> startServer(MatchServerSettings settings) {
+  auto server = std::make_unique<MatchServer>(std::move(settings));
+  EXPECT_TRUE(server->start()) << server->error();
+  return server;
+}
+
+class Player {
+ public:
+  explicit Player(int port) {
+    std::atomic<bool> never{false};
+    socket_ = tcp::openClient("127.0.0.1", port, never).socket;
+    EXPECT_GE(socket_, 0);
+  }
+  ~Player() { tcp::closeSocket(socket_); }
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  void send(NetMessage message, std::shared_ptr<NetPacketData> data = nullptr) {
+    std::vector<std::uint8_t> bytes = encodeMessage(NetPacket{message, std::move(data)});
+    tcp::writeAll(socket_, bytes.data(), bytes.size());
+  }
+  void sendBytes(const std::vector<std::uint8_t>& bytes) {
+    tcp::writeAll(socket_, bytes.data(), bytes.size());
+  }
+  void request(const std::string& lobby, const std::string& user) {
+    auto data = std::make_shared<NetRequestMatchData>();
+    data->lobbyId = lobby;
+    data->backendUserId = user;
+    data->token = tokenFor(user);
+    send(NetMessage::CLIENT_REQUEST_MATCH, std::move(data));
+  }
+  void points(int points, int maxPoints = 0) {
+    auto data = std::make_shared<NetPlayer>();
+    data->progress = NetRoomProgress{points, maxPoints};
+    send(NetMessage::PLAYER_DATA, std::move(data));
+  }
+  void leave() { tcp::shutdownBoth(socket_); }
+
+  // The next message from the server; none when nothing came in time or the server closed.
+  std::optional<NetPacket> next(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      MessageDecoder::Result result = decoder_.next();
+      if (result.status == MessageDecoder::Status::Message) return std::move(result.packet);
+      if (result.status != MessageDecoder::Status::NeedMore || closed_) return std::nullopt;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd waiting{socket_, POLLIN, 0};
+      if (::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+      std::uint8_t chunk[4096];
+      long count = tcp::readSome(socket_, chunk, sizeof(chunk));
+      if (count <= 0) {
+        closed_ = true;
+        continue;
+      }
+      decoder_.push(std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(count)));
+    }
+  }
+  // The next message, which must have this code.
+  NetPacket expect(NetMessage message) {
+    std::optional<NetPacket> packet = next();
+    EXPECT_TRUE(packet) << "nothing came instead of message " << static_cast<int>(message);
+    if (!packet) return {};
+    EXPECT_EQ(packet->message, message);
+    return *packet;
+  }
+  // True when nothing arrives for a while.
+  bool quiet(std::chrono::milliseconds wait = std::chrono::milliseconds(150)) {
+    return !next(wait);
+  }
+  // True when the server closes the connection in time (any messages before that are skipped).
+  bool closedByServer(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!closed_ && std::chrono::steady_clock::now() < end) next(std::chrono::milliseconds(50));
+    return closed_;
+  }
+
+ private:
+  int socket_ = -1;
+  MessageDecoder decoder_{NetSide::Client};
+  bool closed_ = false;
+};
+
+}  // namespace match_testing
