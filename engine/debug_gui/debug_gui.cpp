@@ -42,7 +42,10 @@ struct GuiState {
   std::vector<GuiElement> recording;
   std::vector<GuiElement> last;
   std::deque<Interaction> queue;
-  std::optional<Interaction> current;  // the interaction of the running pass, until handled
+  // The interaction of the running pass, until handled. A flag rather than std::optional:
+  // GCC 12 reports a false maybe-uninitialized on assigning into an optional holding a string.
+  Interaction current;
+  bool hasCurrent = false;
   std::vector<ScrollFrame> scrolls;
   std::vector<LayoutGroup> groups;
 };
@@ -91,15 +94,14 @@ GuiElement& record(GuiElementKind kind, const Rect& position, std::string_view t
 
 // The running pass's interaction of that kind when it falls on the element just recorded.
 const Interaction* take(Interaction::Kind kind, const GuiElement& element) {
-  auto& current = state().current;
-  if (!current || current->kind != kind) return nullptr;
-  if (!element.rect.contains(current->point) || !element.visible.contains(current->point)) {
-    return nullptr;
-  }
-  return &*current;
+  GuiState& gui = state();
+  if (!gui.hasCurrent || gui.current.kind != kind) return nullptr;
+  const Vector2& point = gui.current.point;
+  if (!element.rect.contains(point) || !element.visible.contains(point)) return nullptr;
+  return &gui.current;
 }
 
-void handled() { state().current.reset(); }
+void handled() { state().hasCurrent = false; }
 
 const GuiStyle& styleOr(const GuiStyle* style, const GuiStyle& fallback) {
   return style ? *style : fallback;
@@ -313,8 +315,8 @@ void DebugGui::beginPass() {
   gui.recording.clear();
   gui.scrolls.clear();
   gui.groups.clear();
-  gui.current.reset();
-  if (!gui.queue.empty()) {
+  gui.hasCurrent = !gui.queue.empty();
+  if (gui.hasCurrent) {
     gui.current = std::move(gui.queue.front());
     gui.queue.pop_front();
   }
@@ -329,7 +331,7 @@ void DebugGui::endPass() {
   }
   gui.groups.clear();
   gui.scrolls.clear();
-  gui.current.reset();  // an interaction that nothing took is dropped
+  gui.hasCurrent = false;  // an interaction that nothing took is dropped
   gui.last = std::move(gui.recording);
   gui.recording.clear();
   gui.inPass = false;
