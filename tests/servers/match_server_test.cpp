@@ -17,15 +17,15 @@ using testing_support::LogCapture;
 namespace {
 
 struct Pair {
-  std::unique_ptr<Player> first;
-  std::unique_ptr<Player> second;
+  std::unique_ptr<ProtocolPlayer> first;
+  std::unique_ptr<ProtocolPlayer> second;
   NetMatchFoundData foundFirst;
   NetMatchFoundData foundSecond;
 };
 
 // Two players through the random lobby (or a friendly code), both at the start of the match.
 Pair pairUp(MatchServer& server, bool friendly = false, bool start = true) {
-  Pair pair{std::make_unique<Player>(server.port()), std::make_unique<Player>(server.port()), {},
+  Pair pair{std::make_unique<ProtocolPlayer>(server.port()), std::make_unique<ProtocolPlayer>(server.port()), {},
             {}};
   if (friendly) {
     pair.first->request("codereq", "ann");
@@ -52,7 +52,7 @@ std::string mmId(const NetMatchFoundData& found, int index) {
   return (*found.connections)[static_cast<std::size_t>(index)]->mmId;
 }
 
-void expectFinished(Player& player, const std::string& winner, bool exit, bool forfeited) {
+void expectFinished(ProtocolPlayer& player, const std::string& winner, bool exit, bool forfeited) {
   NetPacket packet = player.expect(NetMessage::SERVER_GAME_FINISHED);
   auto* finished = packet.payload<NetGameFinished>();
   ASSERT_TRUE(finished);
@@ -97,8 +97,8 @@ TEST(MatchServer, PairsTwoPlayersWithTheSameRoomAndStartsOnceBothHaveLoaded) {
 TEST(MatchServer, RelaysPlayWithTheOwnerFlagsAndTheDefendersShields) {
   auto server = startServer(testSettings());
   Pair pair = pairUp(*server);
-  Player& ann = *pair.first;
-  Player& bob = *pair.second;
+  ProtocolPlayer& ann = *pair.first;
+  ProtocolPlayer& bob = *pair.second;
 
   auto cast = std::make_shared<NetPowerup>();
   cast->id = "Freeze";
@@ -134,7 +134,7 @@ TEST(MatchServer, RelaysPlayWithTheOwnerFlagsAndTheDefendersShields) {
     EXPECT_EQ(packet.payload<NetBattleshipMove>()->shieldPositions, 0);
   }
 
-  // Player data goes to the other player only, as it was sent.
+  // ProtocolPlayer data goes to the other player only, as it was sent.
   auto data = std::make_shared<NetPlayer>();
   data->position = NetVector3{1.5f, -2, 3};
   data->items = std::vector<std::optional<NetItem>>{NetItem{"Key", std::vector<std::string>{"a"}}};
@@ -208,18 +208,18 @@ TEST(MatchServer, LeavingOrALostConnectionIsAForfeitWinForTheOther) {
 
 TEST(MatchServer, FriendlyCodesJoinTheirLobbyAndCancelsAreAnswered) {
   auto server = startServer(testSettings());
-  Player host(server->port());
+  ProtocolPlayer host(server->port());
   host.request("codereq", "ann");
   std::string code = host.expect(NetMessage::FRIENDLY_CODE).payload<NetFriendlyCode>()->code;
   ASSERT_EQ(code.size(), 5u);
   for (char c : code) EXPECT_TRUE(c >= 'a' && c <= 'z') << code;
 
   // A random player is not paired with a friendly lobby.
-  Player stranger(server->port());
+  ProtocolPlayer stranger(server->port());
   stranger.request("", "eve");
   EXPECT_TRUE(host.quiet());
 
-  Player friendPlayer(server->port());
+  ProtocolPlayer friendPlayer(server->port());
   std::string upper = code;
   for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
   friendPlayer.request(upper, "bob");
@@ -230,20 +230,20 @@ TEST(MatchServer, FriendlyCodesJoinTheirLobbyAndCancelsAreAnswered) {
   // A cancelled search leaves its lobby: the code opens nothing any more.
   stranger.send(NetMessage::CLIENT_STOP_REQUEST_MATCH, std::make_shared<NetStopRequestMatchData>());
   stranger.expect(NetMessage::SERVER_MATCH_CANCELED);
-  Player cancelling(server->port());
+  ProtocolPlayer cancelling(server->port());
   cancelling.request("codereq", "cid");
   std::string closedCode =
       cancelling.expect(NetMessage::FRIENDLY_CODE).payload<NetFriendlyCode>()->code;
   cancelling.send(NetMessage::CLIENT_STOP_REQUEST_MATCH, std::make_shared<NetStopRequestMatchData>());
   cancelling.expect(NetMessage::SERVER_MATCH_CANCELED);
   LogCapture log;
-  Player late(server->port());
+  ProtocolPlayer late(server->port());
   late.request(closedCode, "dan");
   EXPECT_TRUE(late.closedByServer());
   EXPECT_TRUE(log.contains("opens no lobby"));
 
   // The cancelled random player is not paired either.
-  Player next(server->port());
+  ProtocolPlayer next(server->port());
   next.request("", "fay");
   EXPECT_TRUE(stranger.quiet());
   EXPECT_TRUE(next.quiet(std::chrono::milliseconds(0)));
@@ -268,7 +268,7 @@ TEST(MatchServer, ABadOrExpiredTokenClosesTheConnectionWithoutLoggingIt) {
   for (const Case& bad : cases) {
     SCOPED_TRACE(bad.name);
     LogCapture log;
-    Player player(server->port());
+    ProtocolPlayer player(server->port());
     auto request = std::make_shared<NetRequestMatchData>();
     request->backendUserId = bad.user;
     request->token = bad.token;
@@ -279,7 +279,7 @@ TEST(MatchServer, ABadOrExpiredTokenClosesTheConnectionWithoutLoggingIt) {
       EXPECT_EQ(entry.message.find(bad.token), std::string::npos) << entry.message;
   }
   // Refused players never joined a lobby.
-  Player first(server->port());
+  ProtocolPlayer first(server->port());
   first.request("", "ann");
   EXPECT_TRUE(first.quiet());
 }
@@ -301,7 +301,7 @@ TEST(MatchServer, AFriendlyRematchNeedsBothYesAndANoEndsIt) {
     data->wantsToDisconnect = !yes;
     return data;
   };
-  auto expectStatus = [](Player& player, bool first, bool second) {
+  auto expectStatus = [](ProtocolPlayer& player, bool first, bool second) {
     NetPacket packet = player.expect(NetMessage::RECONNECT_STATUS);
     EXPECT_EQ(packet.payload<NetReconnectStatus>()->player1Status, first);
     EXPECT_EQ(packet.payload<NetReconnectStatus>()->player2Status, second);
@@ -350,9 +350,9 @@ TEST(MatchServer, AFriendWhoLeavesEndsTheRematchWait) {
 TEST(MatchServer, ManyMatchesRunAtOnceWithoutCrossing) {
   auto server = startServer(testSettings());
   constexpr int PAIRS = 12;
-  std::vector<std::unique_ptr<Player>> players;
+  std::vector<std::unique_ptr<ProtocolPlayer>> players;
   for (int i = 0; i < 2 * PAIRS; ++i) {
-    players.push_back(std::make_unique<Player>(server->port()));
+    players.push_back(std::make_unique<ProtocolPlayer>(server->port()));
     players.back()->request("", "user" + std::to_string(i));
     // Each arrival completes the pair of the one before it.
     if (i % 2 == 1) {
@@ -378,7 +378,7 @@ TEST(MatchServer, AConnectionThatSendsWhatCannotBeReadIsDropped) {
   pair.first->sendBytes({16, 1, 0, 0, 0, 0, 1, 1});
   EXPECT_TRUE(pair.first->closedByServer());
   expectFinished(*pair.second, mmId(pair.foundSecond, 1), true, true);
-  Player garbage(server->port());
+  ProtocolPlayer garbage(server->port());
   garbage.sendBytes({2, 1, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff});
   EXPECT_TRUE(garbage.closedByServer());
 }
@@ -393,7 +393,7 @@ std::vector<std::string> drawsWithSeed(std::uint64_t seed) {
     draws.push_back(std::to_string(found.playThemeIndex) + "/" + std::to_string(found.difficulty) +
                     "/" + std::to_string(found.powerupIndex) + "/" + std::to_string(found.seed));
   }
-  Player host(server->port());
+  ProtocolPlayer host(server->port());
   host.request("codereq", "ann");
   draws.push_back(host.expect(NetMessage::FRIENDLY_CODE).payload<NetFriendlyCode>()->code);
   return draws;

@@ -42,16 +42,16 @@ inline std::unique_ptr<MatchServer> startServer(MatchServerSettings settings) {
   return server;
 }
 
-class Player {
+class ProtocolPlayer {
  public:
-  explicit Player(int port) {
+  explicit ProtocolPlayer(int port) {
     std::atomic<bool> never{false};
     socket_ = tcp::openClient("127.0.0.1", port, never).socket;
     EXPECT_GE(socket_, 0);
   }
-  ~Player() { tcp::closeSocket(socket_); }
-  Player(const Player&) = delete;
-  Player& operator=(const Player&) = delete;
+  ~ProtocolPlayer() { tcp::closeSocket(socket_); }
+  ProtocolPlayer(const ProtocolPlayer&) = delete;
+  ProtocolPlayer& operator=(const ProtocolPlayer&) = delete;
 
   void send(NetMessage message, std::shared_ptr<NetPacketData> data = nullptr) {
     std::vector<std::uint8_t> bytes = encodeMessage(NetPacket{message, std::move(data)});
