@@ -10,11 +10,15 @@ std::vector<std::function<void()>> CallbackUtil::WaitForAll(int count,
     int count;
     std::function<void()> finalCallback;
   };
+  if (count <= 0) {
+    finalCallback();
+    return {};
+  }
   auto shared = std::make_shared<Shared>(Shared{0, count, std::move(finalCallback)});
   const auto callback = [shared] {
     if (++shared->calls == shared->count) shared->finalCallback();
   };
-  return std::vector<std::function<void()>>(static_cast<std::size_t>(count > 0 ? count : 0),
+  return std::vector<std::function<void()>>(static_cast<std::size_t>(count),
                                             callback);
 }
 
@@ -26,6 +30,10 @@ std::vector<std::function<void(bool)>> CallbackUtil::WaitForAll(
     int count;
     std::function<void(bool)> finalCallback;
   };
+  if (count <= 0) {
+    finalCallback(true);
+    return {};
+  }
   auto shared = std::make_shared<Shared>(Shared{0, false, count, std::move(finalCallback)});
   const auto callback = [shared](bool success) {
     if (shared->done) return;
@@ -34,6 +42,6 @@ std::vector<std::function<void(bool)>> CallbackUtil::WaitForAll(
       shared->finalCallback(success);
     }
   };
-  return std::vector<std::function<void(bool)>>(static_cast<std::size_t>(count > 0 ? count : 0),
+  return std::vector<std::function<void(bool)>>(static_cast<std::size_t>(count),
                                                 callback);
 }

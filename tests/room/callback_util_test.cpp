@@ -39,9 +39,13 @@ TEST(WaitForAll, PlainFormRunsAtExactlyCount) {
   callbacks[1]();
   EXPECT_EQ(finals, 1);
 
-  // Zero operations: nothing to call, and the final callback never runs.
-  int never = 0;
-  EXPECT_TRUE(CallbackUtil::WaitForAll(0, [&] { ++never; }).empty());
-  EXPECT_TRUE(CallbackUtil::WaitForAll(0, [&](bool) { ++never; }).empty());
-  EXPECT_EQ(never, 0);
+}
+
+TEST(WaitForAll, JoiningNothingFinishesAtOnce) {
+  int plain = 0;
+  std::vector<bool> withSuccess;
+  EXPECT_TRUE(CallbackUtil::WaitForAll(0, [&] { ++plain; }).empty());
+  EXPECT_TRUE(CallbackUtil::WaitForAll(0, [&](bool ok) { withSuccess.push_back(ok); }).empty());
+  EXPECT_EQ(plain, 1);
+  EXPECT_EQ(withSuccess, std::vector<bool>{true});
 }
