@@ -6,7 +6,9 @@
 #include "engine/object/builder.h"
 #include "engine/object/game_object.h"
 #include "engine/render/animator.h"
+#include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/primitive.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "tests/support/log_capture.h"
@@ -77,6 +79,20 @@ TEST(RenderMaterial, RenderersCopyTheirMaterialsOnFirstUse) {
   a->setEnabled(false);
   EXPECT_EQ(a->bounds().center, Vector3(10, 1, 0));
   EXPECT_EQ(a->bounds().size(), Vector3(4, 2, 2));
+}
+
+TEST(RenderPrimitive, AQuadIsAUnitSquareWithItsOwnColourOnDemand) {
+  GameObject* quad = createPrimitive(PrimitiveType::Quad);
+  quad->transform()->setPosition({1, 2, 3});
+  MeshRenderer* renderer = quad->getComponent<MeshRenderer>();
+  EXPECT_EQ(renderer->bounds().size(), Vector3(1, 1, 0));
+  renderer->material()->setColor(Color::black);
+  EXPECT_FALSE(AssetLibrary<Material>::find("Default-Material")->color().equals(Color::black));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Ray(Vector3(1.25f, 2.25f, 0), Vector3::forward), hit));
+  EXPECT_EQ(hit.collider, quad->getComponent<MeshCollider>());
+  EXPECT_EQ(hit.textureCoord, Vector2(0.75f, 0.75f));
+  EXPECT_EQ(hit.normal, Vector3(0, 0, -1));
 }
 
 TEST(RenderTextures, TemporaryPoolReusesMatchingTextures) {
