@@ -41,6 +41,9 @@ struct Golden {
   std::array<int, 2> wideRange;       // next(-2000000000, 2000000000): the large-range path
 };
 
+// Test names and failure messages show the seed, not the record's bytes.
+void PrintTo(const Golden& golden, std::ostream* out) { *out << "seed " << golden.seed; }
+
 const Golden kGoldens[] = {
     {0, {1559595546, 1755192844, 1649316166, 1198642031, 442452829, 1200195957}, {726, 817, 768, 558, 206, 558}, {22, 31, 26, 5, -30, 5}, {0.72624326996795985, 0.81732535959096875, 0.76802268939466345}, {-1559595548, 1649316165, 442452828, -1945678310}, {-1452486541, 1536045378}},
     {42, {1434747710, 302596119, 269548474, 1122627734, 361709742, 563913476}, {668, 140, 125, 522, 168, 262}, {16, -36, -38, 2, -34, -24}, {0.66810646591154232, 0.14090729837348093, 0.12551828945312568}, {1434747709, -269548476, -361709744, 1555655116}, {1336212931, -251036580}},
@@ -73,9 +76,10 @@ TEST_P(SrandGolden, DrawsMatchTheReference) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SrandGolden, testing::ValuesIn(kGoldens),
                          [](const testing::TestParamInfo<Golden>& info) {
-                           const int seed = info.param.seed;
-                           return seed < 0 ? "minus" + std::to_string(-static_cast<int64_t>(seed))
-                                           : std::to_string(seed);
+                           // Not a bare number: test discovery would take it for an index.
+                           const int64_t seed = info.param.seed;
+                           return seed < 0 ? "seedMinus" + std::to_string(-seed)
+                                           : "seed" + std::to_string(seed);
                          });
 
 // One generator through every operation: each one must draw exactly as often as it should, or
