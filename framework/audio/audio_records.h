@@ -1,0 +1,131 @@
+#pragma once
+// Sound records that scenes carry as data.
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+#include "engine/render/asset.h"
+#include "framework/audio/corvel_audio.h"
+
+// The room's mixer and the names of its exposed parameters: four levels in dB (moved towards 0 or
+// -80 by the sound settings) and the soundtrack's two filters.
+struct AudioChannels {
+  std::shared_ptr<engine::AudioMixer> master;
+  std::string soundtrackId;
+  std::string ambienceId;
+  std::string UIId;
+  std::string sfxId;
+  std::string soundtrackLowpassId;
+  std::string soundtrackHighpassId;
+
+  template <class V>
+  void fields(V& v) {
+    v("master", master);
+    v("soundtrackId", soundtrackId);
+    v("ambienceId", ambienceId);
+    v("UIId", UIId);
+    v("sfxId", sfxId);
+    v("soundtrackLowpassId", soundtrackLowpassId);
+    v("soundtrackHighpassId", soundtrackHighpassId);
+  }
+};
+
+// The records below are authored data that no game code reads.
+
+class CorvelAudioSourcePreset : public engine::Asset {
+ public:
+  CorvelAudioClipRef corvelClip;
+  bool overrideVolume = false;
+  float volumeDB = 0.0f;
+  bool overridePitch = false;
+  float pitch = 0.0f;
+  bool overrideRandPitch = false;
+  float randomizePitch = 0.0f;
+  bool overrideLoop = false;
+  bool loop = false;
+  bool overrideDelay = false;
+  int delayMS = 0;
+  bool overrideReverbZoneMix = false;
+  float reverbZoneMix = 1.0f;
+
+  template <class V>
+  void fields(V& v) {
+    v("corvelClip", corvelClip);
+    v("overrideVolume", overrideVolume);
+    v("volumeDB", volumeDB);
+    v("overridePitch", overridePitch);
+    v("pitch", pitch);
+    v("overrideRandPitch", overrideRandPitch);
+    v("randomizePitch", randomizePitch);
+    v("overrideLoop", overrideLoop);
+    v("loop", loop);
+    v("overrideDelay", overrideDelay);
+    v("delayMS", delayMS);
+    v("overrideReverbZoneMix", overrideReverbZoneMix);
+    v("reverbZoneMix", reverbZoneMix);
+  }
+};
+
+struct AudioVolumeSetting {
+  bool muted = false;
+  float prevVol = 0.0f;
+
+  template <class V>
+  void fields(V& v) {
+    v("muted", muted);
+    v("prevVol", prevVol);
+  }
+};
+
+struct AudioVolumes {
+  AudioVolumeSetting soundtrack;
+  AudioVolumeSetting ambience;
+  AudioVolumeSetting UI;
+  AudioVolumeSetting sfx;
+
+  template <class V>
+  void fields(V& v) {
+    v("soundtrack", soundtrack);
+    v("ambience", ambience);
+    v("UI", UI);
+    v("sfx", sfx);
+  }
+};
+
+// Markers on scene objects.
+class AudioHintHide : public engine::Component {};
+ENGINE_REGISTER_COMPONENT(AudioHintHide)
+class AudioHintShow : public engine::Component {};
+ENGINE_REGISTER_COMPONENT(AudioHintShow)
+
+// A sound designer's test bench: the settings under test and the scene to return to.
+class CorvelAudioClipTest : public engine::Component {
+ public:
+  CorvelAudioClipRef corvelClip;
+  std::string prevScenePath;
+  static inline bool testStarted = false;
+  CorvelSoundRef sound;
+
+  template <class V>
+  void fields(V& v) {
+    v("corvelClip", corvelClip);
+    v("prevScenePath", prevScenePath);
+  }
+};
+ENGINE_REGISTER_COMPONENT(CorvelAudioClipTest)
+
+// Pairs an engine source with its sound source while scenes are authored; nothing at run time.
+class CorvelAudioSourceLink : public engine::Component {
+ public:
+  engine::Ref<engine::AudioSource> source;
+  engine::Ref<CorvelAudioSource> corvelSource;
+
+  template <class V>
+  void fields(V& v) {
+    v("source", source);
+    v("corvelSource", corvelSource);
+  }
+};
+ENGINE_REGISTER_COMPONENT(CorvelAudioSourceLink)
