@@ -28,9 +28,9 @@ class NetClient {
   NetSendPacketDelegate sendPacket;
   NetStatus status = NetStatus::Disconnected;
   std::deque<NetPacket> packets;
-  // Empty from a match request on, the found match's players once the match starts; none before
-  // and after a match.
-  std::optional<std::vector<NetConnection>> connections;
+  // Empty from a match request on, the found match's players (as SERVER_MATCH_FOUND lists them)
+  // once the match starts; none before and after a match.
+  List<std::optional<NetConnection>> connections;
 
   // Makes the instance on the first call; later calls do nothing.
   static void init();

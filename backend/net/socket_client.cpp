@@ -10,7 +10,8 @@
 #include "engine/time.h"
 
 std::shared_ptr<SocketClient> SocketClient::instance_;
-SyncQueue<SocketClient::Incoming> SocketClient::incomingPackets_;
+const std::shared_ptr<SyncQueue<SocketClient::Incoming>> SocketClient::incomingPackets_ =
+    std::make_shared<SyncQueue<SocketClient::Incoming>>();
 
 namespace {
 
@@ -37,7 +38,7 @@ bool parsePort(const std::string& text, int& port) {
 
 }  // namespace
 
-SocketClient::SocketClient() : id_(nextConnectionId++) {}
+SocketClient::SocketClient() : id_(nextConnectionId++), incoming_(incomingPackets_) {}
 
 SocketClient::~SocketClient() { tcp::closeSocket(client_.load()); }
 
@@ -45,7 +46,7 @@ std::shared_ptr<SocketClient> SocketClient::current() { return instance_; }
 
 void SocketClient::connect(const std::string& host, const std::string& port) {
   if (instance_) instance_->close(State::Closed);
-  incomingPackets_.clear();
+  incomingPackets_->clear();
   std::shared_ptr<SocketClient> connection(new SocketClient());
   instance_ = connection;
   NetClient::instance->sendPacket = [connection](std::uint8_t message,
@@ -77,7 +78,7 @@ void SocketClient::disconnect() {
 
 void SocketClient::update() {
   while (NetClient::instance) {
-    std::optional<Incoming> incoming = incomingPackets_.tryPop();
+    std::optional<Incoming> incoming = incomingPackets_->tryPop();
     if (!incoming) break;
     if (instance_ && incoming->connection == instance_->id_)
       NetClient::instance->packets.push_back(std::move(incoming->packet));
@@ -207,7 +208,7 @@ void SocketClient::receiving() {
       if (packet.message != NetMessage::PLAYER_DATA)
         engine::log("Receiving message " + netMessageName(packet.message));
       if (packet.message == NetMessage::Ping) continue;
-      incomingPackets_.push(Incoming{id_, std::move(packet)});
+      incoming_->push(Incoming{id_, std::move(packet)});
     }
   }
 }

@@ -73,6 +73,7 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   void threadEnded();
 
   const std::uint64_t id_;
+  const std::shared_ptr<SyncQueue<Incoming>> incoming_;
   SyncQueue<NetPacket> outgoingPackets_;
   std::atomic<bool> stopped_{false};
   std::atomic<int> client_{-1};
@@ -88,5 +89,7 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   int runningThreads_ = 0;
 
   static std::shared_ptr<SocketClient> instance_;
-  static SyncQueue<Incoming> incomingPackets_;
+  // Shared by every connection; each also holds it, so that a thread still running at the end
+  // of the process never pushes into a destroyed queue.
+  static const std::shared_ptr<SyncQueue<Incoming>> incomingPackets_;
 };

@@ -123,6 +123,20 @@ TEST_F(NetClientTest, MessagesGoOutWholeAndInOrderAndNothingIsSentBeforeAConnect
   EXPECT_EQ(got[2].payload<NetBattleshipMove>()->fieldId, 5);
 }
 
+TEST_F(NetClientTest, IsMultiplayerOnlyWithExactlyTwoConnections) {
+  EXPECT_FALSE(NetClient::isMultiplayer());
+  client().connections.emplace();
+  EXPECT_FALSE(NetClient::isMultiplayer());
+  client().connections->push_back(NetConnection{});
+  EXPECT_FALSE(NetClient::isMultiplayer());
+  client().connections->push_back(NetConnection{});
+  EXPECT_TRUE(NetClient::isMultiplayer());
+  // A new match request empties them before it is sent.
+  NetClient::joinLobby("", "user", "token");
+  EXPECT_FALSE(NetClient::isMultiplayer());
+  EXPECT_TRUE(client().connections && client().connections->empty());
+}
+
 // What a broken or hostile server sends; each must end in a lost connection and nothing queued.
 struct LostCase {
   const char* name;

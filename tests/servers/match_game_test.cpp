@@ -65,17 +65,16 @@ void playMatch(int port, const std::string& user) {
   ASSERT_TRUE(found);
   auto* match = found->payload<NetMatchFoundData>();
   ASSERT_TRUE(match && match->connections && match->roomTree);
-  NetClient::instance->connections.emplace();
-  for (const auto& connection : *match->connections)
-    NetClient::instance->connections->push_back(*connection);
+  NetClient::instance->connections = match->connections;
   ASSERT_TRUE(NetClient::isMultiplayer());
   const auto& players = *NetClient::instance->connections;
-  const int self = players[0].isLocal ? 0 : 1;
-  EXPECT_TRUE(players[static_cast<std::size_t>(self)].isLocal);
-  EXPECT_FALSE(players[static_cast<std::size_t>(1 - self)].isLocal);
-  EXPECT_EQ(players[static_cast<std::size_t>(self)].authenticatedName, user);
-  const std::string ownId = players[static_cast<std::size_t>(self)].mmId;
-  const std::string otherId = players[static_cast<std::size_t>(1 - self)].mmId;
+  ASSERT_TRUE(players[0] && players[1]);
+  const std::size_t self = players[0]->isLocal ? 0 : 1;
+  EXPECT_TRUE(players[self]->isLocal);
+  EXPECT_FALSE(players[1 - self]->isLocal);
+  EXPECT_EQ(players[self]->authenticatedName, user);
+  const std::string ownId = players[self]->mmId;
+  const std::string otherId = players[1 - self]->mmId;
   const int maxPoints = match->roomTree->maxPoints;
 
   NetClient::sendPacketToServer(NetMessage::CLIENT_GAME_LOADED, nullptr);
@@ -95,14 +94,15 @@ void playMatch(int port, const std::string& user) {
   std::optional<NetPacket> cast = waitFor(NetMessage::CLIENT_CAST_POWERUP);
   ASSERT_TRUE(cast);
   EXPECT_EQ(cast->payload<NetPowerup>()->owner, self == 0);
-  NetClient::sendBattleshipMove(self + 1);
+  const int ownField = static_cast<int>(self) + 1;
+  NetClient::sendBattleshipMove(ownField);
   std::set<int> fields;
   for (int i = 0; i < 2; ++i) {
     std::optional<NetPacket> move = waitFor(NetMessage::CLIENT_BATTLESHIP_MOVE);
     ASSERT_TRUE(move);
     auto* relayed = move->payload<NetBattleshipMove>();
     fields.insert(relayed->fieldId);
-    EXPECT_EQ(relayed->owner, relayed->fieldId == self + 1);
+    EXPECT_EQ(relayed->owner, relayed->fieldId == ownField);
     // Only the defender's move (the second player's) carries shields.
     EXPECT_EQ(relayed->shieldPositions != 0, relayed->fieldId == 2);
   }
