@@ -1,0 +1,289 @@
+#include "servers/backend/backend_server.h"
+
+#include <chrono>
+
+#include "engine/log.h"
+#include "platform/backend/envelope.h"
+
+namespace backend_server {
+
+namespace {
+
+// Goods bought at once are capped so that a price times the quantity stays far from overflow.
+constexpr int64_t MAX_QUANTITY = 1000;
+
+int64_t nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+nlohmann::json failure(nlohmann::json errors) { return {{"errors", std::move(errors)}}; }
+
+nlohmann::json badRequest() { return failure({{"error", "badRequest"}}); }
+
+// A field that must be a text when present.
+struct Text {
+  bool present = false;
+  bool valid = true;
+  std::string value;
+};
+
+Text textField(const nlohmann::json& request, const char* key) {
+  Text text;
+  auto it = request.find(key);
+  if (it == request.end() || it->is_null()) return text;
+  text.present = true;
+  if (!it->is_string()) {
+    text.valid = false;
+    return text;
+  }
+  text.value = it->get<std::string>();
+  return text;
+}
+
+}  // namespace
+
+BackendServer::BackendServer(BackendSettings settings)
+    : settings_(std::move(settings)),
+      store_(settings_.database),
+      catalogue_(GoodsCatalogue::load(settings_.goodsFile)),
+      socket_({nullptr,
+               [this](uint64_t connection, const std::string& text, bool binary) {
+                 onMessage(connection, text, binary);
+               },
+               nullptr}) {
+  addCoreEvents(events_);
+}
+
+BackendServer::~BackendServer() { stop(); }
+
+uint16_t BackendServer::start() {
+  uint16_t port = socket_.start(settings_.address, settings_.port);
+  engine::log("Backend listening on " + settings_.address + ":" + std::to_string(port));
+  return port;
+}
+
+void BackendServer::stop() { socket_.stop(); }
+
+void BackendServer::onMessage(uint64_t connection, const std::string& text, bool binary) {
+  if (binary) {
+    engine::logWarning("Backend: binary message ignored");
+    return;
+  }
+  nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
+  if (request.is_discarded() || !request.is_object() || !request.contains("id") ||
+      !request["id"].is_number_integer()) {
+    engine::logWarning("Backend: request without an id dropped");
+    return;
+  }
+  Text type = textField(request, "type");
+  std::string key = type.value;
+  if (key == backend::LOG_EVENT) {
+    Text eventKey = textField(request, "eventKey");
+    if (eventKey.valid) key = eventKey.value;
+  }
+
+  const FaultSettings& faults = settings_.faults;
+  if (faults.drop.count(key)) {
+    engine::log("Backend: dropping the connection at " + key);
+    socket_.drop(connection);
+    return;
+  }
+  nlohmann::json body;
+  if (auto error = faults.errors.find(key); error != faults.errors.end()) {
+    body = failure(error->second);
+  } else {
+    try {
+      body = answer(type.valid ? type.value : std::string(), request);
+    } catch (const std::exception& error) {
+      engine::logException(error);
+      body = failure({{"error", "serverError"}});
+    }
+  }
+  if (faults.malformed.count(key)) body = {{"scriptData", "not an object"}};
+  body["id"] = request["id"];
+  auto late = faults.lateMs.find(key);
+  socket_.send(connection, body.dump(), late == faults.lateMs.end() ? 0 : late->second);
+}
+
+nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::json& request) {
+  if (type == backend::DEVICE_AUTHENTICATION) return deviceAuthentication(request);
+  if (type == backend::USER_NAME_AUTHENTICATION) return userNameAuthentication(request);
+  if (type == backend::PLATFORM_CONNECT) {
+    // No platform sign-in service is reachable from here to check the auth code against.
+    return failure({{"error", "platformUnavailable"}});
+  }
+
+  Text session = textField(request, "session");
+  std::optional<int64_t> accountId;
+  if (session.valid && !session.value.empty()) {
+    accountId = store_.sessionAccount(sha256Hex(session.value));
+  }
+  std::optional<Account> account;
+  if (accountId) account = store_.accountById(*accountId);
+  if (!account) return failure({{"error", "notAuthenticated"}});
+
+  if (type == backend::ACCOUNT_DETAILS) return accountDetails(*account, request);
+  if (type == backend::CHANGE_USER_DETAILS) return changeUserDetails(*account, request);
+  if (type == backend::LIST_VIRTUAL_GOODS) return listVirtualGoods();
+  if (type == backend::BUY_VIRTUAL_GOODS) return buyVirtualGoods(*account, request);
+  if (type == backend::LOG_EVENT) return logEvent(*account, request);
+  return failure({{"error", "unknownRequest"}});
+}
+
+nlohmann::json BackendServer::signedIn(const Account& account, bool newPlayer) {
+  std::string token = newSessionToken();
+  store_.createSession(sha256Hex(token), account.id, nowMs());
+  return {{"authToken", token},
+          {"userId", account.userId},
+          {"displayName", account.displayName},
+          {"newPlayer", newPlayer},
+          {"scriptData", nlohmann::json::object()}};
+}
+
+nlohmann::json BackendServer::deviceAuthentication(const nlohmann::json& request) {
+  Text deviceId = textField(request, "deviceId");
+  if (!deviceId.valid || deviceId.value.empty()) return failure({{"deviceId", "REQUIRED"}});
+  std::optional<Account> account = store_.accountByDevice(deviceId.value);
+  bool newPlayer = !account;
+  if (newPlayer) account = store_.createDeviceAccount(deviceId.value, catalogue_.newAccount(), nowMs());
+  engine::log("Backend: device sign-in of " + account->userId + (newPlayer ? " (new)" : ""));
+  return signedIn(*account, newPlayer);
+}
+
+nlohmann::json BackendServer::userNameAuthentication(const nlohmann::json& request) {
+  Text userName = textField(request, "userName");
+  Text password = textField(request, "password");
+  if (!userName.valid || !password.valid) return badRequest();
+  std::optional<Account> account = store_.accountByUserName(userName.value);
+  if (!account || account->passwordHash.empty() ||
+      !verifyPassword(password.value, account->passwordHash)) {
+    engine::log("Backend: user-name sign-in refused");
+    return failure({{"DETAILS", "UNRECOGNISED"}});
+  }
+  engine::log("Backend: user-name sign-in of " + account->userId);
+  return signedIn(*account, false);
+}
+
+nlohmann::json BackendServer::changeUserDetails(const Account& account,
+                                                const nlohmann::json& request) {
+  Text displayName = textField(request, "displayName");
+  Text userName = textField(request, "userName");
+  Text newPassword = textField(request, "newPassword");
+  if (!displayName.valid || !userName.valid || !newPassword.valid) return badRequest();
+  if (newPassword.present && newPassword.value.empty()) return failure({{"newPassword", "INVALID"}});
+
+  std::string passwordHash = account.passwordHash;
+  if (newPassword.present) passwordHash = hashPassword(newPassword.value, settings_.passwordIterations);
+  if (userName.present) {
+    if (userName.value.empty()) return failure({{"USERNAME", "INVALID"}});
+    if (passwordHash.empty()) return failure({{"newPassword", "REQUIRED"}});
+    if (!store_.setUserName(account.id, userName.value, passwordHash)) {
+      return failure({{"USERNAME", "TAKEN"}});
+    }
+  } else if (newPassword.present) {
+    if (!account.userName) return failure({{"userName", "REQUIRED"}});
+    store_.setPasswordHash(account.id, passwordHash);
+  }
+  if (displayName.present) store_.setDisplayName(account.id, displayName.value);
+  return {{"scriptData", nlohmann::json::object()}};
+}
+
+nlohmann::json BackendServer::accountDetails(const Account& account, const nlohmann::json& request) {
+  // The client's tutorial flags are kept with the player and come back with every answer.
+  static const char* const FLAGS[] = {"didFirstGoldPurchase", "sawNameChangeTutorialPopup",
+                                      "sawCCTutorialPopup"};
+  nlohmann::json playerData = account.playerData;
+  auto scriptData = request.find("scriptData");
+  if (scriptData != request.end() && scriptData->is_object()) {
+    for (const char* flag : FLAGS) {
+      auto value = scriptData->find(flag);
+      if (value != scriptData->end() && value->is_boolean()) playerData[flag] = *value;
+    }
+    if (playerData != account.playerData) store_.setPlayerData(account.id, playerData);
+  }
+  if (account.userName) playerData["username"] = *account.userName;
+
+  nlohmann::json goods = nlohmann::json::array();
+  for (const auto& [shortCode, count] : store_.goods(account.id)) {
+    goods.push_back({{"shortCode", shortCode}, {"count", count}});
+  }
+  return {{"displayName", account.displayName},
+          {"virtualGoods", std::move(goods)},
+          {"currency1", account.currencies[0]},
+          {"currency2", account.currencies[1]},
+          {"currency3", account.currencies[2]},
+          {"scriptData", std::move(playerData)}};
+}
+
+nlohmann::json BackendServer::listVirtualGoods() {
+  nlohmann::json goods = nlohmann::json::array();
+  for (const CatalogueGood& good : catalogue_.goods()) {
+    nlohmann::json entry = {{"shortCode", good.shortCode},
+                            {"disabled", good.disabled},
+                            {"type", good.type},
+                            {"name", good.name},
+                            {"description", good.description},
+                            {"tags", good.tags ? nlohmann::json(*good.tags) : nlohmann::json()}};
+    if (good.storeProductId) entry["storeProductId"] = *good.storeProductId;
+    if (good.currency1Cost) entry["currency1Cost"] = *good.currency1Cost;
+    if (good.currency2Cost) entry["currency2Cost"] = *good.currency2Cost;
+    goods.push_back(std::move(entry));
+  }
+  return {{"goods", std::move(goods)}, {"scriptData", catalogue_.tables()}};
+}
+
+nlohmann::json BackendServer::buyVirtualGoods(const Account& account, const nlohmann::json& request) {
+  Text shortCode = textField(request, "shortCode");
+  auto currencyType = request.find("currencyType");
+  auto quantity = request.find("quantity");
+  if (!shortCode.valid || currencyType == request.end() || !currencyType->is_number_integer() ||
+      quantity == request.end() || !quantity->is_number_integer()) {
+    return badRequest();
+  }
+  int64_t count = quantity->get<int64_t>();
+  if (count < 1 || count > MAX_QUANTITY) return failure({{"quantity", "INVALID"}});
+  const CatalogueGood* good = catalogue_.find(shortCode.value);
+  if (good == nullptr || good->disabled) return failure({{"shortCode", "INVALID"}});
+  if (good->shortCode.rfind("LBOX_", 0) == 0) {
+    // A chest is worth only its rewards, which this backend does not deal yet.
+    return failure({{"shortCode", "NOT_FOR_SALE"}});
+  }
+  int64_t type = currencyType->get<int64_t>();
+  std::optional<int64_t> price;
+  if (type == 1) price = good->currency1Cost;
+  if (type == 2) price = good->currency2Cost;
+  if (!price) return failure({{"currencyType", "NOT_ACCEPTED"}});
+
+  int64_t cost = *price * count;
+  std::vector<std::pair<std::string, int64_t>> granted = {{good->shortCode, count}};
+  for (const std::string& bundled : good->bundle) granted.emplace_back(bundled, count);
+  if (!store_.purchase(account.id, static_cast<int>(type), cost, granted)) {
+    return failure({{"currency" + std::to_string(type), "INSUFFICIENT_FUNDS"}});
+  }
+  nlohmann::json bought = nlohmann::json::array();
+  for (const auto& [code, amount] : granted) bought.push_back({{"shortCode", code}, {"quantity", amount}});
+  return {{"boughtItems", std::move(bought)},
+          {"currencyConsumed", cost},
+          {"currencyType", type},
+          {"scriptData", nlohmann::json::object()}};
+}
+
+nlohmann::json BackendServer::logEvent(const Account& account, const nlohmann::json& request) {
+  Text eventKey = textField(request, "eventKey");
+  if (!eventKey.valid || eventKey.value.empty()) return badRequest();
+  nlohmann::json attributes = request.value("attributes", nlohmann::json::object());
+  if (!attributes.is_object()) return badRequest();
+  const EventHandler* handler = events_.find(eventKey.value);
+  if (handler == nullptr) {
+    engine::logWarning("Backend: no handler for the event " + eventKey.value);
+    return failure({{"error", "unknownEvent"}});
+  }
+  EventContext context{store_, settings_, account, nowMs()};
+  EventResult result = (*handler)(context, attributes);
+  if (result.errors) return failure(std::move(*result.errors));
+  return {{"scriptData", std::move(result.scriptData)}};
+}
+
+}  // namespace backend_server

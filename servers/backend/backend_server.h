@@ -1,0 +1,78 @@
+#pragma once
+// The local game backend: answers the backend client library's requests over WebSocket on a
+// loopback address and keeps accounts, sessions and goods in SQLite. Requests after sign-in must
+// carry a session the server handed out. Passwords, session tokens and match tokens never reach
+// its log.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "servers/backend/backend_store.h"
+#include "servers/backend/credentials.h"
+#include "servers/backend/events.h"
+#include "servers/backend/goods_catalogue.h"
+#include "servers/backend/websocket_server.h"
+
+namespace backend_server {
+
+// Faults for tests, each keyed by an event key ("GET_TOKEN") or a request type
+// ("changeUserDetails").
+struct FaultSettings {
+  std::map<std::string, nlohmann::json> errors;  // answer with this errors object
+  std::map<std::string, int> lateMs;             // answer after this many milliseconds
+  std::set<std::string> drop;                    // drop the connection instead of answering
+  std::set<std::string> malformed;               // answer with a body of the wrong shape
+};
+
+struct BackendSettings {
+  std::string address = "127.0.0.1";
+  uint16_t port = 0;
+  std::string database = ":memory:";
+  std::string goodsFile = std::string(QUORVIA_DATA_ROOT) + "/backend/goods.json";
+  std::string matchHost = "127.0.0.1";
+  uint16_t matchPort = 0;
+  // Shared with the match server, which checks the tokens.
+  std::string matchSecret;
+  int matchTokenLifetimeSeconds = 600;
+  int passwordIterations = DEFAULT_PASSWORD_ITERATIONS;
+  FaultSettings faults;
+};
+
+class BackendServer {
+ public:
+  // Opens the store and reads the catalogue; throws std::runtime_error when either fails.
+  explicit BackendServer(BackendSettings settings);
+  ~BackendServer();
+  BackendServer(const BackendServer&) = delete;
+  BackendServer& operator=(const BackendServer&) = delete;
+
+  // Handlers added before start answer their events; "GET_TOKEN" and "CLOCK_SYNC" are there.
+  EventRegistry& events() { return events_; }
+  // Starts listening and returns the port (the picked one when the settings say 0).
+  uint16_t start();
+  void stop();
+
+ private:
+  void onMessage(uint64_t connection, const std::string& text, bool binary);
+  nlohmann::json answer(const std::string& type, const nlohmann::json& request);
+  nlohmann::json signedIn(const Account& account, bool newPlayer);
+  nlohmann::json deviceAuthentication(const nlohmann::json& request);
+  nlohmann::json userNameAuthentication(const nlohmann::json& request);
+  nlohmann::json changeUserDetails(const Account& account, const nlohmann::json& request);
+  nlohmann::json accountDetails(const Account& account, const nlohmann::json& request);
+  nlohmann::json listVirtualGoods();
+  nlohmann::json buyVirtualGoods(const Account& account, const nlohmann::json& request);
+  nlohmann::json logEvent(const Account& account, const nlohmann::json& request);
+
+  BackendSettings settings_;
+  BackendStore store_;
+  GoodsCatalogue catalogue_;
+  EventRegistry events_;
+  WebSocketServer socket_;
+};
+
+}  // namespace backend_server
