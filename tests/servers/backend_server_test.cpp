@@ -1,0 +1,243 @@
+// The local backend's accounts, storage and catalogue, driven through the client library.
+#include "servers/backend/backend_server.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <set>
+
+#include "tests/support/local_backend.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using namespace backend;
+using namespace testing_support;
+
+Answer changeDetails(Client& client, UserDetailsChange change) {
+  return await<Answer>(client, [&](auto callback) {
+    client.changeUserDetails(change, ScriptData().set("version", 1), std::nullopt, callback);
+  });
+}
+
+AuthenticationAnswer signInWithName(Client& client, const std::string& name,
+                                    const std::string& password) {
+  return await<AuthenticationAnswer>(client, [&](auto callback) {
+    client.userNameAuthentication(name, password, ScriptData().set("version", 1), std::nullopt,
+                                  callback);
+  });
+}
+
+AccountDetailsAnswer details(Client& client, const ScriptData& scriptData = {}) {
+  return await<AccountDetailsAnswer>(
+      client, [&](auto callback) { client.accountDetails(scriptData, std::nullopt, callback); });
+}
+
+// Every text column of every row of a SQLite file.
+std::string storedText(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::string all;
+  for (const char* sql : {"SELECT * FROM accounts", "SELECT * FROM sessions", "SELECT * FROM goods"}) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const unsigned char* text = sqlite3_column_text(statement, column);
+        if (text) all += std::string(reinterpret_cast<const char*>(text)) + "\n";
+      }
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return all;
+}
+
+TEST(BackendServer, DeviceAccountUpgradesToAUserNameAccountThatSignsInElsewhere) {
+  LocalBackend backend;
+  Client device(clientSettings(backend.url(), "device-1"));
+  AuthenticationAnswer player = signInWithDevice(device);
+  Answer upgrade = changeDetails(device, {std::nullopt, "Ada", "open sesame"});
+  ASSERT_FALSE(upgrade.hasErrors()) << upgrade.errorsJson();
+  EXPECT_EQ(details(device).scriptData.getString("username"), "Ada");
+
+  Client elsewhere(clientSettings(backend.url(), "device-2"));
+  AuthenticationAnswer signedIn = signInWithName(elsewhere, "ada", "open sesame");
+  ASSERT_FALSE(signedIn.hasErrors()) << signedIn.errorsJson();
+  EXPECT_EQ(signedIn.userId, player.userId);
+  EXPECT_FALSE(details(elsewhere).hasErrors());
+
+  for (auto [name, password] : {std::pair<const char*, const char*>{"Ada", "open sesame!"},
+                                {"Ada", ""}, {"Bob", "open sesame"}, {"", ""}}) {
+    AuthenticationAnswer refused = signInWithName(elsewhere, name, password);
+    EXPECT_EQ(refused.errorsJson(), R"({"DETAILS":"UNRECOGNISED"})") << name << "/" << password;
+  }
+}
+
+TEST(BackendServer, TakenUserNameIsRefusedAndChangesNothing) {
+  LocalBackend backend;
+  Client first(clientSettings(backend.url(), "device-1"));
+  signInWithDevice(first);
+  ASSERT_FALSE(changeDetails(first, {std::nullopt, "ada", "one"}).hasErrors());
+
+  Client second(clientSettings(backend.url(), "device-2"));
+  signInWithDevice(second);
+  Answer taken = changeDetails(second, {"Second", "ADA", "two"});
+  EXPECT_EQ(taken.errorsJson(), R"({"USERNAME":"TAKEN"})");
+  AccountDetailsAnswer account = details(second);
+  EXPECT_EQ(account.displayName, "");
+  EXPECT_FALSE(account.scriptData.has("username"));
+  EXPECT_TRUE(signInWithName(second, "ada", "two").hasErrors());
+
+  EXPECT_EQ(changeDetails(second, {std::nullopt, std::nullopt, "pw"}).errorsJson(),
+            R"({"userName":"REQUIRED"})");
+  EXPECT_EQ(changeDetails(second, {std::nullopt, "", "pw"}).errorsJson(), R"({"USERNAME":"INVALID"})");
+  ASSERT_FALSE(changeDetails(second, {"Player #042", std::nullopt, std::nullopt}).hasErrors());
+  EXPECT_EQ(details(second).displayName, "Player #042");
+}
+
+TEST(BackendServer, UserNamesAreStoredAsGivenNeverAsSql) {
+  LocalBackend backend;
+  Client client(clientSettings(backend.url()));
+  signInWithDevice(client);
+  const std::string name = "x'); DROP TABLE accounts; --";
+  ASSERT_FALSE(changeDetails(client, {name, name, "pw"}).hasErrors());
+  AccountDetailsAnswer account = details(client);
+  EXPECT_EQ(account.displayName, name);
+  EXPECT_EQ(account.scriptData.getString("username"), name);
+  Client other(clientSettings(backend.url(), "device-2"));
+  EXPECT_FALSE(signInWithName(other, name, "pw").hasErrors());
+}
+
+TEST(BackendServer, SecretsAreStoredOnlyAsHashesAndNeverLogged) {
+  std::string database = ::testing::TempDir() + "backend_secrets.sqlite";
+  std::remove(database.c_str());
+  auto settings = localBackendSettings();
+  settings.database = database;
+  LogCapture log;
+  std::string sessionToken;
+  std::string matchToken;
+  {
+    LocalBackend backend(settings);
+    Client client(clientSettings(backend.url()));
+    signInWithDevice(client);
+    ASSERT_FALSE(changeDetails(client, {std::nullopt, "ada", "hunter2-password"}).hasErrors());
+    Client again(clientSettings(backend.url(), "device-2"));
+    sessionToken = signInWithName(again, "ada", "hunter2-password").authToken;
+    ASSERT_FALSE(sessionToken.empty());
+    signInWithName(again, "ada", "wrong-password-7");
+    matchToken = *sendEvent(again, "GET_TOKEN").scriptData.getString("token");
+  }
+  std::string stored = storedText(database);
+  EXPECT_EQ(stored.find("hunter2-password"), std::string::npos);
+  EXPECT_EQ(stored.find(sessionToken), std::string::npos);
+  EXPECT_NE(stored.find("pbkdf2-sha256$1000$"), std::string::npos);
+
+  ASSERT_FALSE(log.entries().empty());
+  for (const auto& entry : log.entries()) {
+    for (const std::string& secret :
+         {std::string("hunter2-password"), std::string("wrong-password-7"), sessionToken, matchToken,
+          TEST_MATCH_SECRET}) {
+      EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
+    }
+  }
+  std::remove(database.c_str());
+}
+
+TEST(BackendServer, AccountDetailsKeepTheTutorialFlagsTheClientSends) {
+  LocalBackend backend;
+  Client client(clientSettings(backend.url()));
+  signInWithDevice(client);
+  AccountDetailsAnswer first = details(
+      client, ScriptData().set("version", 1).set("didFirstGoldPurchase", true).set("sawCCTutorialPopup", false));
+  EXPECT_EQ(first.scriptData.getBoolean("didFirstGoldPurchase"), true);
+  EXPECT_EQ(first.scriptData.getBoolean("sawCCTutorialPopup"), false);
+  EXPECT_FALSE(first.scriptData.has("sawNameChangeTutorialPopup"));
+  AccountDetailsAnswer later = details(client, ScriptData().set("version", 1));
+  EXPECT_EQ(later.scriptData.getBoolean("didFirstGoldPurchase"), true);
+}
+
+TEST(BackendServer, ListingCarriesTheCatalogueAndItsTables) {
+  LocalBackend backend;
+  Client client(clientSettings(backend.url()));
+  signInWithDevice(client);
+  VirtualGoodsAnswer listing = await<VirtualGoodsAnswer>(client, [&](auto callback) {
+    client.listVirtualGoods(ScriptData().set("version", 1), std::nullopt, callback);
+  });
+  ASSERT_FALSE(listing.hasErrors()) << listing.errorsJson();
+  auto catalogue = backend_server::GoodsCatalogue::load(localBackendSettings().goodsFile);
+  ASSERT_EQ(listing.goods.size(), catalogue.goods().size());
+  EXPECT_EQ(listing.goods[0].shortCode, catalogue.goods()[0].shortCode);
+  for (const char* table : {"dailyDeal", "lootboxConfigs", "config", "currencyConvert", "vaultRewards"}) {
+    EXPECT_TRUE(listing.scriptData.has(table)) << table;
+  }
+}
+
+TEST(BackendServer, CombinationBringsItsBundledCosmetics) {
+  LocalBackend backend;
+  Client client(clientSettings(backend.url()));
+  signInWithDevice(client);
+  // COMBINE_room1 costs 500 gold, which a new account holds.
+  PurchaseAnswer bought = await<PurchaseAnswer>(client, [&](auto callback) {
+    client.buyVirtualGoods(2, 1, "COMBINE_room1", {}, std::nullopt, callback);
+  });
+  ASSERT_FALSE(bought.hasErrors()) << bought.errorsJson();
+  std::vector<std::string> codes;
+  for (const auto& item : bought.boughtItems) codes.push_back(item.shortCode);
+  EXPECT_EQ(codes, (std::vector<std::string>{"COMBINE_room1", "ITM_302", "ITM_303"}));
+  EXPECT_EQ(bought.currencyConsumed, 500);
+  EXPECT_EQ(details(client).currency2, 0);
+}
+
+TEST(BackendServer, CatalogueIsConsistent) {
+  auto catalogue = backend_server::GoodsCatalogue::load(localBackendSettings().goodsFile);
+  std::set<std::string> codes;
+  // The short code's prefix names its kind, and what follows it is what the game parses.
+  auto wellFormed = [](const std::string& shortCode) {
+    auto digits = [](const std::string& text) {
+      return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    auto after = [&](const char* prefix) {
+      return shortCode.rfind(prefix, 0) == 0 ? shortCode.substr(std::string(prefix).size())
+                                             : std::string();
+    };
+    if (digits(after("ITM_")) || digits(after("LBOX_")) || digits(after("GEMS_"))) return true;
+    std::string piece = after("PZL_");
+    if (!piece.empty()) {
+      size_t split = piece.find('_');
+      return split != std::string::npos && split > 0 && digits(piece.substr(split + 1));
+    }
+    return !after("COMBINE_").empty();
+  };
+  for (const auto& good : catalogue.goods()) {
+    EXPECT_TRUE(wellFormed(good.shortCode)) << good.shortCode;
+    codes.insert(good.shortCode);
+    bool shopGood = good.type != "CURRENCY" && !good.storeProductId;
+    if (shopGood) {
+      ASSERT_TRUE(good.tags) << good.shortCode;
+      bool starting = good.tags->find("PriceCategory0") != std::string::npos ||
+                      good.tags->find("PriceCategory4") != std::string::npos;
+      EXPECT_TRUE(starting || good.currency1Cost || good.currency2Cost) << good.shortCode;
+    }
+  }
+  for (const auto& good : catalogue.goods()) {
+    for (const auto& bundled : good.bundle) EXPECT_TRUE(codes.count(bundled)) << bundled;
+  }
+  const nlohmann::json& tables = catalogue.tables();
+  for (const auto& deal : tables.at("dailyDeal")) EXPECT_TRUE(codes.count(deal)) << deal;
+  ASSERT_EQ(tables.at("lootboxConfigs").size(), 5u);
+  for (size_t rarity = 0; rarity < 5; ++rarity) {
+    EXPECT_EQ(tables["lootboxConfigs"][rarity]["rarity"], rarity);
+    EXPECT_TRUE(codes.count("LBOX_" + std::to_string(rarity)));
+  }
+  for (const auto& reward : tables.at("vaultRewards")) {
+    if (reward.contains("virtualGood")) {
+      EXPECT_TRUE(codes.count(reward["virtualGood"])) << reward;
+    }
+  }
+  for (const auto& good : catalogue.newAccount().goods) EXPECT_TRUE(codes.count(good)) << good;
+}
+
+}  // namespace
