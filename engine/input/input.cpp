@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/host.h"
 #include "engine/log.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 namespace {
@@ -50,6 +52,8 @@ struct InputState {
   std::vector<Touch> touches;
   std::map<KeyCode, Key> keys;
   Mouse mouse;
+  std::string typed;
+  std::string inputString;
   // The primary button the fingers stand for.
   bool touchHeld = false;
   bool touchWentDown = false;
@@ -61,8 +65,14 @@ InputState& state() {
   return input;
 }
 
+// The state to queue into: queued input needs frames that take it in.
+InputState& queue() {
+  Input::install();
+  return state();
+}
+
 Finger& finger(int id) {
-  auto& fingers = state().fingers;
+  auto& fingers = queue().fingers;
   auto found = std::find_if(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.id == id; });
   if (found != fingers.end()) return *found;
   fingers.push_back(Finger{id, false, 0, Vector2(), {}});
@@ -200,6 +210,20 @@ bool Input::getMouseButtonUp(int button) {
   return state().mouse.wentUp[button] || (button == 0 && state().touchWentUp);
 }
 
+const std::string& Input::inputString() { return state().inputString; }
+
+bool Input::isPointerOverUI(int fingerId) {
+  EventSystem* events = EventSystem::current();
+  return events && events->isPointerOverGameObject(fingerId);
+}
+
+void Input::install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Host::addBeforeUpdate(&Input::beginFrame);
+}
+
 void Input::beginFrame() {
   InputState& input = state();
   // Fingers that lifted last frame are gone, unless they are to come down again.
@@ -225,6 +249,8 @@ void Input::beginFrame() {
 
   stepKeys();
   stepMouse();
+  input.inputString = std::move(input.typed);
+  input.typed.clear();
   // The mouse stays where the last finger was.
   if (!input.touches.empty()) input.mouse.position = input.touches.front().position;
 }
@@ -242,25 +268,27 @@ void ScriptedInput::cancel(int fingerId) {
   finger(fingerId).queue.push_back(Queued{Action::Cancel, Vector2(), 0, ++state().sequence});
 }
 
-void ScriptedInput::pressKey(KeyCode key) { state().keys[key].queue.push_back(true); }
-void ScriptedInput::releaseKey(KeyCode key) { state().keys[key].queue.push_back(false); }
+void ScriptedInput::pressKey(KeyCode key) { queue().keys[key].queue.push_back(true); }
+void ScriptedInput::releaseKey(KeyCode key) { queue().keys[key].queue.push_back(false); }
+
+void ScriptedInput::typeText(std::string_view text) { queue().typed += text; }
 
 void ScriptedInput::moveMouse(const Vector2& position) {
-  state().mouse.queue.push_back(Queued{Action::Move, position});
+  queue().mouse.queue.push_back(Queued{Action::Move, position});
 }
 void ScriptedInput::pressMouse(int button) {
   if (!validButton(button)) {
     logError("Scripted input: no mouse button " + std::to_string(button));
     return;
   }
-  state().mouse.queue.push_back(Queued{Action::Press, Vector2(), button});
+  queue().mouse.queue.push_back(Queued{Action::Press, Vector2(), button});
 }
 void ScriptedInput::releaseMouse(int button) {
   if (!validButton(button)) {
     logError("Scripted input: no mouse button " + std::to_string(button));
     return;
   }
-  state().mouse.queue.push_back(Queued{Action::Release, Vector2(), button});
+  queue().mouse.queue.push_back(Queued{Action::Release, Vector2(), button});
 }
 
 void ScriptedInput::reset() { state() = InputState(); }

@@ -2,10 +2,11 @@
 // Touch, key and mouse input as the game reads it during a frame. Headless there is no device:
 // the one input source is ScriptedInput, through which tests, bots and the command line press,
 // move and release fingers and keys. What it queues between frames becomes the state of the
-// next frame when the host starts that frame (Input::beginFrame).
+// next frame when the host starts that frame (Input::beginFrame, once installed).
 //
 // Screen positions are in pixels from the bottom-left corner of the screen.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/vector2.h"
@@ -53,6 +54,8 @@ class Input {
   static bool getKey(KeyCode key);
   static bool getKeyDown(KeyCode key);
   static bool getKeyUp(KeyCode key);
+  // The text typed this frame: "\b" erases a character, "\n" ends the line.
+  static const std::string& inputString();
 
   // The mouse follows the fingers as on a phone: while fingers are down its position is the
   // first finger's and its primary button (0) is held; it goes down with the first finger of a
@@ -62,6 +65,13 @@ class Input {
   static bool getMouseButtonDown(int button);
   static bool getMouseButtonUp(int button);
 
+  // Whether the pointer of a finger (-1: the mouse) is over a UI element, by the current UI
+  // event system's hit test of it in this frame.
+  static bool isPointerOverUI(int fingerId);
+
+  // Makes beginFrame part of every frame from now on, at the start of the frame's systems (once,
+  // however often asked). The input source and the UI ask for it.
+  static void install();
   // Host: makes what the input source queued the state of the frame that starts.
   static void beginFrame();
 };
@@ -81,6 +91,8 @@ class ScriptedInput {
 
   static void pressKey(KeyCode key);
   static void releaseKey(KeyCode key);
+  // Text for the next frame's inputString.
+  static void typeText(std::string_view text);
 
   static void moveMouse(const Vector2& position);
   static void pressMouse(int button = 0);

@@ -1,0 +1,195 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/game_object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+using Edge = RectTransform::Edge;
+
+// 0, 0.5 or 1 of the free room before the block, across (axis 0) or down (axis 1).
+float alignmentShare(TextAnchor alignment, int axis) {
+  int index = static_cast<int>(alignment);
+  int part = axis == 0 ? index % 3 : index / 3;
+  return static_cast<float>(part) * 0.5f;
+}
+
+int ceilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+
+void fitBottomUp(RectTransform& rect) {
+  for (int i = 0; i < rect.childCount(); ++i) {
+    auto* child = dynamic_cast<RectTransform*>(rect.getChild(i));
+    if (child && child->gameObject()->activeInHierarchy()) fitBottomUp(*child);
+  }
+  for (ContentSizeFitter* fitter : rect.gameObject()->getComponents<ContentSizeFitter>()) {
+    if (fitter->isActiveAndEnabled()) fitter->fit();
+  }
+}
+
+void arrangeTopDown(RectTransform& rect) {
+  for (LayoutGroup* group : rect.gameObject()->getComponents<LayoutGroup>()) {
+    if (group->isActiveAndEnabled()) group->arrange();
+  }
+  for (int i = 0; i < rect.childCount(); ++i) {
+    auto* child = dynamic_cast<RectTransform*>(rect.getChild(i));
+    if (child && child->gameObject()->activeInHierarchy()) arrangeTopDown(*child);
+  }
+}
+
+}  // namespace
+
+RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
+  std::vector<RectTransform*> children;
+  for (int i = 0; i < transform()->childCount(); ++i) {
+    auto* child = dynamic_cast<RectTransform*>(transform()->getChild(i));
+    if (child && child->gameObject()->activeSelf()) children.push_back(child);
+  }
+  return children;
+}
+
+float LayoutGroup::alignedStart(int axis, float size) const {
+  Rect area = rectTransform() ? rectTransform()->rect() : Rect();
+  float available = axis == 0 ? area.width - static_cast<float>(padding.horizontal())
+                              : area.height - static_cast<float>(padding.vertical());
+  float before = static_cast<float>(axis == 0 ? padding.left : padding.top);
+  return before + (available - size) * alignmentShare(childAlignment, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::arrange() {
+  int along = vertical_ ? 1 : 0;
+  int across = 1 - along;
+  std::vector<RectTransform*> children = layoutChildren();
+  float total = 0.0f;
+  for (RectTransform* child : children) total += child->rect().size()[along];
+  if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
+  float at = alignedStart(along, total);
+  for (RectTransform* child : children) {
+    Vector2 size = child->rect().size();
+    float cross = alignedStart(across, size[across]);
+    float x = vertical_ ? cross : at;
+    float y = vertical_ ? at : cross;
+    child->setInsetAndSizeFromParentEdge(Edge::Left, x, size.x);
+    child->setInsetAndSizeFromParentEdge(Edge::Top, y, size.y);
+    at += size[along] + spacing;
+  }
+}
+
+Vector2 HorizontalOrVerticalLayoutGroup::preferredSize() const {
+  int along = vertical_ ? 1 : 0;
+  int across = 1 - along;
+  std::vector<RectTransform*> children = layoutChildren();
+  Vector2 size;
+  for (RectTransform* child : children) {
+    Vector2 childSize = child->rect().size();
+    size[along] += childSize[along];
+    size[across] = std::max(size[across], childSize[across]);
+  }
+  if (!children.empty()) size[along] += spacing * static_cast<float>(children.size() - 1);
+  return size + Vector2(static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical()));
+}
+
+void GridLayoutGroup::gridFor(int count, int& columns, int& rows) const {
+  int fixed = std::max(1, constraintCount);
+  if (constraint == Constraint::FixedColumnCount) {
+    columns = fixed;
+    rows = ceilDiv(count, columns);
+  } else if (constraint == Constraint::FixedRowCount) {
+    rows = fixed;
+    columns = ceilDiv(count, rows);
+  } else {
+    Rect area = rectTransform() ? rectTransform()->rect() : Rect();
+    if (startAxis == Axis::Horizontal) {
+      float room = area.width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f;
+      columns = std::max(1, static_cast<int>(std::floor(room / (cellSize.x + spacing.x))));
+      rows = ceilDiv(count, columns);
+    } else {
+      float room = area.height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f;
+      rows = std::max(1, static_cast<int>(std::floor(room / (cellSize.y + spacing.y))));
+      columns = ceilDiv(count, rows);
+    }
+  }
+}
+
+void GridLayoutGroup::arrange() {
+  std::vector<RectTransform*> children = layoutChildren();
+  int count = static_cast<int>(children.size());
+  if (count == 0) return;
+  int columns = 1;
+  int rows = 1;
+  gridFor(count, columns, rows);
+  bool byRows = startAxis == Axis::Horizontal;
+  // The cells in use.
+  int usedColumns = byRows ? std::min(columns, count) : ceilDiv(count, rows);
+  int usedRows = byRows ? ceilDiv(count, columns) : std::min(rows, count);
+  Vector2 block(static_cast<float>(usedColumns) * cellSize.x + static_cast<float>(usedColumns - 1) * spacing.x,
+                static_cast<float>(usedRows) * cellSize.y + static_cast<float>(usedRows - 1) * spacing.y);
+  float left = alignedStart(0, block.x);
+  float top = alignedStart(1, block.y);
+  bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+  bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+  for (int i = 0; i < count; ++i) {
+    int column = byRows ? i % columns : i / rows;
+    int row = byRows ? i / columns : i % rows;
+    if (fromRight) column = usedColumns - 1 - column;
+    if (fromBottom) row = usedRows - 1 - row;
+    children[static_cast<std::size_t>(i)]->setInsetAndSizeFromParentEdge(
+        Edge::Left, left + static_cast<float>(column) * (cellSize.x + spacing.x), cellSize.x);
+    children[static_cast<std::size_t>(i)]->setInsetAndSizeFromParentEdge(
+        Edge::Top, top + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.y);
+  }
+}
+
+Vector2 GridLayoutGroup::preferredSize() const {
+  int count = static_cast<int>(layoutChildren().size());
+  int columns = 1;
+  int rows = 1;
+  gridFor(count, columns, rows);
+  if (constraint == Constraint::Flexible) {
+    // Wanted: a square-ish block; the rows follow from the columns the width holds.
+    int square = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
+    if (startAxis == Axis::Horizontal) {
+      columns = square;
+    } else {
+      rows = square;
+    }
+  }
+  auto extent = [](int cells, float cell, float gap) {
+    return cells <= 0 ? 0.0f : static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * gap;
+  };
+  return Vector2(extent(columns, cellSize.x, spacing.x) + static_cast<float>(padding.horizontal()),
+                 extent(rows, cellSize.y, spacing.y) + static_cast<float>(padding.vertical()));
+}
+
+void ContentSizeFitter::fit() {
+  auto* rect = dynamic_cast<RectTransform*>(transform());
+  if (!rect) return;
+  Vector2 preferred;
+  if (auto* group = gameObject()->getComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) {
+    preferred = group->preferredSize();
+  } else if (auto* text = gameObject()->getComponent<Text>(); text && text->isActiveAndEnabled()) {
+    preferred = Vector2(text->preferredWidth(), text->preferredHeight());
+  } else {
+    return;
+  }
+  if (horizontalFit == FitMode::PreferredSize) {
+    rect->setSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+  }
+  if (verticalFit == FitMode::PreferredSize) {
+    rect->setSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+  }
+}
+
+void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform* root) {
+  if (!root || !root->gameObject()->activeInHierarchy()) return;
+  fitBottomUp(*root);
+  arrangeTopDown(*root);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/ui/ui_system.h"
+
+#include <vector>
+
+#include "engine/host.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+void frame() {
+  const std::vector<Canvas*> canvases = Canvas::enabledCanvases();
+  for (Canvas* canvas : canvases) canvas->refresh();
+  for (Canvas* canvas : canvases) {
+    if (canvas->isRootCanvas()) LayoutRebuilder::forceRebuildLayoutImmediate(canvas->rectTransform());
+  }
+  if (EventSystem* events = EventSystem::current()) events->processInput();
+}
+
+}  // namespace
+
+void UISystem::install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Input::install();  // the frame's input comes first
+  Host::addBeforeUpdate(&frame);
+}
+
+}  // namespace engine

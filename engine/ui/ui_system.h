@@ -1,0 +1,13 @@
+#pragma once
+// The UI's part of every frame, after the frame's input: root canvases fit the screen, layouts
+// are rebuilt, then the current event system raises the frame's pointer events. Component
+// updates (scroll lists coasting, input fields taking typed text) follow in the frame's update.
+namespace engine {
+
+class UISystem {
+ public:
+  // Once, however often asked; canvases, raycasters and event systems ask when enabled.
+  static void install();
+};
+
+}  // namespace engine
