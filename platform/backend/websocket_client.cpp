@@ -4,6 +4,7 @@
 #include <asio/ssl/host_name_verification.hpp>
 #include <websocketpp/client.hpp>
 #include <websocketpp/config/asio_client.hpp>
+#include <websocketpp/uri.hpp>
 
 #include <atomic>
 #include <thread>
@@ -58,13 +59,19 @@ class Connection : public WebSocketClient {
 
   void connect() override {
     if (thread_.joinable()) return;
+    // The TLS set-up runs inside get_connection and checks the certificate against this host.
+    auto uri = std::make_shared<websocketpp::uri>(url_);
+    if (!uri->get_valid()) {
+      fail("invalid address " + url_);
+      return;
+    }
+    host_ = uri->get_host();
     websocketpp::lib::error_code error;
-    auto connection = endpoint_.get_connection(url_, error);
+    auto connection = endpoint_.get_connection(uri, error);
     if (error) {
       fail(error.message());
       return;
     }
-    host_ = connection->get_host();
     handle_ = connection->get_handle();
     state_ = CONNECTING;
     endpoint_.connect(connection);

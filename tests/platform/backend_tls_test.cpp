@@ -1,0 +1,163 @@
+// wss:// addresses: the connection goes through TLS only to a server whose certificate chains to
+// a trusted authority and names the host. The server here is plain OpenSSL on loopback with a
+// certificate made for the test; it records the first line the client sends through TLS.
+#include "platform/backend/custom_backend_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+struct Certificate {
+  EVP_PKEY* key = nullptr;
+  X509* cert = nullptr;
+
+  explicit Certificate(const std::string& host) {
+    key = EVP_EC_gen("P-256");
+    cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>(host.c_str()), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* alternative =
+        X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, ("DNS:" + host).c_str());
+    X509_add_ext(cert, alternative, -1);
+    X509_EXTENSION_free(alternative);
+    // Its own authority: the client trusts it by that certificate file.
+    X509_EXTENSION* authority =
+        X509V3_EXT_conf_nid(nullptr, &context, NID_basic_constraints, "critical,CA:TRUE");
+    X509_add_ext(cert, authority, -1);
+    X509_EXTENSION_free(authority);
+    X509_sign(cert, key, EVP_sha256());
+  }
+  ~Certificate() {
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+  std::string writePem(const std::string& path) const {
+    FILE* file = std::fopen(path.c_str(), "w");
+    PEM_write_X509(file, cert);
+    std::fclose(file);
+    return path;
+  }
+};
+
+// Accepts one TLS connection and keeps the first line read through it.
+class TlsServer {
+ public:
+  explicit TlsServer(const Certificate& certificate) {
+    context_ = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(context_, certificate.cert);
+    SSL_CTX_use_PrivateKey(context_, certificate.key);
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener_, 1);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~TlsServer() {
+    if (thread_.joinable()) thread_.join();
+    close(listener_);
+    SSL_CTX_free(context_);
+  }
+  uint16_t port() const { return port_; }
+  // Waits for the one connection to end.
+  std::string firstLine() {
+    if (thread_.joinable()) thread_.join();
+    return firstLine_;
+  }
+
+ private:
+  void serve() {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (poll(&waiting, 1, 5000) != 1) return;
+    int connection = accept(listener_, nullptr, nullptr);
+    timeval limit{5, 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    SSL* ssl = SSL_new(context_);
+    SSL_set_fd(ssl, connection);
+    if (SSL_accept(ssl) == 1) {
+      char buffer[512] = {};
+      int read = SSL_read(ssl, buffer, sizeof buffer - 1);
+      if (read > 0) {
+        std::string text(buffer, static_cast<size_t>(read));
+        firstLine_ = text.substr(0, text.find("\r\n"));
+      }
+      SSL_shutdown(ssl);
+    }
+    SSL_free(ssl);
+    close(connection);
+  }
+
+  SSL_CTX* context_ = nullptr;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::string firstLine_;
+  std::thread thread_;
+};
+
+// Connects to the server through wss:// and waits until the socket has closed.
+void connectOnce(uint16_t port, const std::string& trusted, std::atomic<int>& opened) {
+  backend::CustomBackendSocket socket(backend::TlsSettings{trusted});
+  std::atomic<int> closed{0};
+  socket.Initialize(
+      "wss://localhost:" + std::to_string(port) + "/", [](const std::string&) {},
+      [&] { ++closed; }, [&] { ++opened; }, [](const std::string&) {});
+  for (int i = 0; i < 1000 && closed == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(closed, 1);
+}
+
+TEST(BackendTls, TalksOnlyToAServerWithATrustedCertificateForTheHost) {
+  Certificate localhost("localhost");
+  std::string trusted = localhost.writePem(::testing::TempDir() + "backend_tls_localhost.pem");
+  std::atomic<int> opened{0};
+  {
+    TlsServer server(localhost);
+    connectOnce(server.port(), trusted, opened);
+    EXPECT_EQ(server.firstLine(), "GET / HTTP/1.1");  // the upgrade request went through TLS
+  }
+  {
+    TlsServer server(localhost);
+    connectOnce(server.port(), "", opened);  // the certificate chains to nothing trusted
+    EXPECT_EQ(server.firstLine(), "");
+  }
+  {
+    Certificate other("other.example");
+    std::string otherTrusted = other.writePem(::testing::TempDir() + "backend_tls_other.pem");
+    TlsServer server(other);
+    connectOnce(server.port(), otherTrusted, opened);  // trusted, but for another host
+    EXPECT_EQ(server.firstLine(), "");
+    std::remove(otherTrusted.c_str());
+  }
+  EXPECT_EQ(opened, 0);
+  std::remove(trusted.c_str());
+}
+
+}  // namespace
