@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/debug_gui/debug_gui.h"
+#include "engine/debug_gui/debug_gui_behaviour.h"
+#include "engine/host.h"
+#include "engine/object/game_object.h"
 #include "engine/device.h"
 #include "tests/support/log_capture.h"
 
@@ -191,6 +194,42 @@ TEST(DebugGui, UnbalancedGroupsAreReported) {
   DebugGui::endPass();
   EXPECT_TRUE(log.contains("endVertical without its begin", engine::LogLevel::Error));
   EXPECT_TRUE(log.contains("layout groups or scroll views open", engine::LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+// A panel component drawn by the host's interface pass.
+class TogglePanel : public engine::DebugGuiBehaviour {
+ public:
+  bool show = false;
+  int updatesSeeingShow = 0;
+  void onGUI() override {
+    if (DebugGui::button(Rect(0, 0, 20, 50), show ? "<" : ">")) show = !show;
+  }
+
+ protected:
+  void update() override {
+    if (show) ++updatesSeeingShow;
+  }
+};
+
+TEST(DebugGuiBehaviour, TheHostRunsTheInterfacePassBeforeTheUpdates) {
+  auto* panel = engine::GameObject::create("Panel")->addComponent<TogglePanel>();
+  engine::Host::step();
+  ASSERT_NE(DebugGui::find(GuiElementKind::Button, ">"), nullptr);
+  ASSERT_TRUE(DebugGui::pressButton(">"));
+  engine::Host::step();
+  EXPECT_TRUE(panel->show);
+  EXPECT_EQ(panel->updatesSeeingShow, 1);  // the click acted before this frame's update
+  EXPECT_NE(DebugGui::find(GuiElementKind::Button, ">"), nullptr);  // drawn before its flip
+  engine::Host::step();
+  EXPECT_NE(DebugGui::find(GuiElementKind::Button, "<"), nullptr);
+
+  panel->setEnabled(false);
+  engine::Host::step();
+  EXPECT_TRUE(DebugGui::drawn().empty());
 }
 
 }  // namespace
