@@ -17,6 +17,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+class FontSwap;
+
 // A language's texts by key, kept in the order the keys first appeared in the file.
 class LanguageDictionary {
  public:
@@ -53,6 +58,12 @@ class Localization {
   // "!" as blanks and "+" removed) and third line; "#" anywhere removes the "!" of every later
   // key's text. "#" and "$" are never copied; whatever follows an unmatched "%" is dropped.
   static std::string translate(std::string_view toTranslate);
+  // Translates every text label on `rootGo` and below it, inactive ones included: the plain
+  // labels first, then the rich-text labels, which first take the fonts of `fontSwap` (may be
+  // null) when it is for the current language.
+  static void translateObjects(engine::GameObject* rootGo, const FontSwap* fontSwap);
+  // translateObjects on every root object of every loaded scene.
+  static void translateCurrentScene(const FontSwap* fontSwap);
   // A translators' check: logs the keys of `language` (those without "$") that `toValidate`
   // lacks.
   static void validateLanguage(const std::string& toValidate, const std::string& language);
