@@ -63,8 +63,6 @@ GameObject* executeHierarchy(GameObject* start, F&& call) {
 
 // Raycasters -----------------------------------------------------------------------------------
 
-const std::vector<BaseRaycaster*>& BaseRaycaster::enabledRaycasters() { return raycasters(); }
-
 void BaseRaycaster::onEnable() {
   raycasters().push_back(this);
   UISystem::install();
@@ -194,13 +192,11 @@ void EventSystem::processPress(PointerEventData& data, bool pressed, bool releas
     data.dragging = false;
     data.useDragThreshold = true;
     data.pressPosition = data.position;
-    data.pointerPressRaycast = data.pointerCurrentRaycast;
     if (eventHandler<SelectHandler>(over) != selected_.get()) setSelectedGameObject(nullptr);
     GameObject* pressedObject = executeHierarchy<PointerDownHandler>(
         over, [&data](PointerDownHandler& handler) { handler.onPointerDown(data); });
     if (!pressedObject) pressedObject = eventHandler<PointerClickHandler>(over);
     data.pointerPress = pressedObject;
-    data.rawPointerPress = over;
     data.pointerDrag = eventHandler<DragHandler>(over);
     if (data.pointerDrag) {
       execute<InitializePotentialDragHandler>(data.pointerDrag.get(), [&data](InitializePotentialDragHandler& handler) {
@@ -216,7 +212,6 @@ void EventSystem::processPress(PointerEventData& data, bool pressed, bool releas
     }
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
-    data.rawPointerPress = nullptr;
     if (data.pointerDrag && data.dragging) {
       execute<EndDragHandler>(data.pointerDrag.get(), [&data](EndDragHandler& handler) { handler.onEndDrag(data); });
     }
@@ -241,7 +236,6 @@ void EventSystem::processDrag(PointerEventData& data) {
     execute<PointerUpHandler>(data.pointerPress.get(), [&data](PointerUpHandler& handler) { handler.onPointerUp(data); });
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
-    data.rawPointerPress = nullptr;
   }
   if (data.pointerDrag) {
     execute<DragHandler>(data.pointerDrag.get(), [&data](DragHandler& handler) { handler.onDrag(data); });

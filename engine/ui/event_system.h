@@ -28,7 +28,6 @@ class BaseRaycaster;
 struct RaycastResult {
   Ref<GameObject> gameObject;
   BaseRaycaster* module = nullptr;
-  float distance = 0.0f;
   // Order of drawing within its raycaster: higher is on top.
   int depth = 0;
   int sortingOrder = 0;
@@ -45,12 +44,10 @@ class PointerEventData {
   Vector2 delta;
   Vector2 pressPosition;
   RaycastResult pointerCurrentRaycast;
-  RaycastResult pointerPressRaycast;
-  // The element under the pointer; the object that took the press, the element that was
-  // pressed and the object that takes the drag.
+  // The element under the pointer; the object that took the press and the one that takes the
+  // drag.
   Ref<GameObject> pointerEnter;
   Ref<GameObject> pointerPress;
-  Ref<GameObject> rawPointerPress;
   Ref<GameObject> pointerDrag;
   bool eligibleForClick = false;
   bool dragging = false;
@@ -111,9 +108,6 @@ class BaseRaycaster : public Component {
  public:
   // Appends the hits at the pointer's position.
   virtual void raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
-
-  // Enabled raycasters, in the order they were enabled.
-  static const std::vector<BaseRaycaster*>& enabledRaycasters();
 
  protected:
   void onEnable() override;

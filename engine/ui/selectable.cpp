@@ -88,21 +88,6 @@ std::vector<Toggle*> ToggleGroup::activeToggles() const {
   return on;
 }
 
-void ToggleGroup::setAllTogglesOff(bool sendCallback) {
-  bool keep = allowSwitchOff;
-  allowSwitchOff = true;
-  std::vector<Ref<Toggle>> toggles = toggles_;
-  for (const Ref<Toggle>& toggle : toggles) {
-    if (!toggle) continue;
-    if (sendCallback) {
-      toggle->setIsOn(false);
-    } else {
-      toggle->setIsOnWithoutNotify(false);
-    }
-  }
-  allowSwitchOff = keep;
-}
-
 void ToggleGroup::registerToggle(Toggle& toggle) {
   if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end()) toggles_.emplace_back(&toggle);
 }

@@ -95,7 +95,6 @@ class ToggleGroup : public Component {
 
   bool anyTogglesOn() const;
   std::vector<Toggle*> activeToggles() const;
-  void setAllTogglesOff(bool sendCallback = true);
 
   // Toggles: their membership while they are enabled, and their being switched on.
   void registerToggle(Toggle& toggle);
