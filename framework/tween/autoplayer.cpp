@@ -16,6 +16,8 @@ bool targetExists(const TweenPos& tween) { return static_cast<bool>(tween.transf
 bool targetExists(const TweenScale& tween) { return static_cast<bool>(tween.transform); }
 bool targetExists(const TweenRot& tween) { return static_cast<bool>(tween.transform); }
 bool targetExists(const TweenMatCol& tween) { return static_cast<bool>(tween.material); }
+bool targetExists(const TweenImgCol& tween) { return static_cast<bool>(tween.image); }
+bool targetExists(const TweenAnchorPos& tween) { return static_cast<bool>(tween.transform); }
 
 template <class R>
 void stepValue(R& tween, bool& started, bool& ended, float deltaTime) {
@@ -104,6 +106,12 @@ void autoplay(Autoplayer& player, float deltaTime) {
         break;
       case TweenKind::MatCol:
         gone = !stepTarget(static_cast<TweenMatCol&>(*tween), started, ended, deltaTime);
+        break;
+      case TweenKind::ImgCol:
+        gone = !stepTarget(static_cast<TweenImgCol&>(*tween), started, ended, deltaTime);
+        break;
+      case TweenKind::AnchorPos:
+        gone = !stepTarget(static_cast<TweenAnchorPos&>(*tween), started, ended, deltaTime);
         break;
     }
 

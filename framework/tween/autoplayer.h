@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/object/object.h"
+#include "engine/ui/canvas.h"
 #include "framework/tween/tween.h"
 
 namespace CorvelTween {
@@ -22,6 +24,13 @@ struct Autoplayer {
   Extras defaults;                     // a copy of tweenDefaults taken at creation
 
   Autoplayer() : defaults(tweenDefaults()) {}
+};
+
+// The show-and-hide pair of one dialog of the dialog stack, which fills it and steps its tweens.
+struct ToggleTweens {
+  engine::Ref<engine::CanvasGroup> canvasGroup;  // the group whose alpha is faded
+  std::shared_ptr<TweenFloat> alpha;
+  std::shared_ptr<TweenScale> scale;
 };
 
 // One pass: steps every registered tween once, invokes its callbacks, removes the finished ones,

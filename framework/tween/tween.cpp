@@ -121,4 +121,22 @@ void apply(TweenMatCol& tween, float p) {
   if (tween.material) tween.material->setColor(lerp(tween.start, tween.end, p));
 }
 
+void apply(TweenImgCol& tween, float p) {
+  if (engine::Image* image = tween.image.get()) image->color = lerp(tween.start, tween.end, p);
+}
+
+void apply(TweenAnchorPos& tween, float p) {
+  engine::RectTransform* transform = tween.transform.get();
+  if (!transform) return;
+  engine::Vector3 value;
+  if (tween.controlPoint) {
+    engine::Vector3 a = lerp(tween.start, *tween.controlPoint, p);
+    engine::Vector3 b = lerp(*tween.controlPoint, tween.end, p);
+    value = lerp(a, b, p);
+  } else {
+    value = lerp(tween.start, tween.end, p);
+  }
+  transform->setAnchoredPosition(engine::Vector2(value.x, value.y));
+}
+
 }  // namespace CorvelTween

@@ -16,6 +16,8 @@
 #include "engine/object/object.h"
 #include "engine/object/transform.h"
 #include "engine/render/material.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/tween/ease_curve.h"
 #include "framework/tween/ease_func.h"
 
@@ -31,7 +33,9 @@ enum class Loop : std::int32_t {
 using Callback = std::function<void()>;
 
 // What a player dispatches on; the records have no virtual operations.
-enum class TweenKind : std::uint8_t { Float, Vec2, Vec3, Quat, Col, Pos, Scale, Rot, MatCol };
+enum class TweenKind : std::uint8_t {
+  Float, Vec2, Vec3, Quat, Col, Pos, Scale, Rot, MatCol, ImgCol, AnchorPos
+};
 
 struct Autoplayer;
 void autoplay(Autoplayer& player, float deltaTime);
@@ -141,6 +145,34 @@ struct TweenMatCol : Tween {
   TweenMatCol() : Tween(KIND) {}
 };
 
+// Writes the UI image's colour.
+struct TweenImgCol : Tween {
+  using Value = engine::Color;
+  static constexpr TweenKind KIND = TweenKind::ImgCol;
+  static constexpr bool IS_TARGET = true;
+
+  engine::Color start;
+  engine::Color end;
+  engine::Ref<engine::Image> image;
+
+  TweenImgCol() : Tween(KIND) {}
+};
+
+// Writes the anchored position of a UI element from x and y of the value; with a control point
+// the path is a quadratic Bezier curve.
+struct TweenAnchorPos : Tween {
+  using Value = engine::Vector3;
+  static constexpr TweenKind KIND = TweenKind::AnchorPos;
+  static constexpr bool IS_TARGET = true;
+
+  engine::Vector3 start;
+  engine::Vector3 end;
+  engine::Ref<engine::RectTransform> transform;
+  std::optional<engine::Vector3> controlPoint;
+
+  TweenAnchorPos() : Tween(KIND) {}
+};
+
 template <class R>
 concept TargetTween = std::is_base_of_v<Tween, R> && R::IS_TARGET;
 
@@ -187,6 +219,8 @@ void apply(TweenPos& tween, float p);
 void apply(TweenScale& tween, float p);
 void apply(TweenRot& tween, float p);
 void apply(TweenMatCol& tween, float p);
+void apply(TweenImgCol& tween, float p);
+void apply(TweenAnchorPos& tween, float p);
 
 // Value tweens: one step, returning the value. No eval invokes a callback.
 template <class V, TweenKind K>

@@ -82,54 +82,63 @@ struct ValueTweenMaker {
 // The eight shapes of a target family, T the target:
 //   (T, end, duration[, extras])           (T, start, end, duration[, extras])
 //   (T, player, end, duration[, extras])   (T, player, start, end, duration[, extras])
+// with any further target settings (`More`, such as a control point) after the duration.
 // A missing start is read from the target when the function is called. Callers create tweens
 // for live targets only; should the target be gone already, its values read as zero (identity
 // for rotations) and the player drops the tween with its log line on the next pass.
-template <class F>
+template <class F, class... More>
 struct TargetTweenMaker {
   using R = typename F::Record;
   using T = typename F::Target;  // how the target is passed: a pointer or a shared asset
   using G = typename F::Given;
   using Ptr = std::shared_ptr<R>;
 
-  Ptr operator()(T target, const G& end, float duration) const {
-    return make(target, nullptr, nullptr, F::current(target), F::value(target, end), duration);
+  Ptr operator()(T target, const G& end, float duration, const More&... more) const {
+    return make(target, nullptr, nullptr, F::current(target), F::value(target, end), duration,
+                more...);
   }
-  Ptr operator()(T target, const G& end, float duration, const Extras& extras) const {
-    return make(target, nullptr, &extras, F::current(target), F::value(target, end), duration);
-  }
-  Ptr operator()(T target, const G& start, const G& end, float duration) const {
-    return make(target, nullptr, nullptr, F::value(target, start), F::value(target, end),
-                duration);
+  Ptr operator()(T target, const G& end, float duration, const More&... more,
+                 const Extras& extras) const {
+    return make(target, nullptr, &extras, F::current(target), F::value(target, end), duration,
+                more...);
   }
   Ptr operator()(T target, const G& start, const G& end, float duration,
+                 const More&... more) const {
+    return make(target, nullptr, nullptr, F::value(target, start), F::value(target, end),
+                duration, more...);
+  }
+  Ptr operator()(T target, const G& start, const G& end, float duration, const More&... more,
                  const Extras& extras) const {
     return make(target, nullptr, &extras, F::value(target, start), F::value(target, end),
-                duration);
-  }
-  Ptr operator()(T target, Autoplayer& player, const G& end, float duration) const {
-    return make(target, &player, nullptr, F::current(target), F::value(target, end), duration);
+                duration, more...);
   }
   Ptr operator()(T target, Autoplayer& player, const G& end, float duration,
-                 const Extras& extras) const {
-    return make(target, &player, &extras, F::current(target), F::value(target, end), duration);
+                 const More&... more) const {
+    return make(target, &player, nullptr, F::current(target), F::value(target, end), duration,
+                more...);
   }
-  Ptr operator()(T target, Autoplayer& player, const G& start, const G& end,
-                 float duration) const {
-    return make(target, &player, nullptr, F::value(target, start), F::value(target, end),
-                duration);
+  Ptr operator()(T target, Autoplayer& player, const G& end, float duration, const More&... more,
+                 const Extras& extras) const {
+    return make(target, &player, &extras, F::current(target), F::value(target, end), duration,
+                more...);
   }
   Ptr operator()(T target, Autoplayer& player, const G& start, const G& end, float duration,
-                 const Extras& extras) const {
+                 const More&... more) const {
+    return make(target, &player, nullptr, F::value(target, start), F::value(target, end),
+                duration, more...);
+  }
+  Ptr operator()(T target, Autoplayer& player, const G& start, const G& end, float duration,
+                 const More&... more, const Extras& extras) const {
     return make(target, &player, &extras, F::value(target, start), F::value(target, end),
-                duration);
+                duration, more...);
   }
 
  private:
   static Ptr make(T target, Autoplayer* player, const Extras* extras,
-                  const typename R::Value& start, const typename R::Value& end, float duration) {
+                  const typename R::Value& start, const typename R::Value& end, float duration,
+                  const More&... more) {
     return detail::tweenNew<R>(player, start, end, duration, detail::settings(player, extras),
-                               [target](R& tween) { F::setTarget(tween, target); });
+                               [&](R& tween) { F::setTarget(tween, target, more...); });
   }
 };
 
@@ -214,6 +223,38 @@ struct MaterialColour {
   static void setTarget(TweenMatCol& tween, Target material) { tween.material = std::move(material); }
 };
 
+struct ImageColour {
+  using Record = TweenImgCol;
+  using Target = engine::Image*;
+  using Given = engine::Color;
+  static engine::Color current(const engine::Image* image) {
+    return image ? image->color : engine::Color();
+  }
+  static engine::Color value(const engine::Image*, const engine::Color& c) { return c; }
+  static void setTarget(TweenImgCol& tween, engine::Image* image) { tween.image = image; }
+};
+
+// The anchored position as (x, y, 0).
+struct AnchorPosition {
+  using Record = TweenAnchorPos;
+  using Target = engine::RectTransform*;
+  using Given = engine::Vector3;
+  static engine::Vector3 current(const engine::RectTransform* tr) {
+    if (!tr) return engine::Vector3();
+    engine::Vector2 position = tr->anchoredPosition();
+    return engine::Vector3(position.x, position.y, 0.0f);
+  }
+  static engine::Vector3 value(const engine::RectTransform*, const engine::Vector3& v) {
+    return v;
+  }
+  static void setTarget(TweenAnchorPos& tween, engine::RectTransform* tr) { tween.transform = tr; }
+  static void setTarget(TweenAnchorPos& tween, engine::RectTransform* tr,
+                        const engine::Vector3& controlPoint) {
+    tween.transform = tr;
+    tween.controlPoint = controlPoint;
+  }
+};
+
 // One function object answering to the overloads of several makers.
 template <class... Makers>
 struct Overloads : Makers... {
@@ -245,9 +286,14 @@ inline constexpr detail::Overloads<TargetTweenMaker<detail::Rotation<detail::Spa
 inline constexpr detail::Overloads<TargetTweenMaker<detail::Rotation<detail::Space::Local>>,
                                    TargetTweenMaker<detail::EulerRotation<detail::Space::Local>>>
     tweenLocRot{};
-// A colour value, or a material's main colour.
-inline constexpr detail::Overloads<ValueTweenMaker<TweenCol>, TargetTweenMaker<detail::MaterialColour>>
+// A colour value, a material's main colour or a UI image's colour.
+inline constexpr detail::Overloads<ValueTweenMaker<TweenCol>, TargetTweenMaker<detail::MaterialColour>,
+                                   TargetTweenMaker<detail::ImageColour>>
     tweenCol{};
+// Without or with a control point (after the duration) that bends the path.
+inline constexpr detail::Overloads<TargetTweenMaker<detail::AnchorPosition>,
+                                   TargetTweenMaker<detail::AnchorPosition, engine::Vector3>>
+    tweenAnchorPos{};
 
 namespace detail {
 
@@ -262,6 +308,11 @@ inline void copyTarget(TweenRot& to, const TweenRot& from) {
   to.local = from.local;
 }
 inline void copyTarget(TweenMatCol& to, const TweenMatCol& from) { to.material = from.material; }
+inline void copyTarget(TweenImgCol& to, const TweenImgCol& from) { to.image = from.image; }
+inline void copyTarget(TweenAnchorPos& to, const TweenAnchorPos& from) {
+  to.transform = from.transform;
+  to.controlPoint = from.controlPoint;
+}
 
 template <class R>
 std::shared_ptr<R> copyOf(const R& tw, bool flip, float offset) {
@@ -273,19 +324,31 @@ std::shared_ptr<R> copyOf(const R& tw, bool flip, float offset) {
 template <class R>
 concept Copyable = std::is_base_of_v<Tween, R> && requires { typename R::Value; };
 
+// Anchor tweens have copies of their own names.
+template <class R>
+concept CopyableNotAnchor = Copyable<R> && !std::is_same_v<R, TweenAnchorPos>;
+
 }  // namespace detail
 
 // A free copy with the same ends, duration, target, loop, eases and tags; at elapsed 0 when
 // `reset`, else where `tw` stands. Callbacks and chains are never copied.
-template <detail::Copyable R>
+template <detail::CopyableNotAnchor R>
 std::shared_ptr<R> tweenCopy(const R& tw, bool reset) {
   return detail::copyOf(tw, false, reset ? 0.0f : tw.elapsed);
 }
 
 // As tweenCopy with start and end exchanged, placed where it shows the same value: sends a
 // running effect back from where it stands.
-template <detail::Copyable R>
+template <detail::CopyableNotAnchor R>
 std::shared_ptr<R> tweenFlip(const R& tw, bool reset) {
+  return detail::copyOf(tw, true, getRevTime(tw, reset));
+}
+
+inline std::shared_ptr<TweenAnchorPos> tweenAnchorCopy(const TweenAnchorPos& tw, bool reset) {
+  return detail::copyOf(tw, false, reset ? 0.0f : tw.elapsed);
+}
+
+inline std::shared_ptr<TweenAnchorPos> tweenAnchorFlip(const TweenAnchorPos& tw, bool reset) {
   return detail::copyOf(tw, true, getRevTime(tw, reset));
 }
 
