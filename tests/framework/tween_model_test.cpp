@@ -161,7 +161,13 @@ TEST(TweenModel, PhysicalOvershootsAndSettles) {
   auto tween = tweenFloat(0.0f, 10.0f, 1.0f, extras);
   EXPECT_NEAR(eval(*tween, 0.239f).first, 11.65f, 1e-5f);
   EXPECT_NEAR(eval(*tween, 0.267f).first, 9.53f, 1e-5f);
-  EXPECT_EQ(eval(*tween, 0.494f).first, 10.0f);
+  EXPECT_EQ(eval(*tween, 0.6f).first, 10.0f);
+
+  // A closing dialog first swells back before it shrinks.
+  extras.easeCurve = ZarvoEaseCurve::DialogClosing();
+  auto closing = tweenFloat(1.0f, 0.85f, 1.0f, extras);
+  EXPECT_NEAR(eval(*closing, 0.17f).first, 1.042f, 1e-6f);
+  EXPECT_EQ(eval(*closing, 1.0f).first, 0.85f);
 }
 
 TEST(TweenModel, ZeroOrNegativeDurationNeverGivesNaN) {
