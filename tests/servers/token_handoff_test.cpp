@@ -1,0 +1,131 @@
+// The match token a signed-in player gets from the local backend's "GET_TOKEN", shown to the local
+// match server over the game's match connection: the address, the user id and the shared secret
+// of the backend's answer must be what the match server checks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "backend/net/net_client.h"
+#include "backend/net/socket_client.h"
+#include "tests/servers/match_test_support.h"
+#include "tests/support/local_backend.h"
+#include "tests/support/log_capture.h"
+
+using testing_support::LocalBackend;
+
+namespace {
+
+struct MatchTicket {
+  std::string userId;
+  std::string host;
+  std::string port;
+  std::string token;
+};
+
+// Signs in on the backend with a device id and asks it for a match token.
+MatchTicket ticketFromBackend(LocalBackend& backend, const std::string& deviceId) {
+  backend::Client client(testing_support::clientSettings(backend.url(), deviceId));
+  backend::AuthenticationAnswer signedIn = testing_support::signInWithDevice(client);
+  EXPECT_FALSE(signedIn.hasErrors()) << signedIn.errorsJson();
+  backend::Answer answer = testing_support::sendEvent(client, "GET_TOKEN");
+  EXPECT_FALSE(answer.hasErrors()) << answer.errorsJson();
+  const backend::ScriptData& data = answer.scriptData;
+  return {signedIn.userId, data.getString("hostname").value_or(""),
+          data.getString("port").value_or(""), data.getString("token").value_or("")};
+}
+
+backend_server::BackendSettings backendFor(const MatchServer& server, const std::string& secret,
+                                           int tokenLifetimeSeconds = 600) {
+  backend_server::BackendSettings settings = testing_support::localBackendSettings();
+  settings.matchPort = static_cast<uint16_t>(server.port());
+  settings.matchSecret = secret;
+  settings.matchTokenLifetimeSeconds = tokenLifetimeSeconds;
+  return settings;
+}
+
+// Steps the match connection frame by frame until done() holds; false after ten seconds.
+bool framesUntil(const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    SocketClient::update();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+NetClient& net() { return *NetClient::instance; }
+
+TEST(TokenHandoff, TheBackendsTokenOpensALobbyUnderTheBackendsUserId) {
+  auto server = match_testing::startServer(match_testing::testSettings());
+  LocalBackend backend(backendFor(*server, match_testing::SECRET));
+  MatchTicket ticket = ticketFromBackend(backend, "device-1");
+  ASSERT_FALSE(ticket.userId.empty());
+  EXPECT_EQ(ticket.host, "127.0.0.1");
+  EXPECT_EQ(ticket.port, std::to_string(server->port()));
+
+  NetClient::init();
+  NetClient::connect(ticket.host, ticket.port);
+  NetClient::joinLobby("codereq", ticket.userId, ticket.token);
+  ASSERT_TRUE(framesUntil([] { return !net().packets.empty(); }));
+  EXPECT_EQ(net().status, NetStatus::Connected);
+  ASSERT_EQ(net().packets.front().message, NetMessage::FRIENDLY_CODE);
+  std::string code = net().packets.front().payload<NetFriendlyCode>()->code;
+  net().packets.pop_front();
+
+  // A guest joins with the code: the match names the host by the user id the backend signed.
+  match_testing::ProtocolPlayer guest(server->port());
+  guest.request(code, "guest");
+  NetPacket found = guest.expect(NetMessage::SERVER_MATCH_FOUND);
+  ASSERT_TRUE(found.payload<NetMatchFoundData>());
+  const auto& connections = found.payload<NetMatchFoundData>()->connections;
+  ASSERT_TRUE(connections);
+  ASSERT_EQ(connections->size(), 2u);
+  EXPECT_EQ((*connections)[0]->authenticatedName, ticket.userId);
+  EXPECT_EQ((*connections)[1]->authenticatedName, "guest");
+  ASSERT_TRUE(framesUntil([] { return !net().packets.empty(); }));
+  EXPECT_EQ(net().packets.front().message, NetMessage::SERVER_MATCH_FOUND);
+  EXPECT_EQ(net().status, NetStatus::Connected);
+  NetClient::disconnect();
+}
+
+TEST(TokenHandoff, AForeignExpiredOrBorrowedTokenLosesTheConnection) {
+  auto server = match_testing::startServer(match_testing::testSettings());
+  struct Case {
+    const char* name;
+    std::string backendSecret;
+    int tokenLifetimeSeconds;
+    bool shownForAnotherUser;
+  };
+  const Case cases[] = {
+      {"signed with another backend's secret", "another-backends-secret", 600, false},
+      {"expired when shown", match_testing::SECRET, 0, false},
+      {"shown with another player's user id", match_testing::SECRET, 600, true},
+  };
+  NetClient::init();
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    LocalBackend backend(backendFor(*server, row.backendSecret, row.tokenLifetimeSeconds));
+    MatchTicket ticket = ticketFromBackend(backend, "device-1");
+    ASSERT_FALSE(ticket.token.empty());
+    std::string shownUser =
+        row.shownForAnotherUser ? ticketFromBackend(backend, "device-2").userId : ticket.userId;
+    ASSERT_FALSE(shownUser.empty());
+
+    testing_support::LogCapture log;
+    net().packets.clear();
+    NetClient::connect(ticket.host, ticket.port);
+    NetClient::joinLobby("codereq", shownUser, ticket.token);
+    auto connection = SocketClient::current();
+    // The connection opens, then the server ends it without an answer.
+    ASSERT_TRUE(connection->waitForThreads(std::chrono::seconds(10)));
+    SocketClient::update();
+    EXPECT_TRUE(log.contains("Succesfully connected to the server"));
+    EXPECT_EQ(net().status, NetStatus::Disconnected);
+    EXPECT_TRUE(net().packets.empty());
+  }
+}
+
+}  // namespace
