@@ -8,6 +8,7 @@
 #include "engine/object/component_type.h"
 #include "engine/render/asset.h"
 #include "framework/audio/corvel_audio.h"
+#include "framework/audio/corvel_audio_source.h"
 
 // The room's mixer and the names of its exposed parameters: four levels in dB (moved towards 0 or
 // -80 by the sound settings) and the soundtrack's two filters.
@@ -34,37 +35,14 @@ struct AudioChannels {
 
 // The records below are authored data that no game code reads.
 
-class CorvelAudioSourcePreset : public engine::Asset {
+class CorvelAudioSourcePreset : public engine::Asset, public CorvelAudioOverrides {
  public:
   CorvelAudioClipRef corvelClip;
-  bool overrideVolume = false;
-  float volumeDB = 0.0f;
-  bool overridePitch = false;
-  float pitch = 0.0f;
-  bool overrideRandPitch = false;
-  float randomizePitch = 0.0f;
-  bool overrideLoop = false;
-  bool loop = false;
-  bool overrideDelay = false;
-  int delayMS = 0;
-  bool overrideReverbZoneMix = false;
-  float reverbZoneMix = 1.0f;
 
   template <class V>
   void fields(V& v) {
     v("corvelClip", corvelClip);
-    v("overrideVolume", overrideVolume);
-    v("volumeDB", volumeDB);
-    v("overridePitch", overridePitch);
-    v("pitch", pitch);
-    v("overrideRandPitch", overrideRandPitch);
-    v("randomizePitch", randomizePitch);
-    v("overrideLoop", overrideLoop);
-    v("loop", loop);
-    v("overrideDelay", overrideDelay);
-    v("delayMS", delayMS);
-    v("overrideReverbZoneMix", overrideReverbZoneMix);
-    v("reverbZoneMix", reverbZoneMix);
+    CorvelAudioOverrides::fields(v);
   }
 };
 

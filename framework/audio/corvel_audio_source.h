@@ -9,15 +9,8 @@
 #include "engine/object/component_type.h"
 #include "framework/audio/corvel_audio_clip.h"
 
-class CorvelAudioSource : public engine::Component {
- public:
-  CorvelAudioClipRef corvelClip;
-  engine::Ref<engine::AudioSource> source;
-  // Plays itself when its object wakes.
-  bool playOnAwake = false;
-  // A busy source may be played again through a temporary copy.
-  bool canBeCopied = false;
-  bool overrides = false;
+// The settings a sound source may put in place of its clip's, each with its flag.
+struct CorvelAudioOverrides {
   bool overrideVolume = false;
   float volumeDB = 0.0f;
   bool overridePitch = false;
@@ -30,6 +23,33 @@ class CorvelAudioSource : public engine::Component {
   int delayMS = 0;
   bool overrideReverbZoneMix = false;
   float reverbZoneMix = 1.0f;
+
+  template <class V>
+  void fields(V& v) {
+    v("overrideVolume", overrideVolume);
+    v("volumeDB", volumeDB);
+    v("overridePitch", overridePitch);
+    v("pitch", pitch);
+    v("overrideRandPitch", overrideRandPitch);
+    v("randomizePitch", randomizePitch);
+    v("overrideLoop", overrideLoop);
+    v("loop", loop);
+    v("overrideDelay", overrideDelay);
+    v("delayMS", delayMS);
+    v("overrideReverbZoneMix", overrideReverbZoneMix);
+    v("reverbZoneMix", reverbZoneMix);
+  }
+};
+
+class CorvelAudioSource : public engine::Component, public CorvelAudioOverrides {
+ public:
+  CorvelAudioClipRef corvelClip;
+  engine::Ref<engine::AudioSource> source;
+  // Plays itself when its object wakes.
+  bool playOnAwake = false;
+  // A busy source may be played again through a temporary copy.
+  bool canBeCopied = false;
+  bool overrides = false;
 
   // Puts loop, reverb mix, clip and output on the engine source, with volume 1, pitch 1, mute
   // and play-on-awake off (the sound player sets volume and pitch when it plays).
@@ -49,18 +69,7 @@ class CorvelAudioSource : public engine::Component {
     v("playOnAwake", playOnAwake);
     v("canBeCopied", canBeCopied);
     v("overrides", overrides);
-    v("overrideVolume", overrideVolume);
-    v("volumeDB", volumeDB);
-    v("overridePitch", overridePitch);
-    v("pitch", pitch);
-    v("overrideRandPitch", overrideRandPitch);
-    v("randomizePitch", randomizePitch);
-    v("overrideLoop", overrideLoop);
-    v("loop", loop);
-    v("overrideDelay", overrideDelay);
-    v("delayMS", delayMS);
-    v("overrideReverbZoneMix", overrideReverbZoneMix);
-    v("reverbZoneMix", reverbZoneMix);
+    CorvelAudioOverrides::fields(v);
   }
 
  protected:
