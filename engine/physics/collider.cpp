@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/quaternion.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/shape_cast.h"
 #include "engine/render/renderer.h"
@@ -21,37 +22,42 @@ Vector3 absolute(const Vector3& v) {
   return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
-// A cast against a box turned by `rotation` around `center`, done in the box's own axes.
-std::optional<RaycastHit> castOrientedBox(const Ray& ray, float radius, const Vector3& center,
-                                          const Quaternion& rotation, const Vector3& halfExtents,
+// A box turned by `rotation` around `center`.
+struct OrientedBox {
+  Vector3 center;
+  Quaternion rotation;
+  Vector3 halfExtents;
+};
+
+// The world box of an object-space box on a transform (turned and scaled, never sheared).
+OrientedBox orientedBoxOf(const Transform& transform, const Bounds& local) {
+  return OrientedBox{transform.transformPoint(local.center), transform.rotation(),
+                     absolute(Vector3::scale(local.extents, transform.lossyScale()))};
+}
+
+// A cast against the box, done in the box's own axes.
+std::optional<RaycastHit> castOrientedBox(const Ray& ray, float radius, const OrientedBox& box,
                                           float maxDistance) {
-  Quaternion toBox = Quaternion::inverse(rotation);
-  Vector3 origin = toBox * (ray.origin - center);
+  Quaternion toBox = Quaternion::inverse(box.rotation);
+  Vector3 origin = toBox * (ray.origin - box.center);
   Vector3 direction = toBox * ray.direction;
   std::optional<shapecast::BoxContact> contact =
-      radius > 0.0f ? shapecast::sphereCastBox(origin, direction, radius, halfExtents, maxDistance)
-                    : shapecast::rayBox(origin, direction, halfExtents, maxDistance);
+      radius > 0.0f
+          ? shapecast::sphereCastBox(origin, direction, radius, box.halfExtents, maxDistance)
+          : shapecast::rayBox(origin, direction, box.halfExtents, maxDistance);
   if (!contact) return std::nullopt;
   RaycastHit hit;
   hit.distance = contact->distance;
-  hit.point = center + rotation * contact->point;
-  hit.normal = rotation * contact->normal;
-  hit.textureCoord = shapecast::boxFaceCoordinate(contact->point, halfExtents, contact->faceAxis);
+  hit.point = box.center + box.rotation * contact->point;
+  hit.normal = box.rotation * contact->normal;
+  hit.textureCoord =
+      shapecast::boxFaceCoordinate(contact->point, box.halfExtents, contact->faceAxis);
   return hit;
 }
 
-Vector3 closestOnOrientedBox(const Vector3& position, const Vector3& center,
-                             const Quaternion& rotation, const Vector3& halfExtents) {
-  Vector3 local = Quaternion::inverse(rotation) * (position - center);
-  return center + rotation * shapecast::closestPointOnBox(local, halfExtents);
-}
-
-// The world box of an object-space box on a transform (turned and scaled, never sheared).
-void orientedBoxOf(const Transform& transform, const Bounds& local, Vector3& center,
-                   Quaternion& rotation, Vector3& halfExtents) {
-  center = transform.transformPoint(local.center);
-  rotation = transform.rotation();
-  halfExtents = absolute(Vector3::scale(local.extents, transform.lossyScale()));
+Vector3 closestOnOrientedBox(const Vector3& position, const OrientedBox& box) {
+  Vector3 local = Quaternion::inverse(box.rotation) * (position - box.center);
+  return box.center + box.rotation * shapecast::closestPointOnBox(local, box.halfExtents);
 }
 
 }  // namespace
@@ -79,26 +85,18 @@ void BoxCollider::awake() {
   size_.value = fitted.size();
 }
 
-BoxCollider::WorldBox BoxCollider::worldBox() const {
-  WorldBox box;
-  orientedBoxOf(*transform(), Bounds(center, size()), box.center, box.rotation, box.halfExtents);
-  return box;
-}
-
 Bounds BoxCollider::bounds() const {
   return Bounds(center, size()).transformed(transform()->localToWorldMatrix());
 }
 
 Vector3 BoxCollider::closestPoint(const Vector3& position) const {
-  WorldBox box = worldBox();
-  return closestOnOrientedBox(position, box.center, box.rotation, box.halfExtents);
+  return closestOnOrientedBox(position, orientedBoxOf(*transform(), Bounds(center, size())));
 }
 
 std::optional<RaycastHit> BoxCollider::cast(const Ray& ray, float radius,
                                             float maxDistance) const {
-  WorldBox box = worldBox();
-  std::optional<RaycastHit> hit =
-      castOrientedBox(ray, radius, box.center, box.rotation, box.halfExtents, maxDistance);
+  std::optional<RaycastHit> hit = castOrientedBox(
+      ray, radius, orientedBoxOf(*transform(), Bounds(center, size())), maxDistance);
   if (hit) hit->collider = const_cast<BoxCollider*>(this);
   return hit;
 }
@@ -151,11 +149,8 @@ Bounds MeshCollider::bounds() const {
 }
 
 Vector3 MeshCollider::closestPoint(const Vector3& position) const {
-  Vector3 c;
-  Quaternion rotation;
-  Vector3 half;
-  orientedBoxOf(*transform(), sharedMesh ? sharedMesh->bounds() : Bounds(), c, rotation, half);
-  return closestOnOrientedBox(position, c, rotation, half);
+  return closestOnOrientedBox(
+      position, orientedBoxOf(*transform(), sharedMesh ? sharedMesh->bounds() : Bounds()));
 }
 
 std::optional<RaycastHit> MeshCollider::cast(const Ray& ray, float radius,
@@ -165,11 +160,8 @@ std::optional<RaycastHit> MeshCollider::cast(const Ray& ray, float radius,
   const std::vector<Vector3>& vertices = sharedMesh->vertices;
   std::optional<RaycastHit> best;
   if (triangles.empty()) {
-    Vector3 c;
-    Quaternion rotation;
-    Vector3 half;
-    orientedBoxOf(*transform(), sharedMesh->bounds(), c, rotation, half);
-    best = castOrientedBox(ray, radius, c, rotation, half, maxDistance);
+    best = castOrientedBox(ray, radius, orientedBoxOf(*transform(), sharedMesh->bounds()),
+                           maxDistance);
   } else {
     Matrix4x4 toWorld = transform()->localToWorldMatrix();
     const std::vector<Vector2>& uv = sharedMesh->uv;

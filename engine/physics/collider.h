@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/math/bounds.h"
-#include "engine/math/quaternion.h"
 #include "engine/math/ray.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
@@ -116,13 +115,6 @@ class BoxCollider : public Collider {
   void awake() override;
 
  private:
-  struct WorldBox {
-    Vector3 center;
-    Quaternion rotation;
-    Vector3 halfExtents;
-  };
-  WorldBox worldBox() const;
-
   detail::GivenValue<Vector3> size_;
 };
 
