@@ -7,6 +7,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/ui/text_extent.h"
 
 namespace engine {
 namespace {
@@ -124,20 +125,9 @@ LayoutGroup& currentGroup() {
 }
 
 Vector2 naturalSize(std::string_view text) {
-  float lines = 1.0f;
-  float longest = 0.0f;
-  float length = 0.0f;
-  for (char c : text) {
-    if (c == '\n') {
-      lines += 1.0f;
-      length = 0.0f;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // one per UTF-8 character
-      length += 1.0f;
-      longest = std::max(longest, length);
-    }
-  }
-  return Vector2(DebugGuiLayout::kPadding + longest * DebugGuiLayout::kCharWidth,
-                 lines * DebugGuiLayout::kLineHeight);
+  const TextExtent extent = measureText(text);
+  return Vector2(DebugGuiLayout::kPadding + extent.longest * DebugGuiLayout::kCharWidth,
+                 extent.lines * DebugGuiLayout::kLineHeight);
 }
 
 // Takes the next place of the current group for an element of that size.

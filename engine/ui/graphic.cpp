@@ -5,6 +5,7 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_extent.h"
 
 namespace engine {
 
@@ -38,41 +39,23 @@ std::string Text::parsedText() const {
   return shown;
 }
 
-void Text::measure(float& longest, float& lines) const {
-  longest = 0.0f;
-  lines = 1.0f;
-  float length = 0.0f;
-  for (char c : parsedText()) {
-    if (c == '\n') {
-      lines += 1.0f;
-      length = 0.0f;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // one per UTF-8 character
-      length += 1.0f;
-      longest = std::max(longest, length);
-    }
-  }
-}
-
 float Text::preferredWidth() const {
-  float longest, lines;
-  measure(longest, lines);
-  return longest * kCharacterAdvance * fontSize;
+  return measureText(parsedText()).longest * kCharacterAdvance * fontSize;
 }
 
 float Text::preferredHeight() const {
-  float longest, lines;
-  measure(longest, lines);
-  return lines * kLineHeight * fontSize;
+  return measureText(parsedText()).lines * kLineHeight * fontSize;
 }
 
 void Text::forceMeshUpdate() {
   if (!enableAutoSizing) return;
-  float longest, lines;
-  measure(longest, lines);
+  const TextExtent extent = measureText(parsedText());
   Rect area = rectTransform() ? rectTransform()->rect() : Rect();
   float size = fontSizeMax;
-  if (longest > 0.0f) size = std::min(size, area.width / (longest * kCharacterAdvance));
-  size = std::min(size, area.height / (lines * kLineHeight));
+  if (extent.longest > 0.0f) {
+    size = std::min(size, area.width / (extent.longest * kCharacterAdvance));
+  }
+  size = std::min(size, area.height / (extent.lines * kLineHeight));
   fontSize = std::max(size, fontSizeMin);
 }
 

@@ -124,10 +124,6 @@ class Text : public Graphic {
     v("outlineColor", outlineColor);
     v("outlineWidth", outlineWidth);
   }
-
- private:
-  // The longest line in characters, and the number of lines.
-  void measure(float& longest, float& lines) const;
 };
 ENGINE_REGISTER_COMPONENT(Text)
 
