@@ -10,6 +10,7 @@
 
 #include "backend/net/messages.h"
 #include "backend/serialization/serialized.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -232,9 +233,7 @@ TEST(Serialization, DeepNestingIsRefused) {
 }
 
 TEST(Serialization, FileFormsReplaceTheWholeFile) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("serialization_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  testing_support::TempDir dir("serialization_test");
   std::filesystem::path file = dir / "record.bin";
 
   EXPECT_FALSE(Serialized<NetFriendlyCode>::readFile(file));  // no file: null
@@ -257,7 +256,6 @@ TEST(Serialization, FileFormsReplaceTheWholeFile) {
   EXPECT_THROW(Serialized<NetFriendlyCode>::readFile(file), SerializationError);
   EXPECT_THROW(Serialized<NetFriendlyCode>::writeFile(code, dir / "missing" / "record.bin"),
                SerializationError);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

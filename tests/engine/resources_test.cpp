@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/resources.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Resources;
@@ -15,22 +14,10 @@ namespace {
 
 class ResourcesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorvia-resources-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    engine::setDataRoot(root_);
-  }
-  void TearDown() override {
-    engine::setDataRoot({});
-    fs::remove_all(root_);
-  }
   void put(const std::string& relative, const std::string& bytes) {
-    const fs::path path = root_ / "resources" / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    root_.write(fs::path("resources") / relative, bytes);
   }
-  fs::path root_;
+  testing_support::TempDataRoot root_{"quorvia-resources"};
 };
 
 }  // namespace

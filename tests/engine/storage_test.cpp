@@ -12,6 +12,7 @@
 
 #include "engine/storage.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Storage;
@@ -20,21 +21,14 @@ namespace {
 
 class StorageTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorvia-storage-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Files in the folder other than the target: a failed write must leave no temporary behind.
   int strayFiles(const fs::path& target) const {
     int count = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) count += entry.path() != target;
+    for (const auto& entry : fs::directory_iterator(dir_.path())) count += entry.path() != target;
     return count;
   }
 
-  fs::path dir_;
+  testing_support::TempDir dir_{"quorvia-storage"};
 };
 
 }  // namespace

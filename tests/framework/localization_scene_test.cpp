@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "framework/localization/font_swap.h"
 #include "framework/localization/localization.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -23,25 +22,13 @@ namespace {
 class SceneTranslation : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorvia-translation-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    engine::setDataRoot(root_);
     put("resources/Languages/English.txt", "title: \"Escape!\"\nhint: \"Tap\\nthe door\"\n");
     put("resources/Languages/Greek.txt", "title: \"Greek title\"\n");
     engine::Device::setSystemLanguage("Greek");
     Localization::init();
   }
-  void TearDown() override {
-    engine::setDataRoot({});
-    fs::remove_all(root_);
-  }
-  void put(const std::string& relative, const std::string& text) {
-    const fs::path path = root_ / relative;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  fs::path root_;
+  void put(const std::string& relative, const std::string& text) { root_.write(relative, text); }
+  testing_support::TempDataRoot root_{"quorvia-translation"};
 };
 
 Text* label(GameObject* parent, const std::string& name, const std::string& text, bool richText) {

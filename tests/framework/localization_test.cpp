@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +10,7 @@
 #include "engine/resources.h"
 #include "framework/localization/localization.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using testing_support::LogCapture;
@@ -23,22 +22,10 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 // Language files in a data folder of their own.
 class LocalizationFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quorvia-languages-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    engine::setDataRoot(root_);
-  }
-  void TearDown() override {
-    engine::setDataRoot({});
-    fs::remove_all(root_);
-  }
   void put(const std::string& language, const std::string& text) {
-    const fs::path path = root_ / "resources" / "Languages" / (language + ".txt");
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    root_.write(fs::path("resources") / "Languages" / (language + ".txt"), text);
   }
-  fs::path root_;
+  testing_support::TempDataRoot root_{"quorvia-languages"};
 };
 
 std::optional<Entries> read(const std::string& text) {

@@ -3,13 +3,13 @@
 // and repeatable draws.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "tests/servers/match_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace match_testing;
 using testing_support::LogCapture;
@@ -419,7 +419,8 @@ TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
   EXPECT_GE(themes.size(), 2u);
 
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / ("quorvia-rooms-" + std::to_string(::getpid()));
+  testing_support::TempDir folder("quorvia-rooms");
+  const fs::path& root = folder.path();
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;
@@ -436,9 +437,7 @@ TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
   for (const Case& c : bad) {
     SCOPED_TRACE(c.file);
     fs::remove_all(root);
-    fs::create_directories((root / c.file).parent_path());
-    std::ofstream(root / c.file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    folder.write(c.file, std::string(c.bytes.begin(), c.bytes.end()));
     error.clear();
     EXPECT_FALSE(RoomLibrary::load(root, error));
     EXPECT_FALSE(error.empty());
@@ -446,7 +445,6 @@ TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
   fs::remove_all(root);
   fs::create_directories(root);
   EXPECT_FALSE(RoomLibrary::load(root, error));
-  fs::remove_all(root);
 }
 
 }  // namespace
