@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -17,6 +15,8 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+
+#include "backend/net/tcp_socket.h"
 
 namespace {
 
@@ -69,20 +69,14 @@ class TlsServer {
     context_ = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate(context_, certificate.cert);
     SSL_CTX_use_PrivateKey(context_, certificate.key);
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 1);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    tcp::Listener listener = tcp::listenOn("127.0.0.1", 0);
+    listener_ = listener.socket;
+    port_ = static_cast<uint16_t>(listener.port);
     thread_ = std::thread([this] { serve(); });
   }
   ~TlsServer() {
     if (thread_.joinable()) thread_.join();
-    close(listener_);
+    tcp::closeSocket(listener_);
     SSL_CTX_free(context_);
   }
   uint16_t port() const { return port_; }
