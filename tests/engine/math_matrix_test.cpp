@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/matrix4x4.h"
+#include "tests/support/expect_near.h"
 
 using engine::Matrix4x4;
 using engine::Quaternion;
@@ -9,11 +10,7 @@ using engine::Vector4;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 void expectNear(const Matrix4x4& actual, const Matrix4x4& expected, float tolerance = 1e-5f) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "element " << i;

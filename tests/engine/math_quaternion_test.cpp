@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/quaternion.h"
+#include "tests/support/expect_near.h"
 
 using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::expectNear;
 
 // The same rotation: q and -q both count.
 void expectSameRotation(const Quaternion& a, const Quaternion& b) {

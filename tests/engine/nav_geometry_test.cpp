@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_geometry.h"
+#include "tests/support/expect_near.h"
 
 namespace engine::navgeo {
 namespace {
@@ -10,11 +11,7 @@ namespace {
 constexpr int kWalkable = 1 << 0;
 constexpr int kJump = 1 << 2;
 
-void expectNear(const Vector3& actual, const Vector3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using testing_support::expectNear;
 
 // An L of floor at height 0: the square (0..4, 0..4) without its corner (2..4, 2..4).
 Ground lFloor() {

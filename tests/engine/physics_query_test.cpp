@@ -10,17 +10,14 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
+#include "tests/support/expect_near.h"
 
 namespace engine {
 namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-void expectNear(const Vector3& actual, const Vector3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using testing_support::expectNear;
 
 std::vector<std::string> names(const std::vector<RaycastHit>& hits) {
   std::vector<std::string> found;

@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/shape_cast.h"
+#include "tests/support/expect_near.h"
 
 namespace engine::shapecast {
 namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-void expectNear(const Vector3& actual, const Vector3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
-}
+using testing_support::expectNear;
 
 TEST(ShapeCast, RayAgainstBoxFacesFromEverySide) {
   const Vector3 half(1.0f, 2.0f, 3.0f);
