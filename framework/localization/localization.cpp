@@ -204,8 +204,8 @@ std::string Localization::translate(std::string_view toTranslate) {
 
 void Localization::validateLanguage(const std::string& toValidate, const std::string& language) {
   const LanguageDictionaryRef reference = loadLanguage(language);
-  if (!reference) return;
   const LanguageDictionaryRef checked = loadLanguage(toValidate);
+  if (!reference) return;
   std::string missing;
   for (const auto& [key, value] : reference->entries()) {
     if (key.find('$') != std::string::npos) continue;

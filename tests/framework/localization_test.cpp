@@ -245,4 +245,13 @@ TEST_F(LocalizationFiles, ValidateListsTheMissingKeysInFileOrder) {
     Localization::validateLanguage("English", "English");
     EXPECT_TRUE(log.entries().empty());
   }
+  {
+    // Both files are read even when the reference is missing, so a broken one is still reported.
+    put("Dutch", "a: \"broken\n");
+    LogCapture log;
+    Localization::validateLanguage("Dutch", "Italian");
+    const auto logged = log.entries();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].message, "New line not expected at line 1 in file Dutch.yaml");
+  }
 }
