@@ -167,7 +167,12 @@ void SocketClient::start(std::string host, int port) {
   engine::log("Succesfully connected to the server");
   tcp::setSendTimeout(opened.socket, SEND_TIMEOUT_MS);
   tcp::setNoDelay(opened.socket);
-  state_ = State::Open;
+  // A stop that came after the check above has already shut the socket down and decided the end.
+  State opening = State::Opening;
+  if (!state_.compare_exchange_strong(opening, State::Open)) {
+    threadEnded();
+    return;
+  }
   {
     std::lock_guard lock(threadsMutex_);
     ++runningThreads_;

@@ -277,6 +277,26 @@ TEST_F(NetClientTest, DisconnectOrAConnectEndsAConnectionThatIsStillOpening) {
   ::close(listener);
 }
 
+TEST_F(NetClientTest, ADisconnectAsTheConnectionOpensKeepsTheStatusDisconnected) {
+  ScriptedServer server([](int socket) { waitForClose(socket); });
+  // Holds the receive thread right after it has opened the socket, while the main thread ends
+  // the connection.
+  auto opened = std::make_shared<std::atomic<bool>>(false);
+  engine::setLogSink([opened](engine::LogLevel, const std::string& message) {
+    if (message != "Succesfully connected to the server") return;
+    *opened = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  });
+  NetClient::connect("127.0.0.1", server.port());
+  auto connection = SocketClient::current();
+  ASSERT_TRUE(stepFramesUntil([] {}, [&] { return opened->load(); }));
+  SocketClient::disconnect();
+  EXPECT_TRUE(connection->waitForThreads(std::chrono::seconds(5)));
+  engine::setLogSink({});
+  for (int frame = 0; frame < 3; ++frame) SocketClient::update();
+  EXPECT_EQ(client().status, NetStatus::Disconnected);
+}
+
 TEST_F(NetClientTest, AFailedOpeningLeavesTheStatusDisconnected) {
   tcp::Listener listener = tcp::listenOn("127.0.0.1", 0);
   std::string freePort = std::to_string(listener.port);
