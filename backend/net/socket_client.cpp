@@ -229,6 +229,12 @@ void SocketClient::sending() {
     ++sentMessages_;
     if (packet->message != NetMessage::PLAYER_DATA)
       engine::log("Sending msg " + netMessageName(packet->message));
+    auto code = static_cast<std::uint8_t>(packet->message);
+    if (code == 0 || code > static_cast<std::uint8_t>(NetMessage::RECONNECT_STATUS)) {
+      // Not even the code byte goes out: the server could not read past it.
+      engine::logError("Unknown message type " + std::to_string(code));
+      continue;
+    }
     try {
       bytes = encodeMessage(*packet);
     } catch (const SerializationError& error) {

@@ -123,6 +123,26 @@ TEST_F(NetClientTest, MessagesGoOutWholeAndInOrderAndNothingIsSentBeforeAConnect
   EXPECT_EQ(got[2].payload<NetBattleshipMove>()->fieldId, 5);
 }
 
+TEST_F(NetClientTest, AMessageOfAnUnknownCodeIsLoggedAndNotSent) {
+  SyncQueue<NetMessage> got;
+  ScriptedServer server([&](int socket) {
+    readMessages(socket, [&](const NetPacket& packet) { got.push(packet.message); });
+  });
+  LogCapture log;
+  NetClient::connect("127.0.0.1", server.port());
+  ASSERT_TRUE(framesUntilStatus(NetStatus::Connected));
+  client().sendPacket(0, nullptr);
+  client().sendPacket(200, nullptr);
+  NetClient::stopLobby("");
+  std::optional<NetMessage> next = got.waitPop(std::chrono::seconds(5));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(*next, NetMessage::CLIENT_STOP_REQUEST_MATCH);
+  EXPECT_TRUE(log.contains("Sending msg 200"));
+  EXPECT_TRUE(log.contains("Unknown message type 0", engine::LogLevel::Error));
+  EXPECT_TRUE(log.contains("Unknown message type 200", engine::LogLevel::Error));
+  NetClient::disconnect();
+}
+
 TEST_F(NetClientTest, IsMultiplayerOnlyWithExactlyTwoConnections) {
   EXPECT_FALSE(NetClient::isMultiplayer());
   client().connections.emplace();
