@@ -70,10 +70,12 @@ void SocketClient::connect(const std::string& host, const std::string& port) {
 }
 
 void SocketClient::disconnect() {
-  if (!instance_ || instance_->stopped_) return;
+  if (!instance_) return;
+  // An end that a thread found and no frame has reported yet is reported here, at once.
+  bool ended = instance_->state_ == State::Closed;
   instance_->close(State::Closed);
   NetClient::instance->status = NetStatus::Disconnected;
-  engine::log("Disconnected");
+  if (!ended) engine::log("Disconnected");
 }
 
 void SocketClient::update() {

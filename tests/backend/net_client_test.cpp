@@ -317,6 +317,26 @@ TEST_F(NetClientTest, ADisconnectAsTheConnectionOpensKeepsTheStatusDisconnected)
   EXPECT_EQ(client().status, NetStatus::Disconnected);
 }
 
+TEST_F(NetClientTest, ADisconnectAfterTheStreamEndedBeforeTheFrameNoticedIsDisconnectedAtOnce) {
+  std::atomic<bool> hangUp{false};
+  ScriptedServer server([&](int) {
+    while (!hangUp) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  LogCapture log;
+  NetClient::connect("127.0.0.1", server.port());
+  auto connection = SocketClient::current();
+  ASSERT_TRUE(framesUntilStatus(NetStatus::Connected));
+  hangUp = true;
+  ASSERT_TRUE(connection->waitForThreads(std::chrono::seconds(5)));
+  NetClient::disconnect();
+  EXPECT_EQ(client().status, NetStatus::Disconnected);
+  SocketClient::update();
+  EXPECT_EQ(client().status, NetStatus::Disconnected);
+  int disconnects = 0;
+  for (const LogCapture::Entry& entry : log.entries()) disconnects += entry.message == "Disconnected";
+  EXPECT_EQ(disconnects, 1);
+}
+
 TEST_F(NetClientTest, AFailedOpeningLeavesTheStatusDisconnected) {
   tcp::Listener listener = tcp::listenOn("127.0.0.1", 0);
   std::string freePort = std::to_string(listener.port);
