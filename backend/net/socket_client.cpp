@@ -47,6 +47,8 @@ std::shared_ptr<SocketClient> SocketClient::current() { return instance_; }
 void SocketClient::connect(const std::string& host, const std::string& port) {
   if (instance_) instance_->close(State::Closed);
   incomingPackets_->clear();
+  // What the ended connection delivered and no controller has read is not the new one's either.
+  NetClient::instance->packets.clear();
   std::shared_ptr<SocketClient> connection(new SocketClient());
   instance_ = connection;
   NetClient::instance->sendPacket = [connection](std::uint8_t message,

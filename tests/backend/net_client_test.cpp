@@ -236,7 +236,8 @@ TEST_F(NetClientTest, AReconnectNeverDeliversAPacketOfTheEndedConnection) {
     });
     received_.clear();
     NetClient::connect("127.0.0.1", oldServer.port());
-    ASSERT_TRUE(framesUntil([&] { return drain().size() >= 3; }));
+    // Left unread in NetClient.packets: they belong to the old connection all the same.
+    ASSERT_TRUE(framesUntil([&] { return client().packets.size() >= 3; }));
     auto oldConnection = SocketClient::current();
     if (disconnectFirst) NetClient::disconnect();
     received_.clear();
