@@ -10,6 +10,8 @@
 #include "engine/random.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
+// The sound records scenes carry register with the player, which every game with sound links.
+#include "framework/audio/audio_records.h"
 
 namespace {
 
