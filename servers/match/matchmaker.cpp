@@ -317,10 +317,10 @@ void Matchmaker::disconnected(SessionId id) {
   leaveLobby(id, found->second);
   std::shared_ptr<Match> match = found->second.match;
   sessions_.erase(found);
-  if (match && !match->over)
-    leaveMatch(id, match);
-  else if (match)
-    dropRematch(id, *match);
+  if (!match) return;
+  if (!match->over) leaveMatch(id, match);
+  // Gone for good, so whatever the match's end, there is no rematch with this player.
+  dropRematch(id, *match);
 }
 
 std::optional<Matchmaker::Clock::time_point> Matchmaker::nextDeadline() const {

@@ -347,6 +347,33 @@ TEST(MatchServer, AFriendWhoLeavesEndsTheRematchWait) {
   EXPECT_TRUE(pair.first->closedByServer());
 }
 
+TEST(MatchServer, AFriendWhoseConnectionIsLostDuringTheMatchEndsTheRematchWait) {
+  auto yes = std::make_shared<NetReconnectSignal>();
+  yes->wantsToReconnect = true;
+  {
+    SCOPED_TRACE("lost before anyone won");
+    auto server = startServer(testSettings());
+    Pair pair = pairUp(*server, true);
+    pair.first->leave();
+    pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+    pair.second->send(NetMessage::RECONNECT_SIGNAL, yes);
+    EXPECT_TRUE(pair.second->closedByServer());
+  }
+  {
+    SCOPED_TRACE("the winner lost during the bonus time");
+    auto server = startServer(testSettings(1, std::chrono::milliseconds(100)));
+    Pair pair = pairUp(*server, true);
+    pair.first->points(pair.foundFirst.roomTree->maxPoints);
+    pair.first->expect(NetMessage::SERVER_GAME_FINISHED);
+    pair.first->leave();
+    pair.second->expect(NetMessage::PLAYER_DATA);
+    pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+    pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+    pair.second->send(NetMessage::RECONNECT_SIGNAL, yes);
+    EXPECT_TRUE(pair.second->closedByServer());
+  }
+}
+
 TEST(MatchServer, ManyMatchesRunAtOnceWithoutCrossing) {
   auto server = startServer(testSettings());
   constexpr int PAIRS = 12;
