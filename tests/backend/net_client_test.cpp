@@ -99,6 +99,7 @@ TEST_F(NetClientTest, MessagesGoOutWholeAndInOrderAndNothingIsSentBeforeAConnect
       got.push_back(packet);
     });
   });
+  LogCapture log;
   NetClient::connect("127.0.0.1", server.port());
   // Queued while the connection is still opening: written once it is open.
   NetClient::joinLobby("codereq", "user-1", "token-1");
@@ -121,6 +122,8 @@ TEST_F(NetClientTest, MessagesGoOutWholeAndInOrderAndNothingIsSentBeforeAConnect
   EXPECT_EQ(got[1].payload<NetPlayer>()->items->back()->id, "item4999");
   EXPECT_EQ(got[2].message, NetMessage::CLIENT_BATTLESHIP_MOVE);
   EXPECT_EQ(got[2].payload<NetBattleshipMove>()->fieldId, 5);
+  EXPECT_TRUE(log.contains("Sending msg CLIENT_REQUEST_MATCH"));
+  EXPECT_FALSE(log.contains("PLAYER_DATA"));
 }
 
 TEST_F(NetClientTest, AMessageOfAnUnknownCodeIsLoggedAndNotSent) {
