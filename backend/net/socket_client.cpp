@@ -1,6 +1,8 @@
 #include "backend/net/socket_client.h"
 
 #include <charconv>
+#include <exception>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,7 +70,9 @@ void SocketClient::connect(const std::string& host, const std::string& port) {
   // No Ping before the connection's first message.
   connection->lastSentMessageTime_ = engine::Time::utcNowTicks() + TEN_YEARS_TICKS;
   connection->runningThreads_ = 1;
-  std::thread([connection, host, portNumber] { connection->start(host, portNumber); }).detach();
+  std::thread([connection, host, portNumber] {
+    connection->runThread([&] { connection->start(host, portNumber); });
+  }).detach();
 }
 
 void SocketClient::disconnect() {
@@ -139,6 +143,17 @@ void SocketClient::close(State state) {
   outgoingPackets_.wake();
 }
 
+template <class Body>
+void SocketClient::runThread(Body body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    engine::logWarning(std::string("Match server connection thread failed: ") + error.what());
+    close(State::Lost);
+    threadEnded();
+  }
+}
+
 void SocketClient::threadEnded() {
   std::lock_guard lock(threadsMutex_);
   --runningThreads_;
@@ -181,7 +196,12 @@ void SocketClient::start(std::string host, int port) {
     std::lock_guard lock(threadsMutex_);
     ++runningThreads_;
   }
-  std::thread([self] { self->sending(); }).detach();
+  try {
+    std::thread([self] { self->runThread([&] { self->sending(); }); }).detach();
+  } catch (...) {
+    threadEnded();  // the send thread that was counted never started
+    throw;
+  }
   receiving();
   threadEnded();
 }

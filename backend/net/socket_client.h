@@ -71,6 +71,10 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   // only with the last owner.
   void close(State state);
   void threadEnded();
+  // Runs the body of one of the connection's threads; a failure nobody foresaw is logged as a
+  // warning and ends that thread with the connection lost, never the process.
+  template <class Body>
+  void runThread(Body body);
 
   const std::uint64_t id_;
   const std::shared_ptr<SyncQueue<Incoming>> incoming_;

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 #include "backend/net/net_client.h"
 #include "backend/net/socket_client.h"
@@ -319,6 +321,37 @@ TEST_F(NetClientTest, ADisconnectAsTheConnectionOpensKeepsTheStatusDisconnected)
   engine::setLogSink({});
   for (int frame = 0; frame < 3; ++frame) SocketClient::update();
   EXPECT_EQ(client().status, NetStatus::Disconnected);
+}
+
+// A failure nobody foresaw inside one of the connection's threads (here the log throwing as the
+// thread reports a message) ends that connection as lost, with a warning, never the process.
+TEST_F(NetClientTest, AnUnforeseenFailureInAThreadLosesTheConnectionAndNothingElse) {
+  for (const std::string failingLine : {"Sending msg CLIENT_LEFT_GAME", "Receiving message SERVER_GAME_START"}) {
+    SCOPED_TRACE(failingLine);
+    ScriptedServer server([](int socket) {
+      sendMessage(socket, NetMessage::SERVER_GAME_START);
+      waitForClose(socket);
+    });
+    auto warnings = std::make_shared<std::vector<std::string>>();
+    auto lock = std::make_shared<std::mutex>();
+    engine::setLogSink([=](engine::LogLevel level, const std::string& message) {
+      if (message == failingLine) throw std::runtime_error("the log is full");
+      std::lock_guard guard(*lock);
+      if (level == engine::LogLevel::Warning) warnings->push_back(message);
+    });
+    NetClient::connect("127.0.0.1", server.port());
+    auto connection = SocketClient::current();
+    NetClient::sendPacketToServer(NetMessage::CLIENT_LEFT_GAME, nullptr);
+    EXPECT_TRUE(connection->waitForThreads(std::chrono::seconds(5)));
+    EXPECT_TRUE(framesUntilStatus(NetStatus::Disconnected));
+    engine::setLogSink({});
+    std::lock_guard guard(*lock);
+    EXPECT_NE(std::find(warnings->begin(), warnings->end(),
+                        "Match server connection thread failed: the log is full"),
+              warnings->end());
+    drain();
+    received_.clear();
+  }
 }
 
 TEST_F(NetClientTest, ADisconnectAfterTheStreamEndedBeforeTheFrameNoticedIsDisconnectedAtOnce) {
