@@ -55,22 +55,27 @@ const nlohmann::json& list(const nlohmann::json& body, const char* key) {
   return value;
 }
 
-// Errors and script data; false when the body has errors and nothing else is to be read.
+// Errors and script data; false when the body has errors, so that its other fields are not
+// required. A refused answer may still carry script data for its caller; beside errors, script
+// data of the wrong kind is passed over, so that the errors reach the caller as sent.
 bool readCommon(const nlohmann::json& body, Answer& answer) {
   if (!body.is_object()) throw Malformed{};
   auto errors = body.find("errors");
-  if (errors != body.end()) {
+  bool failed = errors != body.end();
+  if (failed) {
     if (!errors->is_object()) throw Malformed{};
     answer.errors = ScriptData(*errors);
-    return false;
   }
   auto scriptData = body.find("scriptData");
   if (scriptData != body.end() && !scriptData->is_null()) {
-    if (!scriptData->is_object()) throw Malformed{};
-    answer.scriptData = ScriptData(*scriptData);
-    answer.hasScriptData = true;
+    if (scriptData->is_object()) {
+      answer.scriptData = ScriptData(*scriptData);
+      answer.hasScriptData = true;
+    } else if (!failed) {
+      throw Malformed{};
+    }
   }
-  return true;
+  return !failed;
 }
 
 void readAuthentication(const nlohmann::json& body, AuthenticationAnswer& answer) {
@@ -128,14 +133,25 @@ void readAnswer(const nlohmann::json& body, AuthenticationAnswer& answer) {
 }
 
 void readAnswer(const nlohmann::json& body, PlatformConnectAnswer& answer) {
-  guarded(body, answer, [&](PlatformConnectAnswer& a) {
-    readAuthentication(body, a);
+  auto readSwitchSummary = [&](PlatformConnectAnswer& a) {
     auto summary = body.find("switchSummary");
     if (summary != body.end() && !summary->is_null()) {
       if (!summary->is_object()) throw Malformed{};
       a.switchSummaryPlayerDisplayName = optionalText(*summary, "playerDisplayName");
     }
-  });
+  };
+  try {
+    if (readCommon(body, answer)) {
+      readAuthentication(body, answer);
+    } else {
+      // A connect refused for a switch still names the account that holds the platform account.
+      if (auto displayName = optionalText(body, "displayName")) answer.displayName = *displayName;
+    }
+    readSwitchSummary(answer);
+  } catch (const Malformed&) {
+    answer = PlatformConnectAnswer{};
+    answer.errors = malformedErrors();
+  }
 }
 
 void readAnswer(const nlohmann::json& body, AccountDetailsAnswer& answer) {

@@ -25,7 +25,7 @@ inline constexpr const char* LIST_VIRTUAL_GOODS = "listVirtualGoods";
 inline constexpr const char* BUY_VIRTUAL_GOODS = "buyVirtualGoods";
 inline constexpr const char* LOG_EVENT = "logEvent";
 
-// What every answer has: an errors object when it failed, otherwise its script data.
+// What every answer has: an errors object when it failed, and the script data it carries.
 struct Answer {
   std::optional<ScriptData> errors;
   ScriptData scriptData;
@@ -113,8 +113,9 @@ struct AnswerEnvelope {
 // Nothing when the text is not a JSON object with an integer "id".
 std::optional<AnswerEnvelope> decodeAnswerEnvelope(const std::string& text);
 
-// Each reader fills its answer from an envelope body. A body with errors fills only the errors;
-// a body that lacks a field its answer needs becomes the malformed errors object.
+// Each reader fills its answer from an envelope body. A body with errors fills the errors and
+// the script data it carries (a platform connect also its display name and switch summary); a
+// body that lacks a field its answer needs becomes the malformed errors object.
 void readAnswer(const nlohmann::json& body, Answer& answer);
 void readAnswer(const nlohmann::json& body, AuthenticationAnswer& answer);
 void readAnswer(const nlohmann::json& body, PlatformConnectAnswer& answer);

@@ -82,6 +82,28 @@ TEST(BackendEnvelope, TypedAnswersReadTheirFieldsInOrder) {
   EXPECT_EQ(linked.switchSummaryPlayerDisplayName, "Other");
 }
 
+TEST(BackendEnvelope, RefusedAnswerStillCarriesItsScriptData) {
+  // A platform connect refused for a switch still names the account that holds the platform
+  // account: its display name, its user name in the script data and the switch summary.
+  PlatformConnectAnswer refused;
+  readAnswer(parse(R"({"errors":{"errorOnSwitch":"x"},"displayName":"Owner",
+    "switchSummary":{"playerDisplayName":"Other"},"scriptData":{"username":"o"}})"),
+             refused);
+  ASSERT_TRUE(refused.hasErrors());
+  EXPECT_EQ(refused.errorsJson(), R"({"errorOnSwitch":"x"})");
+  EXPECT_TRUE(refused.hasScriptData);
+  EXPECT_EQ(refused.scriptData.getString("username"), "o");
+  EXPECT_EQ(refused.displayName, "Owner");
+  EXPECT_EQ(refused.switchSummaryPlayerDisplayName, "Other");
+  EXPECT_TRUE(refused.authToken.empty());
+
+  // Script data of the wrong kind beside errors is passed over; the errors stay as sent.
+  Answer outdated;
+  readAnswer(parse(R"({"errors":{"OUTDATED":"53"},"scriptData":"text"})"), outdated);
+  EXPECT_EQ(outdated.errorsJson(), R"({"OUTDATED":"53"})");
+  EXPECT_FALSE(outdated.hasScriptData);
+}
+
 TEST(BackendEnvelope, AnswerWithoutItsShapeBecomesTheMalformedError) {
   for (const char* body : {
            R"({"scriptData":"text"})",                        // script data not an object
