@@ -27,8 +27,14 @@ class Connection : public WebSocketClient {
     endpoint_.clear_access_channels(websocketpp::log::alevel::all);
     endpoint_.clear_error_channels(websocketpp::log::elevel::all);
     endpoint_.init_asio();
-    endpoint_.set_open_handler([this](websocketpp::connection_hdl) {
-      state_ = OPEN;
+    endpoint_.set_open_handler([this](websocketpp::connection_hdl handle) {
+      int expected = CONNECTING;
+      if (!state_.compare_exchange_strong(expected, OPEN)) {
+        // Closed while it was still opening, when no close could be sent yet: close it now.
+        websocketpp::lib::error_code ignored;
+        endpoint_.close(handle, websocketpp::close::status::normal, "", ignored);
+        return;
+      }
       if (events_.onOpen) events_.onOpen();
     });
     endpoint_.set_close_handler([this](websocketpp::connection_hdl) {

@@ -144,6 +144,17 @@ TEST_F(SocketTest, ServerGoingAwayAndAFailedOpenReachTheLibraryAsPlainCloses) {
   EXPECT_EQ(nobody.State(), SocketState::Closed);
 }
 
+TEST_F(SocketTest, CloseWhileStillConnectingClosesOnceTheHandshakeEnds) {
+  CustomBackendSocket socket;
+  Events events;
+  socket.Initialize(
+      url_, [](const std::string&) {}, [&] { ++events.closed; }, [&] { ++events.opened; },
+      [](const std::string&) {});
+  socket.Close();
+  ASSERT_TRUE(eventually([&] { return events.closed == 1; }));
+  EXPECT_EQ(socket.State(), SocketState::Closed);
+}
+
 TEST(WebSocketServer, ListensOnLoopbackOnly) {
   backend_server::WebSocketServer server({});
   EXPECT_THROW(server.start("0.0.0.0", 0), std::invalid_argument);
