@@ -84,7 +84,7 @@ TEST(BackendClient, BuysWhatThePlayerCanAffordAndRefusesWhatIsTooDear) {
   EXPECT_EQ(bought.currencyConsumed, 140);
   EXPECT_EQ(bought.currencyType, 2);
 
-  PurchaseAnswer tooDear = buy(client, 2, "COMBINE_room5");  // 900 gold
+  PurchaseAnswer tooDear = buy(client, 2, "COMBINE_Room5");  // 900 gold
   ASSERT_TRUE(tooDear.hasErrors());
   EXPECT_EQ(tooDear.errors->getString("currency2"), "INSUFFICIENT_FUNDS");
   EXPECT_TRUE(buy(client, 1, "PZL_SquidPowerup_1").hasErrors());  // no price in gems

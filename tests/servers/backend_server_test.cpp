@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <fstream>
 #include <set>
 
@@ -179,14 +180,14 @@ TEST(BackendServer, CombinationBringsItsBundledCosmetics) {
   LocalBackend backend;
   Client client(clientSettings(backend.url()));
   signInWithDevice(client);
-  // COMBINE_room1 costs 500 gold, which a new account holds.
+  // COMBINE_Room1 costs 500 gold, which a new account holds.
   PurchaseAnswer bought = await<PurchaseAnswer>(client, [&](auto callback) {
-    client.buyVirtualGoods(2, 1, "COMBINE_room1", {}, std::nullopt, callback);
+    client.buyVirtualGoods(2, 1, "COMBINE_Room1", {}, std::nullopt, callback);
   });
   ASSERT_FALSE(bought.hasErrors()) << bought.errorsJson();
   std::vector<std::string> codes;
   for (const auto& item : bought.boughtItems) codes.push_back(item.shortCode);
-  EXPECT_EQ(codes, (std::vector<std::string>{"COMBINE_room1", "ITM_302", "ITM_303"}));
+  EXPECT_EQ(codes, (std::vector<std::string>{"COMBINE_Room1", "ITM_302", "ITM_303"}));
   EXPECT_EQ(bought.currencyConsumed, 500);
   EXPECT_EQ(details(client).currency2, 0);
 }
@@ -213,6 +214,13 @@ TEST(BackendServer, CatalogueIsConsistent) {
   };
   for (const auto& good : catalogue.goods()) {
     EXPECT_TRUE(wellFormed(good.shortCode)) << good.shortCode;
+    // The game tells a room's combination by "Room" in its short code, and counts the rooms
+    // combined by the owned entries that begin with "Room".
+    std::string lowered = good.shortCode;
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowered.rfind("combine_room", 0) == 0) {
+      EXPECT_EQ(good.shortCode.rfind("COMBINE_Room", 0), 0u) << good.shortCode;
+    }
     codes.insert(good.shortCode);
     bool shopGood = good.type != "CURRENCY" && !good.storeProductId;
     if (shopGood) {
