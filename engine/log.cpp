@@ -6,14 +6,15 @@
 namespace engine {
 namespace {
 
+// Never destroyed: network threads still running while the process exits may log.
 std::mutex& logMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 LogSink& logSink() {
-  static LogSink sink;
-  return sink;
+  static auto* sink = new LogSink;
+  return *sink;
 }
 
 void write(LogLevel level, std::string_view message) {
