@@ -143,3 +143,8 @@ const ComponentType& componentType() {
 
 #define ENGINE_REGISTER_COMPONENT(Type) \
   inline const ::engine::ComponentType& engineRegisteredComponent_##Type = ::engine::componentType<Type>();
+
+// Registering a type instantiates detail::addComponentOf<T>, whose body needs the whole
+// GameObject: every file that registers a component must see it, or an optimised build may leave
+// the function undefined.
+#include "engine/object/game_object.h"
