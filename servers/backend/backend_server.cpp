@@ -22,6 +22,17 @@ nlohmann::json failure(nlohmann::json errors) { return {{"errors", std::move(err
 
 nlohmann::json badRequest() { return failure({{"error", "badRequest"}}); }
 
+// The client's version as the request carries it: an event's "VERSION" attribute, any other
+// request's script data "version".
+std::optional<int64_t> clientVersion(const nlohmann::json& request, bool event) {
+  const char* holder = event ? "attributes" : "scriptData";
+  auto values = request.find(holder);
+  if (values == request.end() || !values->is_object()) return std::nullopt;
+  auto version = values->find(event ? "VERSION" : "version");
+  if (version == values->end() || !version->is_number_integer()) return std::nullopt;
+  return version->get<int64_t>();
+}
+
 // A field that must be a text when present.
 struct Text {
   bool present = false;
@@ -84,6 +95,12 @@ void BackendServer::onMessage(uint64_t connection, const std::string& text, bool
     if (eventKey.valid) key = eventKey.value;
   }
 
+  if (settings_.requestObserver) {
+    nlohmann::json seen = request;
+    for (const char* secret : {"password", "newPassword", "session"}) seen.erase(secret);
+    settings_.requestObserver(seen);
+  }
+
   const FaultSettings& faults = settings_.faults;
   if (faults.drop.count(key)) {
     engine::log("Backend: dropping the connection at " + key);
@@ -91,8 +108,12 @@ void BackendServer::onMessage(uint64_t connection, const std::string& text, bool
     return;
   }
   nlohmann::json body;
+  std::optional<int64_t> version = clientVersion(request, type.value == backend::LOG_EVENT);
   if (auto error = faults.errors.find(key); error != faults.errors.end()) {
     body = failure(error->second);
+  } else if (version && *version < settings_.minimumVersion) {
+    engine::log("Backend: client version " + std::to_string(*version) + " is outdated");
+    body = failure({{"OUTDATED", "minimum version " + std::to_string(settings_.minimumVersion)}});
   } else {
     try {
       body = answer(type.valid ? type.value : std::string(), request);

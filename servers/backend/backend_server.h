@@ -4,6 +4,7 @@
 // carry a session the server handed out. Passwords, session tokens and match tokens never reach
 // its log.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,12 @@ struct BackendSettings {
   int matchTokenLifetimeSeconds = 600;
   int passwordIterations = DEFAULT_PASSWORD_ITERATIONS;
   FaultSettings faults;
+  // Clients of a lower version ("VERSION" of an event, "version" of a request's script data) are
+  // answered {"OUTDATED": ...}; requests without a version number pass.
+  int minimumVersion = 0;
+  // For tests: sees every request as it arrives (on the server's thread), without its password,
+  // new password and session.
+  std::function<void(const nlohmann::json& request)> requestObserver;
 };
 
 class BackendServer {

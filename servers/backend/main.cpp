@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
   app.add_option("--token-lifetime", settings.matchTokenLifetimeSeconds,
                  "Seconds a match token stays valid")
       ->capture_default_str();
+  app.add_option("--minimum-version", settings.minimumVersion,
+                 "Clients of a lower version are answered OUTDATED")
+      ->capture_default_str();
   app.add_option("--fault-error", faultErrors,
                  "KEY=JSON: answer the event or request type KEY with this errors object");
   app.add_option("--fault-late", faultLate, "KEY=MS: answer KEY after MS milliseconds");

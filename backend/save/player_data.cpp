@@ -1,0 +1,3 @@
+#include "backend/save/player_data.h"
+
+std::unique_ptr<PlayerData> PlayerData::instance;

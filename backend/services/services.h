@@ -1,0 +1,119 @@
+#pragma once
+// Services: the game's one client of its backend. A singleton made by the first scene's start-up
+// hook and kept for the whole run; it owns the login state, the one polled request slot, the
+// busy spinner and the actions that wait for the backend client library to become available.
+//
+// The request slot holds at most one operation with a job. Starting one replaces whatever the
+// slot held; the scene controllers poll it and empty it once it has finished. An answer is
+// recorded only into the request that asked, and only while the slot still holds it: the answer
+// to a replaced request is logged and recorded nowhere, though its other effects still apply
+// (the backend has acted on it).
+//
+// Call conventions, kept here in one place: custom events carry "VERSION" (except "CLOCK_SYNC");
+// other requests carry script data "version"; requests wait BACKEND_TIMEOUT for their answer,
+// except "CLOCK_SYNC", the goods listing and "CLEARSEASONFLAG", which take the library's default.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/services/authentication_provider.h"
+#include "backend/services/request.h"
+#include "engine/object/game_object.h"
+#include "engine/time.h"
+#include "platform/backend/backend_client.h"
+
+class Services {
+ public:
+  using Action = std::function<void()>;
+
+  static constexpr int CODE_LENGTH = 5;
+  static constexpr float WAKE_UP_TIME = 10.0f;
+  static constexpr float SPINNER_DELAY = 0.2f;
+  static constexpr int64_t TICKS_IN_MILISECOND = 10000;
+  static constexpr int64_t EPOCH_START_TICKS = engine::Time::kUnixEpochTicks;
+  static constexpr int MAX_LEVEL = 200;
+  static constexpr int MAX_KEYS = 2000;
+  static constexpr int BACKEND_TIMEOUT = 10000;
+  static constexpr const char* VIDEO_PLACEMENT_ID = "video";
+  static constexpr const char* REWARDED_VIDEO_PLACEMENT_ID = "rewardedVideo";
+
+  // The invite link prefixes (web link, then app link) and the ads service's game id: settings
+  // QUORVIA_INVITE_WEB_PATH, QUORVIA_INVITE_APP_PATH and QUORVIA_ADS_GAME_ID, else the build's.
+  static std::array<std::string, 2> PATHS;
+  static std::string GAME_ID;
+
+  static inline int64_t serverTimeDelta = 0;  // local clock minus server clock, in ticks
+  static inline std::string serverInstance;
+  static inline std::string versionString;  // bundleCode + "_" + serverInstance
+  static inline std::deque<Action> onAvailableActions;
+  static inline std::deque<Action> onFullyInitializedActions;
+  static std::unique_ptr<Services> instance;
+
+  engine::Ref<engine::GameObject> backendGO;
+  engine::Ref<engine::GameObject> iapScreen;
+  uint32_t authenticatedWith = 0;  // AuthenticationProvider bits of the current login
+  std::string fbAccessToken;
+  std::string backendAuthToken;
+  std::string backendUserId;
+  std::shared_ptr<Request> request;  // the slot
+  bool timedOut = false;
+  bool dontShowSpinner = false;
+  bool available = false;
+  bool usePlatformAuthToken = false;
+  std::string platformDisplayName;
+  std::string platformUsername;
+  bool authenticatedPlatform = false;
+  bool platformLoggedInToBackend = false;
+  std::optional<std::string> platformAuthCode;
+  int32_t backendVersion = 0;
+  float spinnerStartTime = -1.0f;
+
+  // Makes the singleton once; later calls return at once.
+  static void init();
+  // The per-frame step (from the scenes' per-frame hook).
+  static void update();
+
+  static void executeWhenAvailable(Action action);
+  // Fully initialised: the backend client library is available.
+  static void executeWhenFullyInitialized(Action action);
+  static void backendAvailabilityChange(bool available);
+
+  bool isAuthenticated() const { return authenticatedWith != 0; }
+  bool isAuthenticatedWith(AuthenticationProvider provider) const;
+  bool isAuthenticationRemembered(AuthenticationProvider provider) const;
+
+  // The library's client; null when its host object could not be made.
+  backend::Client* client() const;
+
+  // Starts an operation with a job: its new request replaces whatever the slot held.
+  std::shared_ptr<Request> beginRequest(RequestJob job);
+  // Records the answer in the request that asked, while the slot still holds it; an answer to a
+  // replaced request is logged with its job and recorded nowhere. True when it was recorded.
+  bool finishRequest(const std::shared_ptr<Request>& asking, RequestResult result,
+                     std::optional<std::string> error = std::nullopt,
+                     RequestError errorType = RequestError::None);
+  // Triage of an answer's errors. "OUTDATED" (a non-empty text) wins: the client is marked
+  // outdated, the slot emptied and the player logged out without forgetting. "timeout" sets
+  // timedOut and empties the slot while it still holds the asking request (null for operations
+  // without a job, which never touch it). Anything else: the caller has recorded Failed.
+  static void handlePotentialErrors(const backend::ScriptData& errors,
+                                    const std::shared_ptr<Request>& asking);
+
+  // Ends the login (without `forget` the account stays remembered) and reloads the start-up
+  // scene at once.
+  void logout(bool forget);
+
+  // Call conventions.
+  backend::ScriptData versionScriptData() const;
+  static backend::Client::Timeout eventTimeout(const std::string& eventKey);
+  static constexpr backend::Client::Timeout REQUEST_TIMEOUT = BACKEND_TIMEOUT;
+  static constexpr backend::Client::Timeout GOODS_LISTING_TIMEOUT = std::nullopt;
+  // A custom event with the attributes given plus "VERSION" (none for "CLOCK_SYNC"), sent with
+  // its event's time-out. Without a client it is answered at once with {"error":"noBackend"}.
+  void sendEvent(const std::string& eventKey, backend::ScriptData attributes,
+                 backend::Client::Callback<backend::Answer> callback);
+};
