@@ -22,9 +22,13 @@
 
 #include "backend/services/authentication_provider.h"
 #include "backend/services/request.h"
+#include "backend/services/rewards.h"
+#include "backend/services/tables.h"
 #include "engine/object/game_object.h"
 #include "engine/time.h"
 #include "platform/backend/backend_client.h"
+
+class AnswerReader;
 
 class Services {
  public:
@@ -72,6 +76,22 @@ class Services {
   int32_t backendVersion = 0;
   float spinnerStartTime = -1.0f;
 
+  // The configuration tables (pullItems). Shop items only grow and keep their addresses.
+  std::deque<ShopItem> shopItems;
+  std::vector<LootboxConfig> lootboxConfigs = [] {
+    std::vector<LootboxConfig> kinds;
+    kinds.reserve(5);
+    return kinds;
+  }();
+  ServerConfig config;
+  std::vector<CurrencyConvertConfig> currencyConversionRates;
+  std::vector<VaultRewardConfig> vaultRewards;
+  int64_t lastItemsUpdateTime = 0;  // UTC ticks of the last listing applied
+  // The rewards of the last chest, chest purchase or vault claim.
+  std::vector<LootboxRewards> lootboxesRewards;
+  // The cosmetics that came with the last combination bought; none when it brought none.
+  std::optional<std::vector<int32_t>> combineBundledItems;
+
   // Makes the singleton once; later calls return at once.
   static void init();
   // The per-frame step (from the scenes' per-frame hook).
@@ -107,6 +127,38 @@ class Services {
   // scene at once.
   void logout(bool forget);
 
+  // The player data sync: PlayerData rebuilt from the account's details. The callback (if any)
+  // gets true once applied, false for an error or a broken answer.
+  void syncPlayerWithServer(std::function<void(bool)> callback);
+  static void addVirtualGoodToPlayer(const std::string& shortCode);
+  static void recalculatePowerups();
+  // One chest slot from its backend record; nothing (logged) when the record is broken.
+  static std::optional<PlayerDataLootbox> parseLootbox(const backend::ScriptData& data, int32_t id);
+
+  // Reads an account-details answer whole and commits it into PlayerData; false (logged,
+  // nothing changed) for a broken one.
+  static bool applyAccountDetails(const backend::AccountDetailsAnswer& answer);
+
+  // The configuration tables from the goods listing.
+  void pullItems(std::function<void(bool)> callback);
+  // Reads a listing whole and commits it into the tables; false (logged, nothing changed) for a
+  // broken one.
+  bool applyGoodsListing(const backend::VirtualGoodsAnswer& answer);
+
+  // Economy operations (they hold the request slot).
+  void buy(const std::string& shortCode, CurrencyType currencyType);
+  void buyCurrency(const std::string& name);
+  void changeDisplayName(const std::string& newName);
+  void saveItemsToServer(std::vector<int32_t> equippedItems, std::vector<int32_t> colors, bool isFemale);
+  void startLootboxTimer(int32_t lootboxId);
+  void openLootbox(int32_t lootboxId);
+  void skipLootboxTimer(int32_t lootboxId);
+  void vaultOpen(int32_t level, bool premium);
+  // The reward readers: each reads its whole record before crediting PlayerData; a broken one
+  // (logged) credits nothing.
+  static std::optional<ItemRewards> parseItemRewards(const backend::ScriptData& data);
+  bool parseLootboxRewards(const backend::ScriptData& scriptData);
+
   // Call conventions.
   backend::ScriptData versionScriptData() const;
   static backend::Client::Timeout eventTimeout(const std::string& eventKey);
@@ -116,4 +168,14 @@ class Services {
   // its event's time-out. Without a client it is answered at once with {"error":"noBackend"}.
   void sendEvent(const std::string& eventKey, backend::ScriptData attributes,
                  backend::Client::Callback<backend::Answer> callback);
+
+ private:
+  static std::optional<ItemRewards> readItemRewards(const backend::ScriptData& data, AnswerReader& reader);
+  static void creditItemRewards(const ItemRewards& rewards);
+  static std::optional<std::vector<LootboxRewards>> readLootboxRewards(const backend::ScriptData& scriptData,
+                                                                      AnswerReader& reader);
+  void creditLootboxRewards(std::vector<LootboxRewards> rewards);
+
+  uint64_t syncSerial_ = 0;         // of the last sync asked for
+  uint64_t appliedSyncSerial_ = 0;  // of the last sync applied
 };

@@ -1,6 +1,7 @@
 #include "servers/backend/backend_server.h"
 
 #include <chrono>
+#include <random>
 
 #include "engine/log.h"
 #include "platform/backend/envelope.h"
@@ -59,13 +60,18 @@ BackendServer::BackendServer(BackendSettings settings)
     : settings_(std::move(settings)),
       store_(settings_.database),
       catalogue_(GoodsCatalogue::load(settings_.goodsFile)),
+      economy_(catalogue_, EconomyRules::load(settings_.rulesFile),
+               settings_.randomSeed ? *settings_.randomSeed : std::random_device{}()),
       socket_({nullptr,
                [this](uint64_t connection, const std::string& text, bool binary) {
                  onMessage(connection, text, binary);
                },
                nullptr}) {
   addCoreEvents(events_);
+  economy_.addEvents(events_);
 }
+
+int64_t BackendServer::now() const { return settings_.clockMs ? settings_.clockMs() : nowMs(); }
 
 BackendServer::~BackendServer() { stop(); }
 
@@ -155,7 +161,7 @@ nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::js
 
 nlohmann::json BackendServer::signedIn(const Account& account, bool newPlayer) {
   std::string token = newSessionToken();
-  store_.createSession(sha256Hex(token), account.id, nowMs());
+  store_.createSession(sha256Hex(token), account.id, now());
   return {{"authToken", token},
           {"userId", account.userId},
           {"displayName", account.displayName},
@@ -168,7 +174,11 @@ nlohmann::json BackendServer::deviceAuthentication(const nlohmann::json& request
   if (!deviceId.valid || deviceId.value.empty()) return failure({{"deviceId", "REQUIRED"}});
   std::optional<Account> account = store_.accountByDevice(deviceId.value);
   bool newPlayer = !account;
-  if (newPlayer) account = store_.createDeviceAccount(deviceId.value, catalogue_.newAccount(), nowMs());
+  if (newPlayer) {
+    NewAccount start = catalogue_.newAccount();
+    start.playerData = economy_.newPlayerData(start.playerData);
+    account = store_.createDeviceAccount(deviceId.value, start, now());
+  }
   engine::log("Backend: device sign-in of " + account->userId + (newPlayer ? " (new)" : ""));
   return signedIn(*account, newPlayer);
 }
@@ -207,7 +217,14 @@ nlohmann::json BackendServer::changeUserDetails(const Account& account,
     if (!account.userName) return failure({{"userName", "REQUIRED"}});
     store_.setPasswordHash(account.id, passwordHash);
   }
-  if (displayName.present) store_.setDisplayName(account.id, displayName.value);
+  if (displayName.present) {
+    // Charged as the economy says (the first chosen name and the change after it are free).
+    AccountChange change;
+    if (std::optional<nlohmann::json> errors = economy_.nameChange(account, displayName.value, change)) {
+      return failure(std::move(*errors));
+    }
+    if (!store_.apply(account.id, change)) return failure({{"currency1", "INSUFFICIENT_FUNDS"}});
+  }
   return {{"scriptData", nlohmann::json::object()}};
 }
 
@@ -267,10 +284,6 @@ nlohmann::json BackendServer::buyVirtualGoods(const Account& account, const nloh
   if (count < 1 || count > MAX_QUANTITY) return failure({{"quantity", "INVALID"}});
   const CatalogueGood* good = catalogue_.find(shortCode.value);
   if (good == nullptr || good->disabled) return failure({{"shortCode", "INVALID"}});
-  if (good->shortCode.rfind("LBOX_", 0) == 0) {
-    // A chest is worth only its rewards, which this backend does not deal yet.
-    return failure({{"shortCode", "NOT_FOR_SALE"}});
-  }
   int64_t type = currencyType->get<int64_t>();
   std::optional<int64_t> price;
   if (type == 1) price = good->currency1Cost;
@@ -278,6 +291,7 @@ nlohmann::json BackendServer::buyVirtualGoods(const Account& account, const nloh
   if (!price) return failure({{"currencyType", "NOT_ACCEPTED"}});
 
   int64_t cost = *price * count;
+  if (good->shortCode.rfind("LBOX_", 0) == 0) return buyChest(account, *good, static_cast<int>(type), cost, count);
   std::vector<std::pair<std::string, int64_t>> granted = {{good->shortCode, count}};
   for (const std::string& bundled : good->bundle) granted.emplace_back(bundled, count);
   if (!store_.purchase(account.id, static_cast<int>(type), cost, granted)) {
@@ -291,6 +305,34 @@ nlohmann::json BackendServer::buyVirtualGoods(const Account& account, const nloh
           {"scriptData", nlohmann::json::object()}};
 }
 
+nlohmann::json BackendServer::buyChest(const Account& account, const CatalogueGood& good, int currency,
+                                       int64_t cost, int64_t count) {
+  // A chest is worth its rewards: they are dealt at once, and the chest itself is not kept.
+  std::optional<int64_t> rarity;
+  try {
+    rarity = std::stoll(good.shortCode.substr(5));
+  } catch (const std::exception&) {
+  }
+  AccountChange change;
+  change.currencyDelta[currency - 1] -= cost;
+  nlohmann::json rewards = nlohmann::json::array();
+  std::vector<std::pair<std::string, int64_t>> owned = store_.goods(account.id);
+  for (int64_t i = 0; i < count && rarity; ++i) {
+    std::optional<nlohmann::json> reward = economy_.dealChest(static_cast<int32_t>(*rarity), owned, change);
+    if (!reward) break;
+    for (const auto& granted : change.granted) owned.push_back(granted);
+    rewards.push_back(std::move(*reward));
+  }
+  if (static_cast<int64_t>(rewards.size()) != count) return failure({{"shortCode", "UNKNOWN_CHEST"}});
+  if (!store_.apply(account.id, change)) {
+    return failure({{"currency" + std::to_string(currency), "INSUFFICIENT_FUNDS"}});
+  }
+  return {{"boughtItems", nlohmann::json::array({{{"shortCode", good.shortCode}, {"quantity", count}}})},
+          {"currencyConsumed", cost},
+          {"currencyType", currency},
+          {"scriptData", {{"lootboxRewards", std::move(rewards)}}}};
+}
+
 nlohmann::json BackendServer::logEvent(const Account& account, const nlohmann::json& request) {
   Text eventKey = textField(request, "eventKey");
   if (!eventKey.valid || eventKey.value.empty()) return badRequest();
@@ -301,7 +343,7 @@ nlohmann::json BackendServer::logEvent(const Account& account, const nlohmann::j
     engine::logWarning("Backend: no handler for the event " + eventKey.value);
     return failure({{"error", "unknownEvent"}});
   }
-  EventContext context{store_, settings_, account, nowMs()};
+  EventContext context{store_, settings_, account, now()};
   EventResult result = (*handler)(context, attributes);
   if (result.errors) return failure(std::move(*result.errors));
   return {{"scriptData", std::move(result.scriptData)}};

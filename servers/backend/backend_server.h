@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,6 +15,8 @@
 
 #include "servers/backend/backend_store.h"
 #include "servers/backend/credentials.h"
+#include "servers/backend/economy.h"
+#include "servers/backend/economy_rules.h"
 #include "servers/backend/events.h"
 #include "servers/backend/goods_catalogue.h"
 #include "servers/backend/websocket_server.h"
@@ -34,6 +37,11 @@ struct BackendSettings {
   uint16_t port = 0;
   std::string database = ":memory:";
   std::string goodsFile = std::string(QUORVIA_DATA_ROOT) + "/backend/goods.json";
+  std::string rulesFile = std::string(QUORVIA_DATA_ROOT) + "/backend/rules.json";
+  // The backend's clock in epoch milliseconds (the system clock when empty), and the seed of its
+  // draws (a random one when empty), so that tests move time and draws repeat.
+  std::function<int64_t()> clockMs;
+  std::optional<uint64_t> randomSeed;
   std::string matchHost = "127.0.0.1";
   uint16_t matchPort = 0;
   // Shared with the match server, which checks the tokens.
@@ -57,7 +65,7 @@ class BackendServer {
   BackendServer(const BackendServer&) = delete;
   BackendServer& operator=(const BackendServer&) = delete;
 
-  // Handlers added before start answer their events; "GET_TOKEN" and "CLOCK_SYNC" are there.
+  // Handlers added before start answer their events; the core and economy events are there.
   EventRegistry& events() { return events_; }
   // Starts listening and returns the port (the picked one when the settings say 0).
   uint16_t start();
@@ -73,11 +81,15 @@ class BackendServer {
   nlohmann::json accountDetails(const Account& account, const nlohmann::json& request);
   nlohmann::json listVirtualGoods();
   nlohmann::json buyVirtualGoods(const Account& account, const nlohmann::json& request);
+  nlohmann::json buyChest(const Account& account, const CatalogueGood& good, int currency, int64_t cost,
+                          int64_t count);
   nlohmann::json logEvent(const Account& account, const nlohmann::json& request);
+  int64_t now() const;
 
   BackendSettings settings_;
   BackendStore store_;
   GoodsCatalogue catalogue_;
+  Economy economy_;
   EventRegistry events_;
   WebSocketServer socket_;
 };

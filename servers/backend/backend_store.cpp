@@ -266,4 +266,23 @@ bool BackendStore::purchase(int64_t accountId, int currency, int64_t cost,
   return true;
 }
 
+bool BackendStore::apply(int64_t accountId, const AccountChange& change) {
+  // The columns are picked from fixed texts, never from the request.
+  static const char* const ADD[] = {
+      "UPDATE accounts SET currency1 = currency1 + ?1 WHERE id = ?2 AND currency1 + ?1 >= 0",
+      "UPDATE accounts SET currency2 = currency2 + ?1 WHERE id = ?2 AND currency2 + ?1 >= 0",
+      "UPDATE accounts SET currency3 = currency3 + ?1 WHERE id = ?2 AND currency3 + ?1 >= 0"};
+  Transaction transaction(db_);
+  for (int i = 0; i < 3; ++i) {
+    if (change.currencyDelta[i] == 0) continue;
+    Statement(db_, ADD[i]).bind(1, change.currencyDelta[i]).bind(2, accountId).step();
+    if (sqlite3_changes(db_) != 1) return false;
+  }
+  for (const auto& [shortCode, count] : change.granted) grant(accountId, shortCode, count);
+  if (change.playerData) setPlayerData(accountId, *change.playerData);
+  if (change.displayName) setDisplayName(accountId, *change.displayName);
+  transaction.commit();
+  return true;
+}
+
 }  // namespace backend_server

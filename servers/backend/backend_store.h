@@ -31,6 +31,15 @@ struct NewAccount {
   nlohmann::json playerData = nlohmann::json::object();
 };
 
+// One change of an account, made whole or not at all: currency amounts added (negative: paid),
+// goods granted, and the new player data and display name when they change.
+struct AccountChange {
+  std::array<int64_t, 3> currencyDelta{};
+  std::vector<std::pair<std::string, int64_t>> granted;
+  std::optional<nlohmann::json> playerData;
+  std::optional<std::string> displayName;
+};
+
 class BackendStore {
  public:
   // A file path, or ":memory:" for a store that ends with the object. Throws std::runtime_error.
@@ -60,6 +69,9 @@ class BackendStore {
   // balance is below the cost.
   bool purchase(int64_t accountId, int currency, int64_t cost,
                 const std::vector<std::pair<std::string, int64_t>>& granted);
+  // Applies the change in one transaction; false (nothing changed) when a balance would go
+  // below 0.
+  bool apply(int64_t accountId, const AccountChange& change);
 
  private:
   class Statement;

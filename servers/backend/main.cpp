@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
   app.add_option("--token-lifetime", settings.matchTokenLifetimeSeconds,
                  "Seconds a match token stays valid")
       ->capture_default_str();
+  app.add_option("--rules", settings.rulesFile, "Economy rules (JSON)")->capture_default_str();
+  uint64_t seed = 0;
+  CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the chest draws (random when left out)");
   app.add_option("--minimum-version", settings.minimumVersion,
                  "Clients of a lower version are answered OUTDATED")
       ->capture_default_str();
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
   app.add_option("--fault-drop", faultDrop, "KEY: drop the connection instead of answering KEY");
   app.add_option("--fault-malformed", faultMalformed, "KEY: answer KEY with a malformed body");
   CLI11_PARSE(app, argc, argv);
+  if (*seedOption) settings.randomSeed = seed;
 
   try {
     for (const std::string& entry : faultErrors) {

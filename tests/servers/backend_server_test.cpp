@@ -155,7 +155,7 @@ TEST(BackendServer, AccountDetailsKeepTheTutorialFlagsTheClientSends) {
       client, ScriptData().set("version", 1).set("didFirstGoldPurchase", true).set("sawCCTutorialPopup", false));
   EXPECT_EQ(first.scriptData.getBoolean("didFirstGoldPurchase"), true);
   EXPECT_EQ(first.scriptData.getBoolean("sawCCTutorialPopup"), false);
-  EXPECT_FALSE(first.scriptData.has("sawNameChangeTutorialPopup"));
+  EXPECT_EQ(first.scriptData.getBoolean("sawNameChangeTutorialPopup"), false);  // every new account holds it
   AccountDetailsAnswer later = details(client, ScriptData().set("version", 1));
   EXPECT_EQ(later.scriptData.getBoolean("didFirstGoldPurchase"), true);
 }
