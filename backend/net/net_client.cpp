@@ -24,6 +24,10 @@ void NetClient::disconnect() {
 
 void NetClient::joinLobby(const std::string& lobbyId, const std::string& backendUserId,
                           const std::string& token) {
+  if (!instance) {
+    engine::logError("joinLobby before NetClient.init");
+    return;
+  }
   instance->connections.emplace();
   auto data = std::make_shared<NetRequestMatchData>();
   data->lobbyId = lobbyId;

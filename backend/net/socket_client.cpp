@@ -254,8 +254,9 @@ void SocketClient::sending() {
     if (packet->message != NetMessage::PLAYER_DATA)
       engine::log("Sending msg " + netMessageName(packet->message));
     auto code = static_cast<std::uint8_t>(packet->message);
-    if (code == 0 || code > static_cast<std::uint8_t>(NetMessage::RECONNECT_STATUS)) {
-      // Not even the code byte goes out: the server could not read past it.
+    // The game sends nothing from RECONNECT_STATUS on: the server's own messages are no
+    // requests. Not even the code byte goes out, as the server could not read past it.
+    if (code == 0 || code >= static_cast<std::uint8_t>(NetMessage::RECONNECT_STATUS)) {
       engine::logError("Unknown message type " + std::to_string(code));
       continue;
     }

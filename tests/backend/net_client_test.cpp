@@ -138,6 +138,8 @@ TEST_F(NetClientTest, AMessageOfAnUnknownCodeIsLoggedAndNotSent) {
   ASSERT_TRUE(framesUntilStatus(NetStatus::Connected));
   client().sendPacket(0, nullptr);
   client().sendPacket(200, nullptr);
+  // The server's own message: the shared encoder writes it, the game never sends it.
+  client().sendPacket(16, std::make_shared<NetReconnectStatus>());
   NetClient::stopLobby("");
   std::optional<NetMessage> next = got.waitPop(std::chrono::seconds(5));
   ASSERT_TRUE(next);
@@ -145,7 +147,16 @@ TEST_F(NetClientTest, AMessageOfAnUnknownCodeIsLoggedAndNotSent) {
   EXPECT_TRUE(log.contains("Sending msg 200"));
   EXPECT_TRUE(log.contains("Unknown message type 0", engine::LogLevel::Error));
   EXPECT_TRUE(log.contains("Unknown message type 200", engine::LogLevel::Error));
+  EXPECT_TRUE(log.contains("Unknown message type 16", engine::LogLevel::Error));
   NetClient::disconnect();
+}
+
+TEST(NetClient, JoiningALobbyBeforeInitIsALoggedError) {
+  NetClient::instance.reset();
+  LogCapture log;
+  NetClient::joinLobby("", "user", "token");
+  EXPECT_TRUE(log.contains("joinLobby before NetClient.init", engine::LogLevel::Error));
+  EXPECT_FALSE(NetClient::instance);
 }
 
 TEST_F(NetClientTest, IsMultiplayerOnlyWithExactlyTwoConnections) {
