@@ -82,7 +82,10 @@ void request(Link& link, const std::string& user) {
   auto now = std::chrono::duration_cast<std::chrono::seconds>(
                  std::chrono::system_clock::now().time_since_epoch())
                  .count();
-  data->token = signMatchToken(user, now + 3600, SECRET);
+  MatchTokenClaims claims;
+  claims.userId = user;
+  claims.expiryEpochSeconds = now + 3600;
+  data->token = signMatchToken(claims, SECRET);
   link.write(encodeMessage(NetPacket{NetMessage::CLIENT_REQUEST_MATCH, data}));
 }
 

@@ -19,15 +19,36 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(0, 65535));
   app.add_option("--seed", settings.seed,
-                 "Seed of the generator behind every drawn decision (rooms, seeds, codes)")
+                 "Seed of the generator behind every drawn decision (rooms, seeds, codes, shields, the bot)")
       ->required();
   app.add_option("--rooms", settings.roomsFolder,
-                 "Folder of room trees, laid out as <theme>/<difficulty>/<name>.tree")
+                 "Folder of room trees, laid out as <theme>/<difficulty>/<name>.tree, the tutorial's below "
+                 "Tutorial/")
       ->capture_default_str();
   app.add_option("--bonus-time", bonusSeconds,
                  "Seconds the loser plays on after the winner has left through the door")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  double botWaitSeconds = 5;
+  double botSecondsPerDifficulty = 90;
+  double botPaceSeconds = 0.5;
+  double botMoveSeconds = 8;
+  app.add_option("--bot-wait", botWaitSeconds,
+                 "Seconds a player waits in the random lobby before the server's bot plays them")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--bot-time", botSecondsPerDifficulty,
+                 "Seconds the bot takes to reach the door, per difficulty level of the room "
+                 "(a tenth more or less, drawn per match)")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  app.add_option("--bot-pace", botPaceSeconds, "Seconds between two progress reports of the bot")
+      ->capture_default_str()
+      ->check(CLI::Range(0.05, 2.5));
+  app.add_option("--bot-move", botMoveSeconds,
+                 "Longest seconds the bot thinks over a duel move (at least an eighth of it)")
+      ->capture_default_str()
+      ->check(CLI::Range(0.0, 9.5));
   CLI11_PARSE(app, argc, argv);
 
   // The secret the backend signs match tokens with; a setting, never a built-in value.
@@ -37,8 +58,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   settings.rules.tokenSecret = secret;
-  settings.rules.bonusTime =
-      std::chrono::milliseconds(static_cast<std::int64_t>(bonusSeconds * 1000 + 0.5));
+  auto milliseconds = [](double seconds) {
+    return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000 + 0.5));
+  };
+  settings.rules.bonusTime = milliseconds(bonusSeconds);
+  settings.rules.botWait = milliseconds(botWaitSeconds);
+  settings.rules.bot.timePerDifficulty = milliseconds(botSecondsPerDifficulty);
+  settings.rules.bot.pace = milliseconds(botPaceSeconds);
+  settings.rules.bot.longestMove = milliseconds(botMoveSeconds);
 
   // The serving thread inherits the blocked signals; this thread waits for them.
   sigset_t stopSignals;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "backend/net/log_text.h"
 #include "engine/log.h"
 #include "platform/match_token.h"
 
@@ -20,18 +21,35 @@ std::int64_t epochSeconds() {
       .count();
 }
 
-// What the server knows of a player: the match request carries no name and no look.
-NetConnection describe(const std::string& mmId, const std::string& userId, bool isLocal) {
+NetConnection describe(const std::string& mmId, const MatchPlayerDescription& player,
+                       bool isLocal) {
   NetConnection connection;
   connection.isLocal = isLocal;
   connection.mmId = mmId;
-  connection.authenticatedName = userId;
+  connection.authenticatedName = player.displayName;
   NetCharacterCustomization look;
-  look.itemsEquiped.emplace();
-  look.colorIds.emplace();
-  look.powerups.emplace();
+  look.itemsEquiped = player.itemsEquiped;
+  look.colorIds = player.colorIds;
+  look.characterIsFemale = player.female;
+  look.keys = player.keys;
+  look.premium = player.premium;
+  const auto& p = player.powerups;
+  look.powerups = NetOwnedPowerups{p[0], p[1], p[2], p[3], p[4],  p[5],
+                                   p[6], p[7], p[8], p[9], p[10], p[11]};
   connection.cc = std::move(look);
   return connection;
+}
+
+// Where each powerup's level sits among the twelve of a description; the shield's depends on
+// the match's powerup set.
+int levelIndex(const std::string& powerupId, int powerupIndex) {
+  static const std::pair<const char*, int> INDICES[] = {
+      {"Squid", 0}, {"Freeze", 1}, {"Pickpocket", 3}, {"Dream", 5}, {"Fire", 6},
+      {"Quest", 7}, {"Daze", 9},   {"Bugs", 10},      {"Earthquake", 11}};
+  if (powerupId == "Shield") return powerupIndex == 0 ? 2 : powerupIndex == 1 ? 4 : 8;
+  for (const auto& [id, index] : INDICES)
+    if (powerupId == id) return index;
+  return -1;
 }
 
 }  // namespace
@@ -43,6 +61,7 @@ Matchmaker::Matchmaker(MatchmakerSettings settings, const RoomLibrary& rooms, Ma
 void Matchmaker::connected(SessionId id) { sessions_[id].mmId = "mm" + std::to_string(id); }
 
 void Matchmaker::received(SessionId id, const NetPacket& packet, Clock::time_point now) {
+  now_ = now;
   auto found = sessions_.find(id);
   if (found == sessions_.end()) return;
   Session& session = found->second;
@@ -85,10 +104,19 @@ void Matchmaker::received(SessionId id, const NetPacket& packet, Clock::time_poi
 
 void Matchmaker::requestMatch(SessionId id, Session& session, const NetRequestMatchData& request) {
   // The token is never logged: it is the player's credential for the match server.
-  std::optional<std::string> user =
+  std::optional<MatchTokenClaims> claims =
       verifyMatchToken(request.token, settings_.tokenSecret, epochSeconds());
-  if (!user || *user != request.backendUserId) {
+  if (!claims || claims->userId != request.backendUserId) {
     closeSession(id, "a match request with an invalid or expired token");
+    return;
+  }
+  std::string lobby = lowerCase(request.lobbyId);
+  bool friendlyLobby = !lobby.empty();
+  if (claims->matchType != MatchType::Tutorial &&
+      friendlyLobby != (claims->matchType == MatchType::Friendly)) {
+    closeSession(id, std::string("a ") + matchTypeName(claims->matchType) + " token for the " +
+                         (friendlyLobby ? "friendly lobby \"" + escapeForLog(lobby) + "\""
+                                        : std::string("random lobby")));
     return;
   }
   if (session.match) {
@@ -101,19 +129,26 @@ void Matchmaker::requestMatch(SessionId id, Session& session, const NetRequestMa
     session.place = Place::Idle;
   }
   leaveLobby(id, session);
-  session.userId = *user;
-  std::string lobby = lowerCase(request.lobbyId);
-  if (lobby.empty()) {
+  session.userId = claims->userId;
+  session.player = std::move(claims->player);
+  if (claims->matchType == MatchType::Tutorial) {
+    engine::log("Tutorial for " + session.mmId);
+    startBotMatch(id, MatchType::Tutorial);
+    return;
+  }
+  if (!friendlyLobby) {
     auto partner = std::find_if(randomLobby_.begin(), randomLobby_.end(),
                                 [id](SessionId waiting) { return waiting != id; });
     if (partner == randomLobby_.end()) {
+      engine::log(session.mmId + " waits for an opponent");
       session.place = Place::RandomLobby;
+      session.waitingSince = now_;
       randomLobby_.push_back(id);
       return;
     }
     SessionId first = *partner;
-    randomLobby_.erase(partner);
-    startMatch(first, id, false);
+    leaveLobby(first, sessions_.at(first));
+    startMatch(first, id, MatchType::Regular);
     return;
   }
   if (lobby == FRIENDLY_CODE_REQUEST) {
@@ -121,6 +156,7 @@ void Matchmaker::requestMatch(SessionId id, Session& session, const NetRequestMa
     friendlyLobbies_[code] = id;
     session.place = Place::FriendlyLobby;
     session.friendlyCode = code;
+    engine::log(session.mmId + " opens the friendly lobby " + code);
     auto data = std::make_shared<NetFriendlyCode>();
     data->code = code;
     send(id, NetMessage::FRIENDLY_CODE, std::move(data));
@@ -128,12 +164,12 @@ void Matchmaker::requestMatch(SessionId id, Session& session, const NetRequestMa
   }
   auto host = friendlyLobbies_.find(lobby);
   if (host == friendlyLobbies_.end()) {
-    closeSession(id, "a friendly code that opens no lobby (\"" + lobby + "\")");
+    closeSession(id, "a friendly code that opens no lobby (\"" + escapeForLog(lobby) + "\")");
     return;
   }
   SessionId first = host->second;
-  friendlyLobbies_.erase(host);
-  startMatch(first, id, true);
+  leaveLobby(first, sessions_.at(first));
+  startMatch(first, id, MatchType::Friendly);
 }
 
 void Matchmaker::stopRequest(SessionId id, Session& session) {
@@ -153,8 +189,20 @@ void Matchmaker::leaveLobby(SessionId id, Session& session) {
   }
 }
 
-void Matchmaker::startMatch(SessionId first, SessionId second, bool friendly) {
-  const std::vector<RoomEntry>& rooms = rooms_.entries();
+void Matchmaker::startBotMatch(SessionId id, MatchType type) {
+  SessionId botId = nextBot_++;
+  Session& bot = sessions_[botId];
+  bot.mmId = "mm" + std::to_string(botId);
+  bot.player = MatchBot::describe(random_);
+  bot.bot = std::make_unique<MatchBot>(settings_.bot, random_);
+  engine::log("The bot " + bot.mmId + " (" + bot.player.displayName + ") plays " +
+              sessions_.at(id).mmId);
+  startMatch(id, botId, type);
+}
+
+void Matchmaker::startMatch(SessionId first, SessionId second, MatchType type) {
+  const std::vector<RoomEntry>& rooms =
+      type == MatchType::Tutorial ? rooms_.tutorials() : rooms_.entries();
   // The draws, always in this order: the room, the powerup set, the seed.
   const RoomEntry& room =
       rooms[static_cast<std::size_t>(random_.range(0, static_cast<std::int64_t>(rooms.size())))];
@@ -163,7 +211,9 @@ void Matchmaker::startMatch(SessionId first, SessionId second, bool friendly) {
 
   auto match = std::make_shared<Match>();
   match->players = {first, second};
-  match->friendly = friendly;
+  match->friendly = type == MatchType::Friendly;
+  match->tutorial = type == MatchType::Tutorial;
+  match->powerupIndex = powerupIndex;
   match->maxPoints = room.tree.maxPoints;
   for (int i = 0; i < 2; ++i) {
     Session& player = sessions_.at(match->players[i]);
@@ -171,20 +221,21 @@ void Matchmaker::startMatch(SessionId first, SessionId second, bool friendly) {
     player.place = Place::InMatch;
     player.match = match;
   }
-  engine::log("Match " + match->mmIds[0] + " against " + match->mmIds[1] + " in " +
-              room.file.filename().string() + ", seed " + std::to_string(seed));
+  engine::log(std::string(matchTypeName(type)) + " match " + match->mmIds[0] + " against " +
+              match->mmIds[1] + " in " + room.file.filename().string() + ", seed " +
+              std::to_string(seed));
   for (int receiver = 0; receiver < 2; ++receiver) {
     auto found = std::make_shared<NetMatchFoundData>();
     found->connections.emplace();
     for (int i = 0; i < 2; ++i)
-      found->connections->push_back(describe(
-          match->mmIds[i], sessions_.at(match->players[i]).userId, i == receiver));
+      found->connections->push_back(
+          describe(match->mmIds[i], sessions_.at(match->players[i]).player, i == receiver));
     found->difficulty = room.difficulty;
     found->playThemeIndex = room.themeIndex;
     found->powerupIndex = powerupIndex;
     found->roomTree = room.tree;
     found->seed = seed;
-    found->tutorial = false;
+    found->tutorial = match->tutorial;
     send(match->players[receiver], NetMessage::SERVER_MATCH_FOUND, std::move(found));
   }
 }
@@ -262,13 +313,14 @@ void Matchmaker::leaveMatch(SessionId id, const std::shared_ptr<Match>& match) {
   int leaver = indexOf(*match, id);
   int other = 1 - leaver;
   if (match->winner == leaver) return;  // gone through the door already; the bonus time runs on
-  if (match->winner < 0) {
-    match->winner = other;
-    finish(*match, other, true);
-  }
-  match->exited[leaver] = true;
+  // A forfeit, also the loser's early way out of the bonus time: both hear that the other won
+  // (a lost connection hears nothing).
+  if (match->winner < 0) match->winner = other;
+  finish(*match, other, true);
+  finish(*match, leaver, true);
   match->over = true;
   inBonusTime_.erase(match);
+  engine::log(match->mmIds[leaver] + " forfeits the match to " + match->mmIds[other]);
 }
 
 void Matchmaker::endBonusTime(const std::shared_ptr<Match>& match) {
@@ -300,7 +352,8 @@ void Matchmaker::reconnectSignal(SessionId id, Match& match, const NetReconnectS
     dropRematch(id, match);
     return;
   }
-  if (match.rematch[other].value_or(false)) startMatch(match.players[0], match.players[1], true);
+  if (match.rematch[other].value_or(false))
+    startMatch(match.players[0], match.players[1], MatchType::Friendly);
 }
 
 void Matchmaker::dropRematch(SessionId id, Match& match) {
@@ -312,6 +365,7 @@ void Matchmaker::dropRematch(SessionId id, Match& match) {
 }
 
 void Matchmaker::disconnected(SessionId id) {
+  now_ = std::max(now_, Clock::now());
   auto found = sessions_.find(id);
   if (found == sessions_.end()) return;
   leaveLobby(id, found->second);
@@ -325,16 +379,47 @@ void Matchmaker::disconnected(SessionId id) {
 
 std::optional<Matchmaker::Clock::time_point> Matchmaker::nextDeadline() const {
   std::optional<Clock::time_point> next;
-  for (const auto& match : inBonusTime_)
-    if (!next || match->bonusEnds < *next) next = match->bonusEnds;
+  auto consider = [&next](Clock::time_point at) {
+    if (!next || at < *next) next = at;
+  };
+  for (const auto& match : inBonusTime_) consider(match->bonusEnds);
+  // The lobby is in arrival order, so its first player is the first to get a bot.
+  if (!randomLobby_.empty()) consider(sessions_.at(randomLobby_.front()).waitingSince + settings_.botWait);
+  for (const auto& [id, session] : sessions_) {
+    if (!session.bot) continue;
+    if (session.bot->done() || !session.match || session.match->over)
+      consider(Clock::time_point{});  // to be cleared away at once
+    else if (std::optional<Clock::time_point> at = session.bot->nextDeadline())
+      consider(*at);
+  }
   return next;
 }
 
 void Matchmaker::tick(Clock::time_point now) {
+  now_ = now;
   std::vector<std::shared_ptr<Match>> ended;
   for (const auto& match : inBonusTime_)
     if (match->bonusEnds <= now) ended.push_back(match);
   for (const auto& match : ended) endBonusTime(match);
+  while (!randomLobby_.empty() &&
+         sessions_.at(randomLobby_.front()).waitingSince + settings_.botWait <= now) {
+    SessionId waiting = randomLobby_.front();
+    leaveLobby(waiting, sessions_.at(waiting));
+    startBotMatch(waiting, MatchType::Regular);
+  }
+  runBots(now);
+}
+
+void Matchmaker::runBots(Clock::time_point now) {
+  std::vector<SessionId> bots;
+  for (const auto& [id, session] : sessions_)
+    if (session.bot) bots.push_back(id);
+  for (SessionId id : bots) {
+    for (const NetPacket& packet : sessions_.at(id).bot->act(now)) received(id, packet, now);
+    Session& bot = sessions_.at(id);
+    // A bot lives as long as its match.
+    if (bot.bot->done() || !bot.match || bot.match->over) sessions_.erase(id);
+  }
 }
 
 void Matchmaker::closeSession(SessionId id, const std::string& reason) {
@@ -346,7 +431,25 @@ void Matchmaker::closeSession(SessionId id, const std::string& reason) {
 }
 
 void Matchmaker::send(SessionId id, NetMessage message, std::shared_ptr<NetPacketData> data) {
-  if (sessions_.count(id)) transport_.send(id, NetPacket{message, std::move(data)});
+  auto found = sessions_.find(id);
+  if (found == sessions_.end()) return;
+  NetPacket packet{message, std::move(data)};
+  Session& session = found->second;
+  if (!session.bot) {
+    transport_.send(id, packet);
+    return;
+  }
+  int attackerLevel = 0;
+  if (auto* powerup = packet.payload<NetPowerup>(); powerup && session.match)
+    attackerLevel = powerupLevel(*session.match, 1 - indexOf(*session.match, id), powerup->id);
+  session.bot->received(packet, attackerLevel, now_);
+}
+
+int Matchmaker::powerupLevel(const Match& match, int thrower, const std::string& powerupId) const {
+  auto player = sessions_.find(match.players[static_cast<std::size_t>(thrower)]);
+  int index = levelIndex(powerupId, match.powerupIndex);
+  if (player == sessions_.end() || index < 0) return 0;
+  return player->second.player.powerups[static_cast<std::size_t>(index)];
 }
 
 std::string Matchmaker::freshFriendlyCode() {

@@ -1,9 +1,11 @@
 #pragma once
-// The match server's rules, apart from its sockets: checks each player's token, pairs players at
-// random or through friendly codes, hands both the same room, starts the match once both have
-// loaded it, relays what the players send each other, names the winner and arranges friendly
-// rematches. Every drawn decision comes from the one seeded generator it is given, so a run with
-// the same seed and the same arrivals repeats itself.
+// The match server's rules, apart from its sockets: checks each player's token, which says who
+// the player is, how they look and which match they asked for; starts a tutorial against the
+// server's bot at once; pairs regular players at random (with a bot after a wait) and friends
+// through friendly codes; hands both the same room, starts the match once both have loaded it,
+// relays what the players send each other, names the winner and arranges friendly rematches.
+// Every drawn decision comes from the one seeded generator it is given, so a run with the same
+// seed and the same arrivals repeats itself.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +17,8 @@
 #include <string>
 
 #include "backend/net/messages.h"
+#include "platform/match_token.h"
+#include "servers/match/match_bot.h"
 #include "servers/match/match_random.h"
 #include "servers/match/room_library.h"
 
@@ -22,6 +26,9 @@ struct MatchmakerSettings {
   std::string tokenSecret;  // shared with the backend, which signs the tokens
   // How long the loser plays on after the winner has left through the door.
   std::chrono::milliseconds bonusTime{70'000};
+  // How long a player waits in the random lobby before the server's bot takes the other seat.
+  std::chrono::milliseconds botWait{5'000};
+  MatchBotSettings bot;
 };
 
 class Matchmaker {
@@ -57,14 +64,19 @@ class Matchmaker {
   struct Session {
     std::string userId;  // set by the first valid match request
     std::string mmId;
+    MatchPlayerDescription player;  // from the token of the last valid match request
     Place place = Place::Idle;
+    Clock::time_point waitingSince{};  // while in RandomLobby
     std::string friendlyCode;  // the lobby it opened, while in FriendlyLobby
     std::shared_ptr<Match> match;
+    std::unique_ptr<MatchBot> bot;  // set for the server's own player
   };
   struct Match {
     std::array<SessionId, 2> players{};  // in the order of the match-found connections
     std::array<std::string, 2> mmIds;
     bool friendly = false;
+    bool tutorial = false;
+    int powerupIndex = 0;
     int maxPoints = 0;
     std::array<bool, 2> loaded{};
     bool started = false;
@@ -80,7 +92,11 @@ class Matchmaker {
   void requestMatch(SessionId id, Session& session, const NetRequestMatchData& request);
   void stopRequest(SessionId id, Session& session);
   void leaveLobby(SessionId id, Session& session);
-  void startMatch(SessionId first, SessionId second, bool friendly);
+  void startMatch(SessionId first, SessionId second, MatchType type);
+  // Seats the server's bot opposite the player.
+  void startBotMatch(SessionId id, MatchType type);
+  // Lets every bot send what it has to by now.
+  void runBots(Clock::time_point now);
   void gameLoaded(SessionId id, Match& match);
   void relayPowerup(SessionId id, Match& match, const NetPowerup& powerup);
   void relayMove(SessionId id, Match& match, const NetBattleshipMove& move);
@@ -97,6 +113,8 @@ class Matchmaker {
   void finish(Match& match, int player, bool forfeited);
   void closeSession(SessionId id, const std::string& reason);
   void send(SessionId id, NetMessage message, std::shared_ptr<NetPacketData> data = nullptr);
+  // The thrower's level of a thrown powerup, as their description says.
+  int powerupLevel(const Match& match, int thrower, const std::string& powerupId) const;
   std::string freshFriendlyCode();
   static int indexOf(const Match& match, SessionId id);
 
@@ -108,4 +126,7 @@ class Matchmaker {
   std::deque<SessionId> randomLobby_;
   std::map<std::string, SessionId> friendlyLobbies_;
   std::set<std::shared_ptr<Match>> inBonusTime_;
+  // Bots are sessions of their own, numbered apart from the connections.
+  SessionId nextBot_ = SessionId{1} << 62;
+  Clock::time_point now_{};  // of the event being handled
 };

@@ -43,23 +43,27 @@ std::optional<RoomLibrary> RoomLibrary::load(const std::filesystem::path& folder
     fs::path relative = file.lexically_relative(folder);
     std::vector<std::string> parts;
     for (const fs::path& part : relative) parts.push_back(part.string());
+    bool tutorial = parts.size() == 4 && parts[0] == TUTORIAL_FOLDER;
+    if (tutorial) parts.erase(parts.begin());
     int theme = parts.size() == 3 ? themeIndexOf(parts[0]) : -1;
     std::optional<int> difficulty = parts.size() == 3 ? parseDifficulty(parts[1]) : std::nullopt;
     if (theme < 0 || !difficulty || file.extension() != ".tree") {
-      error = "not a room tree file (<theme>/<difficulty>/<name>.tree): " + relative.string();
+      error = "not a room tree file ([Tutorial/]<theme>/<difficulty>/<name>.tree): " + relative.string();
       return std::nullopt;
     }
     try {
       std::optional<RoomTree> tree = Serialized<RoomTree>::readFile(file);
       if (!tree) throw SerializationError("no tree record");
-      library.entries_.push_back(RoomEntry{theme, *difficulty, std::move(*tree), file});
+      (tutorial ? library.tutorials_ : library.entries_)
+          .push_back(RoomEntry{theme, *difficulty, std::move(*tree), file});
     } catch (const SerializationError& broken) {
       error = "cannot read the room tree " + relative.string() + ": " + broken.what();
       return std::nullopt;
     }
   }
-  if (library.entries_.empty()) {
-    error = "no room trees below " + folder.string();
+  if (library.entries_.empty() || library.tutorials_.empty()) {
+    error = std::string("no ") + (library.entries_.empty() ? "room" : "tutorial room") +
+            " trees below " + folder.string();
     return std::nullopt;
   }
   return library;

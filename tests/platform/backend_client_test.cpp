@@ -107,7 +107,10 @@ TEST(BackendClient, TokenFromGetTokenIsAcceptedByTheMatchServerCheck) {
   EXPECT_EQ(answer.scriptData.getString("port"), "7777");
   std::optional<std::string> token = answer.scriptData.getString("token");
   ASSERT_TRUE(token);
-  EXPECT_EQ(verifyMatchToken(*token, TEST_MATCH_SECRET, nowSeconds()), player.userId);
+  std::optional<MatchTokenClaims> claims = verifyMatchToken(*token, TEST_MATCH_SECRET, nowSeconds());
+  ASSERT_TRUE(claims);
+  EXPECT_EQ(claims->userId, player.userId);
+  EXPECT_EQ(claims->matchType, MatchType::Regular);
   EXPECT_EQ(verifyMatchToken(*token, "another secret", nowSeconds()), std::nullopt);
   EXPECT_EQ(verifyMatchToken(*token, TEST_MATCH_SECRET, nowSeconds() + 601), std::nullopt);
 }

@@ -64,7 +64,8 @@ TEST(BackendExecutable, PrintsThePickedPortServesAndStopsOnSigterm) {
 
   backend::Client client(clientSettings("ws://127.0.0.1:" + std::to_string(port)));
   ASSERT_FALSE(signInWithDevice(client).hasErrors());
-  backend::Answer token = sendEvent(client, "GET_TOKEN");
+  backend::Answer token =
+      sendEvent(client, "GET_TOKEN", backend::ScriptData().set("MATCH_TYPE", "regular"));
   ASSERT_FALSE(token.hasErrors()) << token.errorsJson();
   EXPECT_EQ(token.scriptData.getString("port"), "7000");
 

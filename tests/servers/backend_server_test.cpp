@@ -6,9 +6,11 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <ctime>
 #include <fstream>
 #include <set>
 
+#include "platform/match_token.h"
 #include "tests/support/local_backend.h"
 #include "tests/support/log_capture.h"
 
@@ -129,7 +131,8 @@ TEST(BackendServer, SecretsAreStoredOnlyAsHashesAndNeverLogged) {
     sessionToken = signInWithName(again, "ada", "hunter2-password").authToken;
     ASSERT_FALSE(sessionToken.empty());
     signInWithName(again, "ada", "wrong-password-7");
-    matchToken = *sendEvent(again, "GET_TOKEN").scriptData.getString("token");
+    matchToken = *sendEvent(again, "GET_TOKEN", ScriptData().set("MATCH_TYPE", "regular"))
+                      .scriptData.getString("token");
   }
   std::string stored = storedText(database);
   EXPECT_EQ(stored.find("hunter2-password"), std::string::npos);
@@ -246,6 +249,32 @@ TEST(BackendServer, CatalogueIsConsistent) {
     }
   }
   for (const auto& good : catalogue.newAccount().goods) EXPECT_TRUE(codes.count(good)) << good;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BackendServer, GetTokenSignsTheAskedMatchTypeAndRefusesOthers) {
+  LocalBackend backend;
+  Client client(clientSettings(backend.url()));
+  AuthenticationAnswer player = signInWithDevice(client);
+  for (const char* type : {"tutorial", "regular", "friendly"}) {
+    SCOPED_TRACE(type);
+    Answer answer = sendEvent(client, "GET_TOKEN", ScriptData().set("MATCH_TYPE", type));
+    ASSERT_FALSE(answer.hasErrors()) << answer.errorsJson();
+    std::optional<MatchTokenClaims> claims = verifyMatchToken(
+        answer.scriptData.getString("token").value_or(""), TEST_MATCH_SECRET, std::time(nullptr));
+    ASSERT_TRUE(claims);
+    EXPECT_EQ(claims->userId, player.userId);
+    EXPECT_EQ(matchTypeName(claims->matchType), std::string(type));
+  }
+  for (const ScriptData& bad : {ScriptData(), ScriptData().set("MATCH_TYPE", "ranked"),
+                                ScriptData().set("MATCH_TYPE", "Regular"),
+                                ScriptData().set("MATCH_TYPE", 1)}) {
+    Answer answer = sendEvent(client, "GET_TOKEN", bad);
+    EXPECT_EQ(answer.errorsJson(), R"({"MATCH_TYPE":"INVALID"})");
+  }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void playMatch(int port, const std::string& user) {
   const std::size_t self = players[0]->isLocal ? 0 : 1;
   EXPECT_TRUE(players[self]->isLocal);
   EXPECT_FALSE(players[1 - self]->isLocal);
-  EXPECT_EQ(players[self]->authenticatedName, user);
+  EXPECT_EQ(players[self]->authenticatedName, "Name of " + user);
   const std::string ownId = players[self]->mmId;
   const std::string otherId = players[1 - self]->mmId;
   const int maxPoints = match->roomTree->maxPoints;

@@ -67,8 +67,18 @@ TEST(MatchServer, PairsTwoPlayersWithTheSameRoomAndStartsOnceBothHaveLoaded) {
   for (const NetMatchFoundData* found : {&pair.foundFirst, &pair.foundSecond}) {
     ASSERT_TRUE(found->connections);
     ASSERT_EQ(found->connections->size(), 2u);
-    EXPECT_EQ((*found->connections)[0]->authenticatedName, "ann");
-    EXPECT_EQ((*found->connections)[1]->authenticatedName, "bob");
+    // Each player as their token describes them.
+    for (int i = 0; i < 2; ++i) {
+      const NetConnection& player = *(*found->connections)[static_cast<std::size_t>(i)];
+      MatchPlayerDescription expected = describedAs(i == 0 ? "Name of ann" : "Name of bob");
+      EXPECT_EQ(player.authenticatedName, expected.displayName);
+      ASSERT_TRUE(player.cc && player.cc->powerups);
+      EXPECT_EQ(player.cc->itemsEquiped, expected.itemsEquiped);
+      EXPECT_EQ(player.cc->colorIds, expected.colorIds);
+      EXPECT_EQ(player.cc->keys, expected.keys);
+      EXPECT_EQ(player.cc->powerups->squidPowerup, 1);
+      EXPECT_EQ(player.cc->powerups->earthquakePowerup, 1);
+    }
     ASSERT_TRUE(found->roomTree);
     EXPECT_FALSE(found->tutorial);
     EXPECT_GE(found->powerupIndex, 0);
@@ -194,14 +204,25 @@ TEST(MatchServer, LeavingOrALostConnectionIsAForfeitWinForTheOther) {
     expectFinished(*pair.second, mmId(pair.foundSecond, 1), true, true);
     EXPECT_TRUE(pair.second->quiet());
   }
-  // After the winner is known, the loser's leaving just ends the match.
+  // The leaver hears the end as well.
+  {
+    auto server = startServer(testSettings());
+    Pair pair = pairUp(*server);
+    pair.first->send(NetMessage::CLIENT_LEFT_GAME);
+    expectFinished(*pair.first, mmId(pair.foundFirst, 1), true, true);
+    expectFinished(*pair.second, mmId(pair.foundFirst, 1), true, true);
+  }
+  // The loser's early way out of the bonus time is a forfeit too, answered to both.
   auto server = startServer(testSettings());
   Pair pair = pairUp(*server);
+  const std::string ann = mmId(pair.foundFirst, 0);
   pair.first->points(pair.foundFirst.roomTree->maxPoints);
-  pair.first->expect(NetMessage::SERVER_GAME_FINISHED);
+  expectFinished(*pair.first, ann, true, false);
   pair.second->expect(NetMessage::PLAYER_DATA);
-  pair.second->expect(NetMessage::SERVER_GAME_FINISHED);
+  expectFinished(*pair.second, ann, false, false);
   pair.second->send(NetMessage::CLIENT_LEFT_GAME);
+  expectFinished(*pair.second, ann, true, true);
+  expectFinished(*pair.first, ann, true, true);
   EXPECT_TRUE(pair.first->quiet());
   EXPECT_TRUE(pair.second->quiet(std::chrono::milliseconds(0)));
 }
@@ -224,7 +245,7 @@ TEST(MatchServer, FriendlyCodesJoinTheirLobbyAndCancelsAreAnswered) {
   for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
   friendPlayer.request(upper, "bob");
   NetPacket found = friendPlayer.expect(NetMessage::SERVER_MATCH_FOUND);
-  EXPECT_EQ((*found.payload<NetMatchFoundData>()->connections)[0]->authenticatedName, "ann");
+  EXPECT_EQ((*found.payload<NetMatchFoundData>()->connections)[0]->authenticatedName, "Name of ann");
   host.expect(NetMessage::SERVER_MATCH_FOUND);
 
   // A cancelled search leaves its lobby: the code opens nothing any more.
@@ -251,28 +272,38 @@ TEST(MatchServer, FriendlyCodesJoinTheirLobbyAndCancelsAreAnswered) {
 
 TEST(MatchServer, ABadOrExpiredTokenClosesTheConnectionWithoutLoggingIt) {
   auto server = startServer(testSettings());
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
-                 .count();
   struct Case {
     const char* name;
     std::string user;
     std::string token;
   };
+  auto signed_ = [](const std::string& user, std::int64_t expiry, const std::string& secret) {
+    MatchTokenClaims claims;
+    claims.userId = user;
+    claims.expiryEpochSeconds = expiry;
+    return signMatchToken(claims, secret);
+  };
+  std::string good = tokenFor("ann");
+  // The same claims with a longer name, under the old MAC.
+  std::string changed = tokenFor("ann");
+  {
+    MatchTokenClaims claims = *verifyMatchToken(changed, SECRET, nowSeconds());
+    claims.player.displayName += "!";
+    std::string resigned = signMatchToken(claims, "not-the-secret");
+    changed = resigned.substr(0, resigned.rfind('.')) + good.substr(good.rfind('.'));
+  }
   const std::vector<Case> cases = {
-      {"another secret", "ann", signMatchToken("ann", now + 3600, "not-the-secret")},
-      {"expired", "ann", signMatchToken("ann", now - 1, SECRET)},
-      {"another user's token", "ann", signMatchToken("bob", now + 3600, SECRET)},
+      {"another secret", "ann", signed_("ann", nowSeconds() + 3600, "not-the-secret")},
+      {"expired", "ann", signed_("ann", nowSeconds() - 1, SECRET)},
+      {"another user's token", "ann", tokenFor("bob")},
+      {"changed claims", "ann", changed},
       {"garbage", "ann", "ann.garbage"},
   };
   for (const Case& bad : cases) {
     SCOPED_TRACE(bad.name);
     LogCapture log;
     ProtocolPlayer player(server->port());
-    auto request = std::make_shared<NetRequestMatchData>();
-    request->backendUserId = bad.user;
-    request->token = bad.token;
-    player.send(NetMessage::CLIENT_REQUEST_MATCH, request);
+    player.requestWith("", bad.user, bad.token);
     EXPECT_TRUE(player.closedByServer());
     EXPECT_TRUE(log.contains("invalid or expired token"));
     for (const auto& entry : log.entries())
@@ -444,6 +475,8 @@ TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
     EXPECT_TRUE(room.tree.roomSegs && !room.tree.roomSegs->empty());
   }
   EXPECT_GE(themes.size(), 2u);
+  ASSERT_EQ(rooms->tutorials().size(), 1u);
+  EXPECT_GT(rooms->tutorials()[0].tree.maxPoints, 0);
 
   namespace fs = std::filesystem;
   testing_support::TempDir folder("quorvia-rooms");
@@ -469,6 +502,19 @@ TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
     EXPECT_FALSE(RoomLibrary::load(root, error));
     EXPECT_FALSE(error.empty());
   }
+  // The tutorial's trees are apart from the others, and both kinds must be there.
+  fs::remove_all(root);
+  folder.write("WitchHouse/1/a.tree", std::string(good.begin(), good.end()));
+  EXPECT_FALSE(RoomLibrary::load(root, error));
+  EXPECT_NE(error.find("tutorial"), std::string::npos) << error;
+  folder.write("Tutorial/DetectiveOffice/2/t.tree", std::string(good.begin(), good.end()));
+  std::optional<RoomLibrary> both = RoomLibrary::load(root, error);
+  ASSERT_TRUE(both) << error;
+  EXPECT_EQ(both->entries().size(), 1u);
+  ASSERT_EQ(both->tutorials().size(), 1u);
+  EXPECT_EQ(both->tutorials()[0].difficulty, 2);
+  folder.write("Tutorial/DetectiveOffice/t.tree", std::string(good.begin(), good.end()));
+  EXPECT_FALSE(RoomLibrary::load(root, error));
   fs::remove_all(root);
   fs::create_directories(root);
   EXPECT_FALSE(RoomLibrary::load(root, error));

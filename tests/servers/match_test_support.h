@@ -19,11 +19,31 @@ namespace match_testing {
 
 inline const std::string SECRET = "match-test-secret";
 
-inline std::string tokenFor(const std::string& user, std::int64_t validSeconds = 3600) {
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
-                 .count();
-  return signMatchToken(user, now + validSeconds, SECRET);
+inline std::int64_t nowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A player as a new account with a name shows.
+inline MatchPlayerDescription describedAs(const std::string& name) {
+  MatchPlayerDescription player;
+  player.displayName = name;
+  player.itemsEquiped = {101, 102};
+  player.colorIds = {3, 1};
+  player.keys = 25;
+  player.powerups.fill(1);
+  return player;
+}
+
+inline std::string tokenFor(const std::string& user, MatchType type = MatchType::Regular,
+                            std::int64_t validSeconds = 3600) {
+  MatchTokenClaims claims;
+  claims.userId = user;
+  claims.expiryEpochSeconds = nowSeconds() + validSeconds;
+  claims.matchType = type;
+  claims.player = describedAs("Name of " + user);
+  return signMatchToken(claims, SECRET);
 }
 
 inline MatchServerSettings testSettings(std::uint64_t seed = 1,
@@ -33,6 +53,8 @@ inline MatchServerSettings testSettings(std::uint64_t seed = 1,
   settings.roomsFolder = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms";
   settings.rules.tokenSecret = SECRET;
   settings.rules.bonusTime = bonus;
+  // No bot comes to a lone player unless a test asks for one.
+  settings.rules.botWait = std::chrono::minutes(10);
   return settings;
 }
 
@@ -60,11 +82,17 @@ class ProtocolPlayer {
   void sendBytes(const std::vector<std::uint8_t>& bytes) {
     tcp::writeAll(socket_, bytes.data(), bytes.size());
   }
-  void request(const std::string& lobby, const std::string& user) {
+  // A match request with a token of the type the lobby takes, unless another is given.
+  void request(const std::string& lobby, const std::string& user,
+               std::optional<MatchType> type = std::nullopt) {
+    requestWith(lobby, user,
+                tokenFor(user, type.value_or(lobby.empty() ? MatchType::Regular : MatchType::Friendly)));
+  }
+  void requestWith(const std::string& lobby, const std::string& user, const std::string& token) {
     auto data = std::make_shared<NetRequestMatchData>();
     data->lobbyId = lobby;
     data->backendUserId = user;
-    data->token = tokenFor(user);
+    data->token = token;
     send(NetMessage::CLIENT_REQUEST_MATCH, std::move(data));
   }
   void points(int points, int maxPoints = 0) {

@@ -25,11 +25,13 @@ struct MatchTicket {
 };
 
 // Signs in on the backend with a device id and asks it for a match token.
-MatchTicket ticketFromBackend(LocalBackend& backend, const std::string& deviceId) {
+MatchTicket ticketFromBackend(LocalBackend& backend, const std::string& deviceId,
+                              const std::string& matchType = "friendly") {
   backend::Client client(testing_support::clientSettings(backend.url(), deviceId));
   backend::AuthenticationAnswer signedIn = testing_support::signInWithDevice(client);
   EXPECT_FALSE(signedIn.hasErrors()) << signedIn.errorsJson();
-  backend::Answer answer = testing_support::sendEvent(client, "GET_TOKEN");
+  backend::Answer answer = testing_support::sendEvent(
+      client, "GET_TOKEN", backend::ScriptData().set("MATCH_TYPE", matchType));
   EXPECT_FALSE(answer.hasErrors()) << answer.errorsJson();
   const backend::ScriptData& data = answer.scriptData;
   return {signedIn.userId, data.getString("hostname").value_or(""),
@@ -75,7 +77,8 @@ TEST(TokenHandoff, TheBackendsTokenOpensALobbyUnderTheBackendsUserId) {
   std::string code = net().packets.front().payload<NetFriendlyCode>()->code;
   net().packets.pop_front();
 
-  // A guest joins with the code: the match names the host by the user id the backend signed.
+  // A guest joins with the code: the match shows the host as the backend signed them, a new
+  // account without a name in the menu's form.
   match_testing::ProtocolPlayer guest(server->port());
   guest.request(code, "guest");
   NetPacket found = guest.expect(NetMessage::SERVER_MATCH_FOUND);
@@ -83,8 +86,8 @@ TEST(TokenHandoff, TheBackendsTokenOpensALobbyUnderTheBackendsUserId) {
   const auto& connections = found.payload<NetMatchFoundData>()->connections;
   ASSERT_TRUE(connections);
   ASSERT_EQ(connections->size(), 2u);
-  EXPECT_EQ((*connections)[0]->authenticatedName, ticket.userId);
-  EXPECT_EQ((*connections)[1]->authenticatedName, "guest");
+  EXPECT_EQ((*connections)[0]->authenticatedName.rfind("Player #", 0), 0u);
+  EXPECT_EQ((*connections)[1]->authenticatedName, "Name of guest");
   ASSERT_TRUE(framesUntil([] { return !net().packets.empty(); }));
   EXPECT_EQ(net().packets.front().message, NetMessage::SERVER_MATCH_FOUND);
   EXPECT_EQ(net().status, NetStatus::Connected);
