@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "backend/net/log_text.h"
 #include "engine/log.h"
 #include "platform/backend/envelope.h"
 
@@ -66,7 +67,11 @@ BackendServer::BackendServer(BackendSettings settings)
                [this](uint64_t connection, const std::string& text, bool binary) {
                  onMessage(connection, text, binary);
                },
-               nullptr}) {
+               [this](uint64_t connection) { passwords_->forget(connection); }}),
+      unknownUserHash_(hashPassword(randomHex(16), settings_.passwordIterations)),
+      passwords_(std::make_unique<PasswordWork>(
+          settings_.passwordThreads,
+          [this](std::function<void()> done) { socket_.post(std::move(done)); })) {
   addCoreEvents(events_);
   economy_.addEvents(events_);
 }
@@ -81,7 +86,11 @@ uint16_t BackendServer::start() {
   return port;
 }
 
-void BackendServer::stop() { socket_.stop(); }
+void BackendServer::stop() {
+  // The hashing threads first: what they hand back afterwards still finds the network thread.
+  passwords_->stop();
+  socket_.stop();
+}
 
 void BackendServer::onMessage(uint64_t connection, const std::string& text, bool binary) {
   if (binary) {
@@ -91,7 +100,11 @@ void BackendServer::onMessage(uint64_t connection, const std::string& text, bool
   nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
   if (request.is_discarded() || !request.is_object() || !request.contains("id") ||
       !request["id"].is_number_integer()) {
-    engine::logWarning("Backend: request without an id dropped");
+    // Nothing can be answered without an id: the client would only wait for its time-out.
+    engine::logWarning("Backend: closing connection " + std::to_string(connection) +
+                       ": a request that is not a JSON object with an id");
+    socket_.close(connection, WebSocketServer::CLOSE_INVALID_DATA,
+                  "a request must be a JSON object with an integer id");
     return;
   }
   Text type = textField(request, "type");
@@ -109,34 +122,54 @@ void BackendServer::onMessage(uint64_t connection, const std::string& text, bool
 
   const FaultSettings& faults = settings_.faults;
   if (faults.drop.count(key)) {
-    engine::log("Backend: dropping the connection at " + key);
+    engine::log("Backend: dropping the connection at " + escapeForLog(key));
     socket_.drop(connection);
     return;
   }
-  nlohmann::json body;
-  std::optional<int64_t> version = clientVersion(request, type.value == backend::LOG_EVENT);
   if (auto error = faults.errors.find(key); error != faults.errors.end()) {
-    body = failure(error->second);
-  } else if (version && *version < settings_.minimumVersion) {
-    engine::log("Backend: client version " + std::to_string(*version) + " is outdated");
-    body = failure({{"OUTDATED", "minimum version " + std::to_string(settings_.minimumVersion)}});
-  } else {
-    try {
-      body = answer(type.valid ? type.value : std::string(), request);
-    } catch (const std::exception& error) {
-      engine::logException(error);
-      body = failure({{"error", "serverError"}});
-    }
+    reply(connection, request, key, failure(error->second));
+    return;
   }
+  std::optional<int64_t> version = clientVersion(request, type.value == backend::LOG_EVENT);
+  if (version && *version < settings_.minimumVersion) {
+    engine::log("Backend: client version " + std::to_string(*version) + " is outdated");
+    reply(connection, request, key,
+          failure({{"OUTDATED", "minimum version " + std::to_string(settings_.minimumVersion)}}));
+    return;
+  }
+  if (type.valid && type.value == backend::USER_NAME_AUTHENTICATION) {
+    userNameAuthentication(connection, request, key);
+    return;
+  }
+  Text newPassword = textField(request, "newPassword");
+  if (type.valid && type.value == backend::CHANGE_USER_DETAILS && newPassword.valid &&
+      !newPassword.value.empty()) {
+    changeWithNewPassword(connection, request, key, newPassword.value);
+    return;
+  }
+  nlohmann::json body;
+  try {
+    body = answer(type.valid ? type.value : std::string(), request);
+  } catch (const std::exception& error) {
+    engine::logException(error);
+    body = failure({{"error", "serverError"}});
+  }
+  reply(connection, request, key, std::move(body));
+}
+
+void BackendServer::reply(uint64_t connection, const nlohmann::json& request,
+                          const std::string& key, nlohmann::json body, int delayMs) {
+  const FaultSettings& faults = settings_.faults;
   if (faults.malformed.count(key)) body = {{"scriptData", "not an object"}};
   body["id"] = request["id"];
   auto late = faults.lateMs.find(key);
-  socket_.send(connection, body.dump(), late == faults.lateMs.end() ? 0 : late->second);
+  if (late != faults.lateMs.end()) delayMs += late->second;
+  socket_.send(connection, body.dump(), delayMs);
 }
 
-nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::json& request) {
+nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::json& request,
+                                     const std::string* newPasswordHash) {
   if (type == backend::DEVICE_AUTHENTICATION) return deviceAuthentication(request);
-  if (type == backend::USER_NAME_AUTHENTICATION) return userNameAuthentication(request);
   if (type == backend::PLATFORM_CONNECT) {
     // No platform sign-in service is reachable from here to check the auth code against.
     return failure({{"error", "platformUnavailable"}});
@@ -145,14 +178,15 @@ nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::js
   Text session = textField(request, "session");
   std::optional<int64_t> accountId;
   if (session.valid && !session.value.empty()) {
-    accountId = store_.sessionAccount(sha256Hex(session.value));
+    accountId = store_.sessionAccount(sha256Hex(session.value),
+                                      now() - settings_.sessionLifetimeSeconds * 1000);
   }
   std::optional<Account> account;
   if (accountId) account = store_.accountById(*accountId);
   if (!account) return failure({{"error", "notAuthenticated"}});
 
   if (type == backend::ACCOUNT_DETAILS) return accountDetails(*account, request);
-  if (type == backend::CHANGE_USER_DETAILS) return changeUserDetails(*account, request);
+  if (type == backend::CHANGE_USER_DETAILS) return changeUserDetails(*account, request, newPasswordHash);
   if (type == backend::LIST_VIRTUAL_GOODS) return listVirtualGoods();
   if (type == backend::BUY_VIRTUAL_GOODS) return buyVirtualGoods(*account, request);
   if (type == backend::LOG_EVENT) return logEvent(*account, request);
@@ -161,7 +195,9 @@ nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::js
 
 nlohmann::json BackendServer::signedIn(const Account& account, bool newPlayer) {
   std::string token = newSessionToken();
-  store_.createSession(sha256Hex(token), account.id, now());
+  int64_t at = now();
+  store_.removeSessionsBefore(at - settings_.sessionLifetimeSeconds * 1000);
+  store_.createSession(sha256Hex(token), account.id, at);
   return {{"authToken", token},
           {"userId", account.userId},
           {"displayName", account.displayName},
@@ -183,22 +219,72 @@ nlohmann::json BackendServer::deviceAuthentication(const nlohmann::json& request
   return signedIn(*account, newPlayer);
 }
 
-nlohmann::json BackendServer::userNameAuthentication(const nlohmann::json& request) {
+void BackendServer::userNameAuthentication(uint64_t connection, const nlohmann::json& request,
+                                           const std::string& key) {
   Text userName = textField(request, "userName");
   Text password = textField(request, "password");
-  if (!userName.valid || !password.valid) return badRequest();
-  std::optional<Account> account = store_.accountByUserName(userName.value);
-  if (!account || account->passwordHash.empty() ||
-      !verifyPassword(password.value, account->passwordHash)) {
-    engine::log("Backend: user-name sign-in refused");
-    return failure({{"DETAILS", "UNRECOGNISED"}});
+  if (!userName.valid || !password.valid) {
+    reply(connection, request, key, badRequest());
+    return;
   }
-  engine::log("Backend: user-name sign-in of " + account->userId);
-  return signedIn(*account, false);
+  std::optional<Account> account;
+  try {
+    account = store_.accountByUserName(userName.value);
+  } catch (const std::exception& error) {
+    engine::logException(error);
+    reply(connection, request, key, failure({{"error", "serverError"}}));
+    return;
+  }
+  bool known = account && !account->passwordHash.empty();
+  std::string stored = known ? account->passwordHash : unknownUserHash_;
+  passwords_->submit(
+      connection, userName.value,
+      [password = password.value, stored] { return verifyPassword(password, stored); },
+      [this, connection, request, key, known, stored, name = userName.value](bool matches) {
+        try {
+          // The account as it is now: a password changed meanwhile is not the one checked.
+          std::optional<Account> now = known && matches ? store_.accountByUserName(name) : std::nullopt;
+          if (!now || now->passwordHash != stored) {
+            std::chrono::milliseconds delay = passwords_->failed(connection, name);
+            engine::log("Backend: user-name sign-in refused");
+            reply(connection, request, key, failure({{"DETAILS", "UNRECOGNISED"}}),
+                  static_cast<int>(delay.count()));
+            return;
+          }
+          passwords_->succeeded(connection, name);
+          engine::log("Backend: user-name sign-in of " + now->userId);
+          reply(connection, request, key, signedIn(*now, false));
+        } catch (const std::exception& error) {
+          engine::logException(error);
+          reply(connection, request, key, failure({{"error", "serverError"}}));
+        }
+      });
+}
+
+void BackendServer::changeWithNewPassword(uint64_t connection, const nlohmann::json& request,
+                                          const std::string& key, const std::string& newPassword) {
+  auto hash = std::make_shared<std::string>();
+  passwords_->submit(
+      connection, "",
+      [hash, newPassword, iterations = settings_.passwordIterations] {
+        *hash = hashPassword(newPassword, iterations);
+        return true;
+      },
+      [this, connection, request, key, hash](bool) {
+        nlohmann::json body;
+        try {
+          body = answer(backend::CHANGE_USER_DETAILS, request, hash.get());
+        } catch (const std::exception& error) {
+          engine::logException(error);
+          body = failure({{"error", "serverError"}});
+        }
+        reply(connection, request, key, std::move(body));
+      });
 }
 
 nlohmann::json BackendServer::changeUserDetails(const Account& account,
-                                                const nlohmann::json& request) {
+                                                const nlohmann::json& request,
+                                                const std::string* newPasswordHash) {
   Text displayName = textField(request, "displayName");
   Text userName = textField(request, "userName");
   Text newPassword = textField(request, "newPassword");
@@ -206,7 +292,10 @@ nlohmann::json BackendServer::changeUserDetails(const Account& account,
   if (newPassword.present && newPassword.value.empty()) return failure({{"newPassword", "INVALID"}});
 
   std::string passwordHash = account.passwordHash;
-  if (newPassword.present) passwordHash = hashPassword(newPassword.value, settings_.passwordIterations);
+  if (newPassword.present) {
+    passwordHash = newPasswordHash ? *newPasswordHash
+                                   : hashPassword(newPassword.value, settings_.passwordIterations);
+  }
   if (userName.present) {
     if (userName.value.empty()) return failure({{"USERNAME", "INVALID"}});
     if (passwordHash.empty()) return failure({{"newPassword", "REQUIRED"}});
@@ -340,7 +429,7 @@ nlohmann::json BackendServer::logEvent(const Account& account, const nlohmann::j
   if (!attributes.is_object()) return badRequest();
   const EventHandler* handler = events_.find(eventKey.value);
   if (handler == nullptr) {
-    engine::logWarning("Backend: no handler for the event " + eventKey.value);
+    engine::logWarning("Backend: no handler for the event " + escapeForLog(eventKey.value));
     return failure({{"error", "unknownEvent"}});
   }
   EventContext context{store_, settings_, account, now()};

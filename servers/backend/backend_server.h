@@ -19,6 +19,7 @@
 #include "servers/backend/economy_rules.h"
 #include "servers/backend/events.h"
 #include "servers/backend/goods_catalogue.h"
+#include "servers/backend/password_work.h"
 #include "servers/backend/websocket_server.h"
 
 namespace backend_server {
@@ -48,6 +49,10 @@ struct BackendSettings {
   std::string matchSecret;
   int matchTokenLifetimeSeconds = 600;
   int passwordIterations = DEFAULT_PASSWORD_ITERATIONS;
+  // Threads that hash passwords, away from the network thread.
+  int passwordThreads = 2;
+  // A session ends this long after its sign-in; ended sessions are removed.
+  int64_t sessionLifetimeSeconds = 30 * 24 * 3600;
   FaultSettings faults;
   // Clients of a lower version ("VERSION" of an event, "version" of a request's script data) are
   // answered {"OUTDATED": ...}; requests without a version number pass.
@@ -73,11 +78,22 @@ class BackendServer {
 
  private:
   void onMessage(uint64_t connection, const std::string& text, bool binary);
-  nlohmann::json answer(const std::string& type, const nlohmann::json& request);
+  // Sends the answer to a request, with the test faults of its key applied.
+  void reply(uint64_t connection, const nlohmann::json& request, const std::string& key,
+             nlohmann::json body, int delayMs = 0);
+  // `newPasswordHash` is the hash of a change's new password, made off the network thread.
+  nlohmann::json answer(const std::string& type, const nlohmann::json& request,
+                        const std::string* newPasswordHash = nullptr);
   nlohmann::json signedIn(const Account& account, bool newPlayer);
   nlohmann::json deviceAuthentication(const nlohmann::json& request);
-  nlohmann::json userNameAuthentication(const nlohmann::json& request);
-  nlohmann::json changeUserDetails(const Account& account, const nlohmann::json& request);
+  // Checks the password off the network thread and answers when the check is done.
+  void userNameAuthentication(uint64_t connection, const nlohmann::json& request,
+                              const std::string& key);
+  // Hashes the new password off the network thread, then answers the change.
+  void changeWithNewPassword(uint64_t connection, const nlohmann::json& request,
+                             const std::string& key, const std::string& newPassword);
+  nlohmann::json changeUserDetails(const Account& account, const nlohmann::json& request,
+                                   const std::string* newPasswordHash);
   nlohmann::json accountDetails(const Account& account, const nlohmann::json& request);
   nlohmann::json listVirtualGoods();
   nlohmann::json buyVirtualGoods(const Account& account, const nlohmann::json& request);
@@ -92,6 +108,9 @@ class BackendServer {
   Economy economy_;
   EventRegistry events_;
   WebSocketServer socket_;
+  // A hash checked for user names nobody has, so that their refusal costs the same work.
+  std::string unknownUserHash_;
+  std::unique_ptr<PasswordWork> passwords_;
 };
 
 }  // namespace backend_server

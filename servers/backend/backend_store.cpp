@@ -96,6 +96,8 @@ BackendStore::BackendStore(const std::string& path) {
     throw std::runtime_error("cannot open the backend database " + path + ": " + message);
   }
   sqlite3_busy_timeout(db_, 2000);
+  // Write-ahead logging: a process killed mid-write leaves the file consistent.
+  execute("PRAGMA journal_mode = WAL");
   execute("PRAGMA foreign_keys = ON");
   execute(
       "CREATE TABLE IF NOT EXISTS accounts ("
@@ -115,6 +117,7 @@ BackendStore::BackendStore(const std::string& path) {
       " token_digest TEXT PRIMARY KEY,"
       " account_id INTEGER NOT NULL REFERENCES accounts(id),"
       " created_ms INTEGER NOT NULL)");
+  execute("CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions (created_ms)");
   execute(
       "CREATE TABLE IF NOT EXISTS goods ("
       " account_id INTEGER NOT NULL REFERENCES accounts(id),"
@@ -190,11 +193,17 @@ void BackendStore::createSession(const std::string& tokenDigest, int64_t account
       .step();
 }
 
-std::optional<int64_t> BackendStore::sessionAccount(const std::string& tokenDigest) {
-  Statement statement(db_, "SELECT account_id FROM sessions WHERE token_digest = ?1");
-  statement.bind(1, tokenDigest);
+std::optional<int64_t> BackendStore::sessionAccount(const std::string& tokenDigest,
+                                                    int64_t createdSinceMs) {
+  Statement statement(db_,
+                      "SELECT account_id FROM sessions WHERE token_digest = ?1 AND created_ms >= ?2");
+  statement.bind(1, tokenDigest).bind(2, createdSinceMs);
   if (!statement.step()) return std::nullopt;
   return statement.integer(0);
+}
+
+void BackendStore::removeSessionsBefore(int64_t createdMs) {
+  Statement(db_, "DELETE FROM sessions WHERE created_ms < ?1").bind(1, createdMs).step();
 }
 
 void BackendStore::setDisplayName(int64_t accountId, const std::string& displayName) {

@@ -55,7 +55,9 @@ class BackendStore {
   Account createDeviceAccount(const std::string& deviceId, const NewAccount& start, int64_t nowMs);
 
   void createSession(const std::string& tokenDigest, int64_t accountId, int64_t nowMs);
-  std::optional<int64_t> sessionAccount(const std::string& tokenDigest);
+  // The account of a session made at or after `createdSinceMs`.
+  std::optional<int64_t> sessionAccount(const std::string& tokenDigest, int64_t createdSinceMs);
+  void removeSessionsBefore(int64_t createdMs);
 
   void setDisplayName(int64_t accountId, const std::string& displayName);
   // False when another account holds the user name already.

@@ -68,6 +68,14 @@ int main(int argc, char** argv) {
   app.add_option("--minimum-version", settings.minimumVersion,
                  "Clients of a lower version are answered OUTDATED")
       ->capture_default_str();
+  app.add_option("--password-threads", settings.passwordThreads,
+                 "Threads that hash and check passwords, apart from the network thread")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 64));
+  app.add_option("--session-lifetime", settings.sessionLifetimeSeconds,
+                 "Seconds a sign-in session stays valid; older sessions are removed")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
   app.add_option("--fault-error", faultErrors,
                  "KEY=JSON: answer the event or request type KEY with this errors object");
   app.add_option("--fault-late", faultLate, "KEY=MS: answer KEY after MS milliseconds");

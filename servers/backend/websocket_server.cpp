@@ -4,11 +4,13 @@
 #include <websocketpp/config/asio_no_tls.hpp>
 #include <websocketpp/server.hpp>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <thread>
+
+#include "engine/log.h"
 
 namespace backend_server {
 
@@ -110,6 +112,17 @@ class WebSocketServer::Impl {
     });
   }
 
+  void close(uint64_t connection, uint16_t code, const std::string& reason) {
+    asio::post(endpoint_.get_io_service(), [this, connection, code, reason] {
+      auto it = connections_.find(connection);
+      if (it == connections_.end()) return;
+      websocketpp::lib::error_code ignored;
+      endpoint_.close(it->second, code, reason, ignored);
+    });
+  }
+
+  void post(std::function<void()> function) { asio::post(endpoint_.get_io_service(), std::move(function)); }
+
   void drop(uint64_t connection) {
     asio::post(endpoint_.get_io_service(), [this, connection] {
       auto it = connections_.find(connection);
@@ -127,8 +140,22 @@ class WebSocketServer::Impl {
   void sendNow(uint64_t connection, const std::string& text) {
     auto it = connections_.find(connection);
     if (it == connections_.end()) return;
-    websocketpp::lib::error_code ignored;
-    endpoint_.send(it->second, text, websocketpp::frame::opcode::text, ignored);
+    websocketpp::lib::error_code error;
+    Endpoint::connection_ptr con = endpoint_.get_con_from_hdl(it->second, error);
+    if (!con || con->get_state() != websocketpp::session::state::open) return;
+    if (con->get_buffered_amount() + text.size() > MAX_UNSENT_BYTES) {
+      // Cut off without a handshake: the closing frame would wait behind the unread answers.
+      engine::logWarning("Backend: closing connection " + std::to_string(connection) +
+                         ": it does not read its answers");
+      ids_.erase(it->second);
+      connections_.erase(it);
+      if (handlers_.onClose) handlers_.onClose(connection);
+      asio::error_code ignored;
+      con->get_raw_socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+      con->get_raw_socket().close(ignored);
+      return;
+    }
+    con->send(text, websocketpp::frame::opcode::text);
   }
 
   Handlers handlers_;
@@ -141,6 +168,12 @@ class WebSocketServer::Impl {
   std::map<websocketpp::connection_hdl, uint64_t, std::owner_less<websocketpp::connection_hdl>> ids_;
   std::map<uint64_t, std::shared_ptr<asio::steady_timer>> timers_;
 };
+
+void WebSocketServer::close(uint64_t connection, uint16_t code, const std::string& reason) {
+  impl_->close(connection, code, reason);
+}
+
+void WebSocketServer::post(std::function<void()> function) { impl_->post(std::move(function)); }
 
 WebSocketServer::WebSocketServer(Handlers handlers)
     : impl_(std::make_unique<Impl>(std::move(handlers))) {}

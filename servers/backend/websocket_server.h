@@ -28,10 +28,20 @@ class WebSocketServer {
   // Closes every connection and ends the network thread.
   void stop();
 
+  // A connection whose answers wait unsent beyond this many bytes does not read them, and is
+  // closed rather than let them pile up.
+  static constexpr size_t MAX_UNSENT_BYTES = 4 << 20;
+  // The WebSocket close code for a message whose data is not what it must be.
+  static constexpr uint16_t CLOSE_INVALID_DATA = 1007;
+
   // Sends a text message, at once or after a delay. Safe from any thread.
   void send(uint64_t connection, const std::string& text, int delayMs = 0);
   // Ends the connection without a closing handshake, as a lost network would.
   void drop(uint64_t connection);
+  // Closes the connection with a closing handshake. Safe from any thread.
+  void close(uint64_t connection, uint16_t code, const std::string& reason);
+  // Runs the function on the network thread. Safe from any thread.
+  void post(std::function<void()> function);
 
  private:
   class Impl;

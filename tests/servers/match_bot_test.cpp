@@ -204,3 +204,18 @@ TEST(MatchBot, TheSameSeedPlaysTheSameBot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MatchServerLog, TextsAPlayerSentAreEscaped) {
+  auto server = startServer(botSettings());
+  testing_support::LogCapture log;
+  ProtocolPlayer player(server->port());
+  player.request("ab\ncd\x1b", "ann", MatchType::Friendly);
+  EXPECT_TRUE(player.closedByServer());
+  EXPECT_TRUE(log.contains("(\"ab\\ncd\\x1B\")"));
+  for (const auto& entry : log.entries())
+    EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
+}
+
+}  // namespace
