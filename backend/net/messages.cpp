@@ -25,6 +25,27 @@ bool withPayloadClass(NetMessage message, F&& f) {
 
 constexpr std::uint8_t LAST_CODE = static_cast<std::uint8_t>(NetMessage::RECONNECT_STATUS);
 
+// The scanner's shapes of every payload class, and the root node of each code's payload (-1 for
+// a code without one).
+struct PayloadSchema {
+  std::vector<ScanNode> nodes;
+  std::vector<int> roots;
+};
+
+const PayloadSchema& schema() {
+  static const PayloadSchema built = [] {
+    ScanSchema shapes;
+    std::vector<int> roots(256, -1);
+    for (int code = 1; code <= LAST_CODE; ++code) {
+      withPayloadClass(static_cast<NetMessage>(code), [&]<class T>(std::type_identity<T>) {
+        roots[static_cast<std::size_t>(code)] = shapes.record<T>();
+      });
+    }
+    return PayloadSchema{shapes.nodes(), std::move(roots)};
+  }();
+  return built;
+}
+
 // The codes each side is sent. The game never receives its own requests, DEBUG_BOT or
 // RECONNECT_SIGNAL; the match server receives only what the game sends.
 bool receives(NetSide side, std::uint8_t code) {
@@ -92,26 +113,41 @@ void MessageDecoder::push(std::span<const std::uint8_t> bytes) {
 
 MessageDecoder::Result MessageDecoder::next() {
   if (failure_) return *failure_;
-  std::size_t available = buffer_.size() - start_;
-  // Decoding starts over from the message's first byte, so it is tried again only once the
-  // bytes that the last attempt found missing are there.
-  if (available == 0 || available < needed_) return {};
-  BinaryReader reader(std::span<const std::uint8_t>(buffer_).subspan(start_), MAX_MESSAGE_BYTES);
+  if (!scanning_) {
+    if (start_ == buffer_.size()) return {};
+    std::uint8_t code = buffer_[start_];
+    if (!receives(receiver_, code)) return decode(start_ + 1);
+    scanner_.start(schema().nodes, schema().roots[code], MAX_MESSAGE_BYTES - 1);
+    scanning_ = true;
+    scanned_ = 1;
+  }
+  std::size_t used = 0;
+  MessageScanner::Result scan = scanner_.feed(
+      std::span<const std::uint8_t>(buffer_).subspan(start_ + scanned_), used);
+  scanned_ += used;
+  if (scan == MessageScanner::Result::NeedMore) return {};
+  if (scan == MessageScanner::Result::Malformed) return decode(buffer_.size());
+  scanning_ = false;
+  return decode(start_ + scanned_);
+}
+
+MessageDecoder::Result MessageDecoder::decode(std::size_t end) {
+  auto bytes = std::span<const std::uint8_t>(buffer_).subspan(start_, end - start_);
+  BinaryReader reader(bytes, MAX_MESSAGE_BYTES);
   try {
     Result result{Status::Message, readMessage(reader, receiver_), {}};
     start_ += reader.position();
-    needed_ = 0;
     // Drop the bytes already decoded once they are the larger part of the buffer.
     if (start_ > buffer_.size() / 2) {
       buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
       start_ = 0;
     }
     return result;
-  } catch (const TruncatedError& error) {
-    needed_ = error.needed();
-    return {};
   } catch (const UnknownMessageError& error) {
     failure_ = Result{Status::UnknownCode, {}, error.what()};
+  } catch (const TruncatedError&) {
+    // Only the scanner's own bounds stop a message the reader would still wait for.
+    failure_ = Result{Status::Malformed, {}, scanner_.error()};
   } catch (const SerializationError& error) {
     failure_ = Result{Status::Malformed, {}, error.what()};
   }

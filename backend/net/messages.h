@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/net/message_scanner.h"
 #include "backend/serialization/serialized.h"
 #include "room/room_tree.h"
 
@@ -343,8 +344,10 @@ std::vector<std::uint8_t> encodeMessage(const NetPacket& packet);
 // that cannot be read.
 NetPacket readMessage(BinaryReader& reader, NetSide receiver);
 
-// Turns bytes as they arrive into whole messages. After a failure it stays failed: the rest of
-// the stream cannot be understood, and the connection is to be closed.
+// Turns bytes as they arrive into whole messages. It keeps its place in a message between
+// arrivals and decodes the message once it is whole, so the work is linear in the bytes however
+// they are split. After a failure it stays failed: the rest of the stream cannot be understood,
+// and the connection is to be closed.
 class MessageDecoder {
  public:
   // The most bytes one message may take, far above the largest room a match-found message
@@ -372,9 +375,15 @@ class MessageDecoder {
   Result next();
 
  private:
+  // Decodes the bytes from `start_` to `end` (all of them when the message is malformed, to
+  // name the fault as the reader does).
+  Result decode(std::size_t end);
+
   NetSide receiver_;
   std::vector<std::uint8_t> buffer_;
-  std::size_t start_ = 0;   // where the next message begins in `buffer_`
-  std::size_t needed_ = 0;  // bytes from `start_` that the last attempt found missing
+  std::size_t start_ = 0;    // where the next message begins in `buffer_`
+  bool scanning_ = false;    // the code byte at `start_` has been read
+  std::size_t scanned_ = 0;  // bytes from `start_` the scanner has walked
+  MessageScanner scanner_;
   std::optional<Result> failure_;
 };

@@ -266,4 +266,59 @@ TEST(Messages, DecoderFailures) {
   }
 }
 
+// A match found whose room tree hangs `depth` segments into each other, and a player with many
+// items: records in lists in records, as the scanner must walk them.
+Bytes nestedMessages(int depth) {
+  auto found = std::make_shared<NetMatchFoundData>();
+  RoomTree tree;
+  std::optional<TreeNode> chain;
+  for (int i = 0; i < depth; ++i) {
+    TreeNode node;
+    node.segId = static_cast<std::uint16_t>(i);
+    if (chain) node.children = std::vector<std::optional<TreeNode>>{*chain};
+    chain = node;
+  }
+  TreeRootNode root;
+  static_cast<TreeNode&>(root) = *chain;
+  tree.roomSegs = std::vector<std::optional<TreeRootNode>>{root};
+  tree.questIds = std::vector<std::string>{"key", std::string(300, 'q')};
+  found->roomTree = tree;
+  auto player = std::make_shared<NetPlayer>();
+  player->items.emplace();
+  for (int i = 0; i < 2000; ++i)
+    player->items->push_back(NetItem{"item" + std::to_string(i), std::vector<std::string>(i % 3, "part")});
+  player->progress = NetRoomProgress{7, 20};
+  return concat({encodeMessage(NetPacket{NetMessage::SERVER_MATCH_FOUND, found}),
+                 encodeMessage(NetPacket{NetMessage::PLAYER_DATA, player})});
+}
+
+TEST(Messages, LargeNestedMessagesInAnyPiecesDecodeAsAWhole) {
+  Bytes stream = nestedMessages(25);
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, stream.size()}) {
+    SCOPED_TRACE(piece);
+    MessageDecoder decoder(NetSide::Client);
+    Bytes again;
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+      decoder.push(std::span(stream).subspan(at, std::min(piece, stream.size() - at)));
+      for (MessageDecoder::Result result = decoder.next();
+           result.status != MessageDecoder::Status::NeedMore; result = decoder.next()) {
+        ASSERT_EQ(result.status, MessageDecoder::Status::Message) << result.error;
+        Bytes encoded = encodeMessage(result.packet);
+        again.insert(again.end(), encoded.begin(), encoded.end());
+      }
+    }
+    EXPECT_EQ(again, stream);
+  }
+  // Nested deeper than any record may be: refused as the reader refuses it, in pieces too.
+  Bytes deep = nestedMessages(70);
+  MessageDecoder decoder(NetSide::Client);
+  MessageDecoder::Result result;
+  for (std::size_t at = 0; at < deep.size() && result.status == MessageDecoder::Status::NeedMore; ++at) {
+    decoder.push(std::span(deep).subspan(at, 1));
+    result = decoder.next();
+  }
+  EXPECT_EQ(result.status, MessageDecoder::Status::Malformed);
+  EXPECT_NE(result.error.find("nested deeper"), std::string::npos) << result.error;
+}
+
 }  // namespace
