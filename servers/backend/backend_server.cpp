@@ -20,6 +20,16 @@ int64_t nowMs() {
       .count();
 }
 
+// Display names and user names: 1 to 32 characters (UTF-8 code points).
+constexpr size_t MAX_NAME_CHARACTERS = 32;
+
+bool nameFits(const std::string& name) {
+  size_t characters = 0;
+  for (char c : name)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  return characters >= 1 && characters <= MAX_NAME_CHARACTERS;
+}
+
 nlohmann::json failure(nlohmann::json errors) { return {{"errors", std::move(errors)}}; }
 
 nlohmann::json badRequest() { return failure({{"error", "badRequest"}}); }
@@ -289,6 +299,9 @@ nlohmann::json BackendServer::changeUserDetails(const Account& account,
   Text userName = textField(request, "userName");
   Text newPassword = textField(request, "newPassword");
   if (!displayName.valid || !userName.valid || !newPassword.valid) return badRequest();
+  // Names are refused, never cut, when empty or too long.
+  if (displayName.present && !nameFits(displayName.value)) return failure({{"DISPLAY_NAME", "INVALID"}});
+  if (userName.present && !nameFits(userName.value)) return failure({{"USERNAME", "INVALID"}});
   if (newPassword.present && newPassword.value.empty()) return failure({{"newPassword", "INVALID"}});
 
   std::string passwordHash = account.passwordHash;
@@ -297,7 +310,6 @@ nlohmann::json BackendServer::changeUserDetails(const Account& account,
                                    : hashPassword(newPassword.value, settings_.passwordIterations);
   }
   if (userName.present) {
-    if (userName.value.empty()) return failure({{"USERNAME", "INVALID"}});
     if (passwordHash.empty()) return failure({{"newPassword", "REQUIRED"}});
     if (!store_.setUserName(account.id, userName.value, passwordHash)) {
       return failure({{"USERNAME", "TAKEN"}});
