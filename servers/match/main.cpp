@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
                  "Longest seconds the bot thinks over a duel move (at least an eighth of it)")
       ->capture_default_str()
       ->check(CLI::Range(0.0, 9.5));
+  app.footer(
+      "Environment: QUORVIA_MATCH_SECRET holds the secret shared with the backend, which signs "
+      "the match tokens (required).");
   CLI11_PARSE(app, argc, argv);
 
   // The secret the backend signs match tokens with; a setting, never a built-in value.

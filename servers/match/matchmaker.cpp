@@ -289,6 +289,7 @@ void Matchmaker::playerData(SessionId id, const std::shared_ptr<Match>& match,
     // The winner leaves at once; the other plays on until they reach the door too or the bonus
     // time is up.
     match->winner = sender;
+    engine::log(match->mmIds[sender] + " wins the match against " + match->mmIds[other]);
     finish(*match, sender, false);
     auto notYet = std::make_shared<NetGameFinished>();
     notYet->winnerId = match->mmIds[sender];

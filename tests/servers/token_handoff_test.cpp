@@ -131,4 +131,46 @@ TEST(TokenHandoff, AForeignExpiredOrBorrowedTokenLosesTheConnection) {
   }
 }
 
+TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
+  auto server = match_testing::startServer(match_testing::testSettings());
+  LocalBackend backend(backendFor(*server, match_testing::SECRET));
+  // Ada names herself and buys a powerup level; the other player stays a new account.
+  backend::Client ada(testing_support::clientSettings(backend.url(), "ada-device"));
+  backend::AuthenticationAnswer adaIn = testing_support::signInWithDevice(ada);
+  backend::Answer named = testing_support::await<backend::Answer>(ada, [&](auto callback) {
+    ada.changeUserDetails({"Ada", std::nullopt, std::nullopt}, {}, std::nullopt, callback);
+  });
+  ASSERT_FALSE(named.hasErrors()) << named.errorsJson();
+  backend::PurchaseAnswer bought = testing_support::await<backend::PurchaseAnswer>(ada, [&](auto callback) {
+    ada.buyVirtualGoods(2, 1, "COMBINE_SquidPowerup_1", {}, std::nullopt, callback);
+  });
+  ASSERT_FALSE(bought.hasErrors()) << bought.errorsJson();
+  backend::Answer adaToken = testing_support::sendEvent(
+      ada, "GET_TOKEN", backend::ScriptData().set("MATCH_TYPE", "regular"));
+  MatchTicket other = ticketFromBackend(backend, "other-device", "regular");
+
+  match_testing::ProtocolPlayer first(server->port());
+  first.requestWith("", adaIn.userId, adaToken.scriptData.getString("token").value_or(""));
+  match_testing::ProtocolPlayer second(server->port());
+  second.requestWith("", other.userId, other.token);
+  for (match_testing::ProtocolPlayer* player : {&first, &second}) {
+    NetPacket packet = player->expect(NetMessage::SERVER_MATCH_FOUND);
+    auto* found = packet.payload<NetMatchFoundData>();
+    ASSERT_TRUE(found && found->connections && found->connections->size() == 2u);
+    const NetConnection& shownAda = *(*found->connections)[0];
+    const NetConnection& shownOther = *(*found->connections)[1];
+    EXPECT_EQ(shownAda.authenticatedName, "Ada");
+    ASSERT_TRUE(shownAda.cc && shownAda.cc->powerups);
+    EXPECT_EQ(shownAda.cc->powerups->squidPowerup, 1);
+    EXPECT_EQ(shownAda.cc->powerups->freezePowerup, 0);
+    EXPECT_EQ(shownAda.cc->keys, 0);
+    EXPECT_FALSE(shownAda.cc->premium);
+    // A new account without a name shows in the menu's form, the same in every match.
+    EXPECT_EQ(shownOther.authenticatedName.rfind("Player #", 0), 0u);
+    EXPECT_EQ(shownOther.authenticatedName.size(), 11u);
+    ASSERT_TRUE(shownOther.cc && shownOther.cc->powerups);
+    EXPECT_EQ(shownOther.cc->powerups->squidPowerup, 0);
+  }
+}
+
 }  // namespace
