@@ -20,15 +20,10 @@ int64_t nowMs() {
       .count();
 }
 
-// Display names and user names: 1 to 32 characters (UTF-8 code points).
-constexpr size_t MAX_NAME_CHARACTERS = 32;
+// Display names and user names: 1 to 32 bytes, the economy's rule for display names.
+constexpr size_t MAX_NAME_BYTES = 32;
 
-bool nameFits(const std::string& name) {
-  size_t characters = 0;
-  for (char c : name)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
-  return characters >= 1 && characters <= MAX_NAME_CHARACTERS;
-}
+bool nameFits(const std::string& name) { return !name.empty() && name.size() <= MAX_NAME_BYTES; }
 
 nlohmann::json failure(nlohmann::json errors) { return {{"errors", std::move(errors)}}; }
 
@@ -299,8 +294,9 @@ nlohmann::json BackendServer::changeUserDetails(const Account& account,
   Text userName = textField(request, "userName");
   Text newPassword = textField(request, "newPassword");
   if (!displayName.valid || !userName.valid || !newPassword.valid) return badRequest();
-  // Names are refused, never cut, when empty or too long.
-  if (displayName.present && !nameFits(displayName.value)) return failure({{"DISPLAY_NAME", "INVALID"}});
+  // Names are refused, never cut, when empty or too long, before any part of the change is made.
+  if (displayName.present && !nameFits(displayName.value))
+    return failure({{"DISPLAY_NAME", "INVALID"}});
   if (userName.present && !nameFits(userName.value)) return failure({{"USERNAME", "INVALID"}});
   if (newPassword.present && newPassword.value.empty()) return failure({{"newPassword", "INVALID"}});
 

@@ -134,7 +134,8 @@ TEST(TokenHandoff, AForeignExpiredOrBorrowedTokenLosesTheConnection) {
 TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
   auto server = match_testing::startServer(match_testing::testSettings());
   LocalBackend backend(backendFor(*server, match_testing::SECRET));
-  // Ada names herself and buys a powerup level; the other player stays a new account.
+  // Ada names herself, dresses through the store and buys a powerup level; the other player
+  // stays a new account.
   backend::Client ada(testing_support::clientSettings(backend.url(), "ada-device"));
   backend::AuthenticationAnswer adaIn = testing_support::signInWithDevice(ada);
   backend::Answer named = testing_support::await<backend::Answer>(ada, [&](auto callback) {
@@ -145,6 +146,13 @@ TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
     ada.buyVirtualGoods(2, 1, "COMBINE_SquidPowerup_1", {}, std::nullopt, callback);
   });
   ASSERT_FALSE(bought.hasErrors()) << bought.errorsJson();
+  backend::Answer dressed = testing_support::sendEvent(
+      ada, "PLY_SAVE",
+      backend::ScriptData().set("IID", backend::ScriptData()
+                                           .set("equippedItems", std::vector<int32_t>{101, -1, 102})
+                                           .set("itemsColor", std::vector<int32_t>{-1, 102})
+                                           .set("isFemale", false)));
+  ASSERT_FALSE(dressed.hasErrors()) << dressed.errorsJson();
   backend::Answer adaToken = testing_support::sendEvent(
       ada, "GET_TOKEN", backend::ScriptData().set("MATCH_TYPE", "regular"));
   MatchTicket other = ticketFromBackend(backend, "other-device", "regular");
@@ -163,6 +171,9 @@ TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
     ASSERT_TRUE(shownAda.cc && shownAda.cc->powerups);
     EXPECT_EQ(shownAda.cc->powerups->squidPowerup, 1);
     EXPECT_EQ(shownAda.cc->powerups->freezePowerup, 0);
+    EXPECT_EQ(shownAda.cc->itemsEquiped, (std::vector<int32_t>{101, -1, 102}));
+    EXPECT_EQ(shownAda.cc->colorIds, (std::vector<int32_t>{-1, 102}));
+    EXPECT_FALSE(shownAda.cc->characterIsFemale);
     EXPECT_EQ(shownAda.cc->keys, 0);
     EXPECT_FALSE(shownAda.cc->premium);
     // A new account without a name shows in the menu's form, the same in every match.
@@ -170,6 +181,9 @@ TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
     EXPECT_EQ(shownOther.authenticatedName.size(), 11u);
     ASSERT_TRUE(shownOther.cc && shownOther.cc->powerups);
     EXPECT_EQ(shownOther.cc->powerups->squidPowerup, 0);
+    // The new account's stored look.
+    EXPECT_EQ(shownOther.cc->itemsEquiped->size(), 14u);
+    EXPECT_TRUE(shownOther.cc->characterIsFemale);
   }
 }
 
