@@ -51,7 +51,8 @@ void PasswordWork::startNext(uint64_t connection) {
   Job job = std::move(queue->second.front());
   queue->second.pop_front();
   job.notBefore = connectionFailures_[connection].holdUntil;
-  if (auto user = userFailures_.find(job.userName); user != userFailures_.end())
+  // A job without a user name (a password change) waits for its connection only.
+  if (auto user = userFailures_.find(job.userName); !job.userName.empty() && user != userFailures_.end())
     job.notBefore = std::max(job.notBefore, user->second.holdUntil);
   busy_[connection] = true;
   readyJobs_.push_back(std::move(job));
@@ -96,12 +97,15 @@ std::chrono::milliseconds PasswordWork::failed(uint64_t connection, const std::s
     std::erase_if(userFailures_, [now](const auto& entry) { return entry.second.holdUntil <= now; });
   }
   Failures& byConnection = connectionFailures_[connection];
-  Failures& byName = userFailures_[lowerCase(userName)];
-  int count = std::max(++byConnection.count, ++byName.count);
+  // An empty user name is nobody's: it slows down its connection only.
+  Failures* byName = userName.empty() ? nullptr : &userFailures_[lowerCase(userName)];
+  int count = ++byConnection.count;
+  if (byName) count = std::max(count, ++byName->count);
   std::chrono::milliseconds penalty = FIRST_PENALTY;
   for (int i = 1; i < count && penalty < MAX_PENALTY; ++i) penalty *= 2;
   penalty = std::min(penalty, MAX_PENALTY);
-  byConnection.holdUntil = byName.holdUntil = now + penalty;
+  byConnection.holdUntil = now + penalty;
+  if (byName) byName->holdUntil = now + penalty;
   return penalty;
 }
 
