@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/object/world.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
@@ -94,5 +96,20 @@ void Host::quit() {
 }
 
 bool Host::quitRequested() { return host().quitRequested; }
+
+namespace detail {
+
+void reportHookException(const Ref<Component>& component, const char* hook, const char* what) {
+  std::string path = "a destroyed object";
+  if (component) {
+    path.clear();
+    for (Transform* at = component->transform(); at; at = at->parent()) {
+      path = at->gameObject()->name() + (path.empty() ? "" : "/") + path;
+    }
+  }
+  logException(std::string("Exception in ") + hook + " of " + path + ": " + what);
+}
+
+}  // namespace detail
 
 }  // namespace engine

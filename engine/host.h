@@ -4,9 +4,14 @@
 // frame (input), update every active component, then carry out the deferred destroys.
 // Headless runs step a fixed amount of time per frame; the game's own run paces frames in real
 // time.
+#include <exception>
 #include <functional>
 
+#include "engine/object/object.h"
+
 namespace engine {
+
+class Component;
 
 class Host {
  public:
@@ -35,5 +40,26 @@ class Host {
   static void quit();
   static bool quitRequested();
 };
+
+namespace detail {
+
+// Logs an exception that escaped a component's hook, naming the object's path and the hook.
+void reportHookException(const Ref<Component>& component, const char* hook, const char* what);
+
+// Runs one lifecycle or application hook of a component. An exception escaping it is logged and
+// ends only that hook: the frame, the other components and the process go on.
+template <class Call>
+void guardHook(Component* component, const char* hook, Call&& call) {
+  Ref<Component> alive(component);
+  try {
+    call();
+  } catch (const std::exception& error) {
+    reportHookException(alive, hook, error.what());
+  } catch (...) {
+    reportHookException(alive, hook, "an exception of unknown type");
+  }
+}
+
+}  // namespace detail
 
 }  // namespace engine

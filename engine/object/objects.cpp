@@ -2,6 +2,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/object/world.h"
 #include "engine/scene/scene.h"
@@ -90,12 +91,12 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> owned) {
   if (!object.destroying_ && object.activeInHierarchy()) {
     if (!component->awoken_) {
       component->awoken_ = true;
-      component->awake();
+      guardHook(component, "awake", [&] { component->awake(); });
     }
     if (component->life()->object && component->enabled_ && !component->enableCalled_ &&
         object.activeInHierarchy()) {
       component->enableCalled_ = true;
-      component->onEnable();
+      guardHook(component, "onEnable", [&] { component->onEnable(); });
     }
   }
   return component;
@@ -125,12 +126,12 @@ void World::refreshActivation(GameObject& object) {
         if (!component || component->destroying_) continue;
         if (!component->awoken_) {
           component->awoken_ = true;
-          component->awake();
+          guardHook(component, "awake", [&] { component->awake(); });
         }
         if (component && node && component->enabled_ && !component->enableCalled_ &&
             node->activeInHierarchy()) {
           component->enableCalled_ = true;
-          component->onEnable();
+          guardHook(component, "onEnable", [&] { component->onEnable(); });
         }
       }
     }
@@ -142,7 +143,7 @@ void World::refreshActivation(GameObject& object) {
       for (const Ref<Component>& component : components) {
         if (component && component->enableCalled_) {
           component->enableCalled_ = false;
-          component->onDisable();
+          guardHook(component, "onDisable", [&] { component->onDisable(); });
         }
       }
     }
@@ -156,11 +157,11 @@ void World::setEnabled(Component& component, bool enabled) {
     if (component.awoken_ && !component.enableCalled_ && !component.destroying_ &&
         component.gameObject_->activeInHierarchy()) {
       component.enableCalled_ = true;
-      component.onEnable();
+      guardHook(&component, "onEnable", [&] { component.onEnable(); });
     }
   } else if (component.enableCalled_) {
     component.enableCalled_ = false;
-    component.onDisable();
+    guardHook(&component, "onDisable", [&] { component.onDisable(); });
   }
 }
 
@@ -188,9 +189,9 @@ void World::destroyNow(Object* object) {
     component->destroying_ = true;
     if (component->enableCalled_) {
       component->enableCalled_ = false;
-      component->onDisable();
+      guardHook(component, "onDisable", [&] { component->onDisable(); });
     }
-    if (component->awoken_) component->onDestroy();
+    if (component->awoken_) guardHook(component, "onDestroy", [&] { component->onDestroy(); });
     auto& list = component->gameObject_->components_;
     auto found = std::find_if(list.begin(), list.end(),
                               [&](const auto& owned) { return owned.get() == component; });
@@ -217,14 +218,14 @@ void World::destroyNow(Object* object) {
       Component* component = node->components_[i].get();
       if (component->enableCalled_) {
         component->enableCalled_ = false;
-        component->onDisable();
+        guardHook(component, "onDisable", [&] { component->onDisable(); });
       }
     }
   }
   for (GameObject* node : tree) {
     for (std::size_t i = 0; i < node->components_.size(); ++i) {
       Component* component = node->components_[i].get();
-      if (component->awoken_) component->onDestroy();
+      if (component->awoken_) guardHook(component, "onDestroy", [&] { component->onDestroy(); });
     }
   }
   Transform* transform = root->transform();
@@ -292,7 +293,7 @@ void World::startPending() {
       continue;
     }
     component->started_ = true;
-    component->start();
+    guardHook(component, "start", [&] { component->start(); });
   }
 }
 
@@ -302,7 +303,7 @@ void World::updateActive() {
         !component->gameObject_->activeInHierarchy()) {
       continue;
     }
-    component->update();
+    guardHook(component, "update", [&] { component->update(); });
   }
 }
 
@@ -335,19 +336,19 @@ bool World::receivesApplicationHooks(const Ref<Component>& component) {
 
 void World::applicationPause(bool paused) {
   for (const Ref<Component>& component : liveComponents()) {
-    if (receivesApplicationHooks(component)) component->onApplicationPause(paused);
+    if (receivesApplicationHooks(component)) guardHook(component, "onApplicationPause", [&] { component->onApplicationPause(paused); });
   }
 }
 
 void World::applicationFocus(bool focused) {
   for (const Ref<Component>& component : liveComponents()) {
-    if (receivesApplicationHooks(component)) component->onApplicationFocus(focused);
+    if (receivesApplicationHooks(component)) guardHook(component, "onApplicationFocus", [&] { component->onApplicationFocus(focused); });
   }
 }
 
 void World::applicationQuit() {
   for (const Ref<Component>& component : liveComponents()) {
-    if (receivesApplicationHooks(component)) component->onApplicationQuit();
+    if (receivesApplicationHooks(component)) guardHook(component, "onApplicationQuit", [&] { component->onApplicationQuit(); });
   }
 }
 
