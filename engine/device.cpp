@@ -16,6 +16,7 @@ struct DeviceState {
   int targetFrameRate = -1;
   int vibrationCount = 0;
   bool neverSleep = false;
+  bool inEditor = false;
 };
 
 DeviceState& state() {
@@ -56,5 +57,8 @@ int Device::vibrationCount() { return state().vibrationCount; }
 
 bool Device::neverSleep() { return state().neverSleep; }
 void Device::setNeverSleep(bool neverSleep) { state().neverSleep = neverSleep; }
+
+bool Device::inEditor() { return state().inEditor; }
+void Device::setInEditor(bool inEditor) { state().inEditor = inEditor; }
 
 }  // namespace engine

@@ -45,6 +45,11 @@ class Device {
 
   static bool neverSleep();
   static void setNeverSleep(bool neverSleep);
+
+  // Whether the game runs inside the authoring editor (never, headless; tests switch it to reach
+  // what the editor alone does, such as simulated safe areas).
+  static bool inEditor();
+  static void setInEditor(bool inEditor);
 };
 
 }  // namespace engine
