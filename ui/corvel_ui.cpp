@@ -5,6 +5,8 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/scroll_rect.h"
+// Screens carry safe-area panels: registered wherever screens are bound, so their scenes load.
+#include "ui/corvel_safe_area.h"
 #include "ui/ui_binding_error.h"
 
 namespace {
