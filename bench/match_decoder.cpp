@@ -15,7 +15,7 @@ std::vector<std::uint8_t> playerDataOfSize(std::size_t bytes) {
   player->items.emplace();
   // Each item is a record head of 5 bytes, a 6-byte id and a null list: 12 bytes.
   for (std::size_t i = 0; i < bytes / 12; ++i)
-    player->items->push_back(NetItem{"i" + std::to_string(1000 + i % 9000), {}});
+    player->items->push_back(NetItem{std::to_string(10000 + i % 90000), {}});
   return encodeMessage(NetPacket{NetMessage::PLAYER_DATA, player});
 }
 
