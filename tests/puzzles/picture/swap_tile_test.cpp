@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "puzzles/picture/swap_tile.h"
 #include "tests/support/expect_near.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/sound_capture.h"
 
 using engine::Vector3;
@@ -179,4 +180,14 @@ TEST_F(SwapTileTest, ALoweringTileIgnoresTaps) {
   EXPECT_TRUE(takenDistances.empty());
   EXPECT_EQ(tiles[A].posTweenList.size(), 1u);
   EXPECT_TRUE(capture.played().empty());
+}
+
+TEST_F(SwapTileTest, AMoveEndingOnAnEmptySoundSlotLogsTheMissingSound) {
+  clips = SwapTileSounds{};  // the room's library lacks both clips: nothing plays
+  testing_support::LogCapture log;
+  tap(A);
+  EXPECT_EQ(sounds[A], nullptr);
+  framesUntilRest(A);
+  EXPECT_TRUE(log.contains("Sound is NULL!!!", engine::LogLevel::Error));
+  testing_support::expectNear(position(A), Vector3(0.0f, 0.0f, 0.04f));
 }
