@@ -9,6 +9,8 @@
 
 #include "engine/log.h"
 #include "engine/object/world.h"
+#include "engine/render/camera.h"
+#include "engine/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
 
@@ -45,7 +47,9 @@ void frame(float unscaledDelta, double realElapsed) {
   detail::World::startPending();
   for (std::size_t i = 0; i < host().beforeUpdate.size(); ++i) host().beforeUpdate[i]();
   detail::World::updateActive();
+  detail::resumeRoutines();
   detail::World::runDueDestroys(Time::time());
+  Camera::renderAll();
   host().inFrame = false;
   if (host().quitRequested) deliverQuit();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The host loop. Every frame: advance the clocks, complete the scene loads whose time has come,
 // start the components that are due (before their first update), run the systems that feed the
-// frame (input), update every active component, then carry out the deferred destroys.
+// frame (input), update every active component, resume the routines, carry out the deferred
+// destroys, then render every camera.
 // Headless runs step a fixed amount of time per frame; the game's own run paces frames in real
 // time.
 #include <exception>
