@@ -1,5 +1,6 @@
 #include "engine/render/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/game_object.h"
@@ -60,15 +61,16 @@ bool ParticleSystem::isPlaying(bool withChildren) const {
     }
     return false;
   }
-  // A system that does not loop ends on its own once its duration has run.
-  if (playing_ && !loop && elapsed() >= duration) playing_ = false;
+  // A system that does not loop ends on its own once its duration and last particles have run.
+  if (playing_ && !loop && elapsed() >= duration + startLifetime) playing_ = false;
   return playing_;
 }
 
 float ParticleSystem::time() const {
   if (!isPlaying() && !paused_) return 0.0f;
   float seconds = elapsed();
-  return loop && duration > 0.0f ? std::fmod(seconds, duration) : seconds;
+  if (!loop) return std::min(seconds, duration);
+  return duration > 0.0f ? std::fmod(seconds, duration) : seconds;
 }
 
 void ParticleSystem::setSimulationSpeed(float speed) {

@@ -13,6 +13,9 @@ class ParticleSystem : public Component {
   float duration = 5.0f;
   bool loop = true;
   bool playOnAwake = true;
+  // Seconds the last particles live on after the duration: a system that does not loop plays
+  // until they are gone, its time held at the duration meanwhile.
+  float startLifetime = 0.0f;
 
   // Starts from the beginning, or goes on where a pause left off. `withChildren`: also every
   // particle system below this one on active objects.
@@ -36,6 +39,7 @@ class ParticleSystem : public Component {
     v("loop", loop);
     v("playOnAwake", playOnAwake);
     v("simulationSpeed", simulationSpeed_);
+    v("startLifetime", startLifetime);
   }
 
  protected:

@@ -20,6 +20,12 @@ bool Graphic::hitBy(const Vector2& screenPoint) const {
   return CanvasGroup::allowsRaycasts(*gameObject());
 }
 
+void Graphic::rebuildGeometry() {
+  if (!verticesDirty_) return;
+  verticesDirty_ = false;
+  onPopulateMesh(geometry_);
+}
+
 void Image::setFillAmount(float amount) { fillAmount_ = Mathf::clamp01(amount); }
 
 std::string Text::parsedText() const {

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/vertex_helper.h"
 
 namespace engine {
 
@@ -39,13 +40,28 @@ class Graphic : public Component {
   // inside its rectangle and no canvas group above letting pointers through.
   bool hitBy(const Vector2& screenPoint) const;
 
+  // Asks the UI pass of the next frame to rebuild the geometry; a new graphic starts dirty.
+  void setVerticesDirty() { verticesDirty_ = true; }
+  bool verticesDirty() const { return verticesDirty_; }
+  // UI pass: fills the geometry anew when it is dirty.
+  void rebuildGeometry();
+  // The geometry of the last rebuild.
+  const VertexHelper& geometry() const { return geometry_; }
+
  protected:
+  // Fills the geometry; graphics without a geometry of their own leave it empty.
+  virtual void onPopulateMesh(VertexHelper& geometry) { geometry.clear(); }
+
   template <class V>
   void graphicFields(V& v) {
     v("color", color);
     v("material", material);
     v("raycastTarget", raycastTarget);
   }
+
+ private:
+  bool verticesDirty_ = true;
+  VertexHelper geometry_;
 };
 
 class Image : public Graphic {

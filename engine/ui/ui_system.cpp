@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
@@ -17,6 +18,12 @@ void frame() {
   for (Canvas* canvas : canvases) canvas->refresh();
   for (Canvas* canvas : canvases) {
     if (canvas->isRootCanvas()) LayoutRebuilder::forceRebuildLayoutImmediate(canvas->rectTransform());
+  }
+  for (Canvas* canvas : canvases) {
+    if (!canvas->isRootCanvas()) continue;
+    for (Graphic* graphic : canvas->getComponentsInChildren<Graphic>()) {
+      if (graphic->isActiveAndEnabled()) graphic->rebuildGeometry();
+    }
   }
   if (EventSystem* events = EventSystem::current()) events->processInput();
 }

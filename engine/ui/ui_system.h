@@ -1,7 +1,8 @@
 #pragma once
 // The UI's part of every frame, after the frame's input: root canvases fit the screen, layouts
-// are rebuilt, then the current event system raises the frame's pointer events. Component
-// updates (scroll lists coasting, input fields taking typed text) follow in the frame's update.
+// are rebuilt, active graphics whose geometry is dirty rebuild it, then the current event system
+// raises the frame's pointer events. Component updates (scroll lists coasting, input fields
+// taking typed text) follow in the frame's update.
 namespace engine {
 
 class UISystem {
