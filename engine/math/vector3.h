@@ -1,6 +1,8 @@
 #pragma once
 // A 3D vector in single precision. The world is left-handed with Y up and Z forward.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/math/mathf.h"
 #include "engine/math/vector2.h"
@@ -46,6 +48,13 @@ struct Vector3 {
   // Exact component-wise comparison; == compares approximately.
   bool equals(const Vector3& other) const {
     return x == other.x && y == other.y && z == other.z;
+  }
+  // The text form logs show: "(1.00, -2.50, 0.00)".
+  std::string toString() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(x),
+                  static_cast<double>(y), static_cast<double>(z));
+    return text;
   }
 
   static float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
