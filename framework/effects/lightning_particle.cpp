@@ -1,0 +1,7 @@
+#include "framework/effects/lightning_particle.h"
+
+void LightningParticle::start() { ps = getComponent<engine::ParticleSystem>(); }
+
+void LightningParticle::update() {
+  if (ps && ps->isPlaying() && ps->time() >= ps->duration) ps->pause();
+}
