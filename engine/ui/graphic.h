@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/text_anchor.h"
 #include "engine/ui/vertex_helper.h"
 
 namespace engine {
@@ -118,6 +119,8 @@ class Text : public Graphic {
   float fontSizeMax = 72.0f;
   Color outlineColor = Color::black;
   float outlineWidth = 0.0f;
+  // Where the text sits in its rectangle (kept as set, nothing is drawn).
+  TextAnchor alignment = TextAnchor::UpperLeft;
 
   // Lays the text out now; with auto-sizing `fontSize` is then the size chosen.
   void forceMeshUpdate();
@@ -139,6 +142,7 @@ class Text : public Graphic {
     v("fontSizeMax", fontSizeMax);
     v("outlineColor", outlineColor);
     v("outlineWidth", outlineWidth);
+    v("alignment", alignment);
   }
 };
 ENGINE_REGISTER_COMPONENT(Text)

@@ -147,6 +147,10 @@ std::string Localization::lookupInDictionary(std::string_view line) {
 }
 
 std::string Localization::translate(std::string_view toTranslate) {
+  return translate(toTranslate, &lookupInDictionary);
+}
+
+std::string Localization::translate(std::string_view toTranslate, const KeyLookup& lookup) {
   std::string& result = sharedTextBuilder;
   std::string& key = sharedLookupBuilder;
   emptyBuilders(result, key);
@@ -165,7 +169,7 @@ std::string Localization::translate(std::string_view toTranslate) {
     } else if (c == '%' && !keyMode) {
       keyMode = true;
     } else if (c == '%') {
-      const std::string value = lookupInDictionary(key);
+      const std::string value = lookup(key);
       std::string_view line;
       if (firstLine) {
         lineOf(value, 0, line);

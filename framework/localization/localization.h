@@ -10,6 +10,7 @@
 //
 // Everything runs on the main thread: the reader and `translate` share two buffers.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ class Localization {
   // "!" as blanks and "+" removed) and third line; "#" anywhere removes the "!" of every later
   // key's text. "#" and "$" are never copied; whatever follows an unmatched "%" is dropped.
   static std::string translate(std::string_view toTranslate);
+  // The same walk with another lookup of each key's text (the translators' tool looks keys up
+  // in dictionaries of its own and notes where each was found).
+  using KeyLookup = std::function<std::string(std::string_view key)>;
+  static std::string translate(std::string_view toTranslate, const KeyLookup& lookup);
   // Translates every text label on `rootGo` and below it, inactive ones included: the plain
   // labels first, then the rich-text labels, which first take the fonts of `fontSwap` (may be
   // null) when it is for the current language.
