@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/log.h"
+#include "room/utf16_text.h"
 
 namespace {
 
@@ -48,38 +49,6 @@ int numberAfter(const Tag& tag, std::string_view prefix) {
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
   if (rest.empty() || error != std::errc() || end != rest.data() + rest.size()) return -1;
   return value;
-}
-
-// The UTF-16 code units of UTF-8 text: names are measured in those units, as the authoring tools
-// count characters. A byte that starts no valid sequence counts as one replacement character.
-std::vector<char16_t> utf16Units(std::string_view text) {
-  std::vector<char16_t> units;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-    char32_t code = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
-    bool valid = length != 0 && length <= 4 && i + length <= text.size() && byte < 0xF8;
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto continuation = static_cast<unsigned char>(text[i + k]);
-      valid = (continuation & 0xC0) == 0x80;
-      code = (code << 6) | (continuation & 0x3F);
-    }
-    if (!valid) {
-      units.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      units.push_back(static_cast<char16_t>(code));
-    }
-    i += length;
-  }
-  return units;
 }
 
 }  // namespace
@@ -159,7 +128,13 @@ int Tags::doorLockIdFromTag(const Tag& tag) { return numberAfter(tag, TAG_DOOR_L
 
 std::pair<int, int> Tags::poofIdsFromTag(const Tag& tag) {
   if (!tagStartsWith(tag, "p")) return {-1, -1};
-  const std::vector<char16_t> name = utf16Units(tag.name);
+  // Characters as the authoring tools count them (UTF-16 code units).
+  const std::optional<std::u16string> units = Utf16Text::units(tag.name);
+  if (!units) {
+    engine::logError("Tag '" + tag.name + "' is not valid UTF-8");
+    return {-1, -1};
+  }
+  const std::u16string& name = *units;
   if (name.size() < 2 || name[1] < u'0' || name[1] > u'9') return {-1, -1};
   const int first = name[1] - u'0';
   if (name.size() == 3) return {first, name[2] - u'0'};

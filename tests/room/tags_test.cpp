@@ -131,6 +131,12 @@ TEST(Tags, PoofIds) {
   for (const auto& [name, expected] : cases) EXPECT_EQ(Tags::poofIdsFromTag(tag(name)), expected) << name;
 }
 
+TEST(Tags, PoofIdsOfInvalidUtf8AreAnError) {
+  testing_support::LogCapture capture;
+  EXPECT_EQ(Tags::poofIdsFromTag(tag("p1\xC3")), std::make_pair(-1, -1));
+  EXPECT_TRUE(capture.contains("not valid UTF-8", engine::LogLevel::Error));
+}
+
 TEST(Tags, RotationDragTypes) {
   const std::pair<const char*, std::pair<int, DragType>> cases[] = {
       {"rotleft", {-1, DragType::RotateHorizontal}}, {"rotRight", {1, DragType::RotateHorizontal}},
