@@ -9,7 +9,9 @@
 #include "engine/host.h"
 #include "engine/object/builder.h"
 #include "engine/object/game_object.h"
+#include "engine/object/instantiate.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_file.h"
 #include "engine/time.h"
 #include "framework/animation/animated_transform.h"
 #include "tests/support/expect_near.h"
@@ -453,4 +455,30 @@ TEST(AnimatedTransformSounds, ASourceThatPlaysOnAwakeBringsItsSoundWhichStopsAtR
   ASSERT_EQ(anim->sounds.size(), 1u);
   EXPECT_EQ(anim->sounds[0].sound, nullptr);
   EXPECT_FALSE(CorvelAudio::isPlaying(awake));
+}
+
+TEST(AnimatedTransform, ScenesHoldTheKeyframesAndCopiesShareTheTimeline) {
+  AnimatedTransform* anim = animated(timelineOf({key(0, {0, 0, 0}), key(0.5f, {1, 2, 3}, Quaternion::euler(0, 90, 0))}, 0.5f));
+  anim->loop = true;
+  anim->dragType = DragType::RotateCircular;
+  anim->hotspotType = HotspotType::Loop;
+  anim->hotspotCount = 2;
+  anim->hotspots = {0, 0.5f, 1};
+  const nlohmann::json written = engine::writeObjectTree({anim->gameObject()});
+  engine::ObjectTree read = engine::readObjectTree(written, nullptr);
+  auto* again = read.roots.at(0)->getComponent<AnimatedTransform>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->timeline);
+  EXPECT_EQ(again->timeline->duration, 0.5f);
+  ASSERT_EQ(again->timeline->frames.size(), 2u);
+  EXPECT_TRUE(again->timeline->frames[1].position.equals({1, 2, 3}));
+  EXPECT_TRUE(again->timeline->frames[1].rotation.equals(anim->timeline->frames[1].rotation));
+  EXPECT_EQ(again->timeline->frames[1].timestamp, 0.5f);
+  EXPECT_TRUE(again->loop);
+  EXPECT_EQ(again->dragType, DragType::RotateCircular);
+  EXPECT_EQ(again->hotspotType, HotspotType::Loop);
+  EXPECT_EQ(again->hotspots, anim->hotspots);
+
+  GameObject* copy = engine::instantiate(anim->gameObject());
+  EXPECT_EQ(copy->getComponent<AnimatedTransform>()->timeline, anim->timeline);
 }
