@@ -129,7 +129,14 @@ TEST_F(SocketTest, ServerGoingAwayAndAFailedOpenReachTheLibraryAsPlainCloses) {
       url_, [](const std::string&) {}, [&] { ++events.closed; }, [&] { ++events.opened; },
       [&](const std::string&) { ++errors; });
   ASSERT_TRUE(eventually([&] { return events.opened == 1; }));
-  server_.drop(received_.connections.at(0));
+  // The client may see the handshake end before the server has recorded the connection.
+  ASSERT_TRUE(received_.waitFor([&] { return !received_.connections.empty(); }));
+  uint64_t connection;
+  {
+    std::lock_guard<std::mutex> lock(received_.mutex);
+    connection = received_.connections.at(0);
+  }
+  server_.drop(connection);
   ASSERT_TRUE(eventually([&] { return events.closed == 1; }));
   EXPECT_EQ(socket.State(), SocketState::Closed);
 
