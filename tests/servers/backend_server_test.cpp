@@ -13,6 +13,7 @@
 #include "platform/match_token.h"
 #include "tests/support/local_backend.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -125,8 +126,8 @@ TEST(BackendServer, UserNamesAreStoredAsGivenNeverAsSql) {
 }
 
 TEST(BackendServer, SecretsAreStoredOnlyAsHashesAndNeverLogged) {
-  std::string database = ::testing::TempDir() + "backend_secrets.sqlite";
-  std::remove(database.c_str());
+  testing_support::TempDir folder("backend-secrets");
+  std::string database = (folder / "backend.sqlite").string();
   auto settings = localBackendSettings();
   settings.database = database;
   LogCapture log;
@@ -157,7 +158,6 @@ TEST(BackendServer, SecretsAreStoredOnlyAsHashesAndNeverLogged) {
       EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
     }
   }
-  std::remove(database.c_str());
 }
 
 TEST(BackendServer, AccountDetailsKeepTheTutorialFlagsTheClientSends) {
