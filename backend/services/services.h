@@ -21,6 +21,7 @@
 #include <string>
 
 #include "backend/services/authentication_provider.h"
+#include "backend/services/match_awards.h"
 #include "backend/services/request.h"
 #include "backend/services/rewards.h"
 #include "backend/services/tables.h"
@@ -87,6 +88,12 @@ class Services {
   std::vector<CurrencyConvertConfig> currencyConversionRates;
   std::vector<VaultRewardConfig> vaultRewards;
   int64_t lastItemsUpdateTime = 0;  // UTC ticks of the last listing applied
+  // The match server's address and token (getToken); the token never reaches a log.
+  std::string matchmakingHost;
+  std::string matchmakingPort;
+  std::optional<std::string> token;
+  // The awards of the last match; none until a valid answer.
+  std::optional<MatchAwards> matchAwards;
   // The rewards of the last chest, chest purchase or vault claim.
   std::vector<LootboxRewards> lootboxesRewards;
   // The cosmetics that came with the last combination bought; none when it brought none.
@@ -159,6 +166,18 @@ class Services {
   static std::optional<ItemRewards> parseItemRewards(const backend::ScriptData& data);
   bool parseLootboxRewards(const backend::ScriptData& scriptData);
 
+  // Around a match and the app's life.
+  void getToken(const std::string& matchType);
+  // Does nothing while the slot holds a request.
+  void getMatchAwards();
+  void clockSync(std::function<void(bool)> callback);
+  // The server's time from a clock answer: false (logged, delta kept) without a usable "time".
+  static bool applyClockAnswer(const backend::Answer& answer);
+  void refresh();
+  // After a pause of `timeSincePause` seconds: re-syncs silently, or reloads the start-up scene.
+  void wakeUp(float timeSincePause);
+  void clearNewSeasonFlag();
+
   // Call conventions.
   backend::ScriptData versionScriptData() const;
   static backend::Client::Timeout eventTimeout(const std::string& eventKey);
@@ -170,6 +189,7 @@ class Services {
                  backend::Client::Callback<backend::Answer> callback);
 
  private:
+  void wakeUpReload();
   static std::optional<ItemRewards> readItemRewards(const backend::ScriptData& data, AnswerReader& reader);
   static void creditItemRewards(const ItemRewards& rewards);
   static std::optional<std::vector<LootboxRewards>> readLootboxRewards(const backend::ScriptData& scriptData,

@@ -78,6 +78,7 @@ BackendServer::BackendServer(BackendSettings settings)
           settings_.passwordThreads,
           [this](std::function<void()> done) { socket_.post(std::move(done)); })) {
   addCoreEvents(events_);
+  addMatchEvents(events_);
   economy_.addEvents(events_);
 }
 

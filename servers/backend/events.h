@@ -43,5 +43,7 @@ class EventRegistry {
 // "GET_TOKEN" (the match server's address and a signed match token) and "CLOCK_SYNC" (the
 // server's time in epoch milliseconds).
 void addCoreEvents(EventRegistry& registry);
+// "GET_MATCH_AWARDS" (the pending awards, answered once) and "CLEARSEASONFLAG".
+void addMatchEvents(EventRegistry& registry);
 
 }  // namespace backend_server

@@ -12,72 +12,15 @@
 #include "tests/support/analytics_lines.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/services_harness.h"
+#include "tests/support/signed_in_account.h"
 
 namespace {
 
-using backend_server::AccountChange;
-using backend_server::BackendStore;
+using testing_support::AccountChange;
 using testing_support::LogCapture;
-using testing_support::ServicesHarness;
+using testing_support::START_MS;
 
-constexpr int64_t START_MS = 1'800'000'000'000;
-
-class EconomyTest : public testing::Test {
- protected:
-  EconomyTest() : harness_(settings()), store_((database_ / "backend.db").string()) {
-    harness_.start();
-    harness_.signIn();
-  }
-
-  backend_server::BackendSettings settings() {
-    backend_server::BackendSettings settings = testing_support::localBackendSettings();
-    settings.database = (database_ / "backend.db").string();
-    settings.clockMs = [this] { return clockMs_.load(); };
-    settings.randomSeed = 7;
-    return settings;
-  }
-
-  Services& services() { return *Services::instance; }
-  PlayerData& player() { return *PlayerData::instance; }
-  int64_t accountId() { return store_.accountByDevice(BackendHost::deviceId())->id; }
-  nlohmann::json playerData() { return store_.accountById(accountId())->playerData; }
-  void change(const AccountChange& change) { ASSERT_TRUE(store_.apply(accountId(), change)); }
-  void setPlayerData(const nlohmann::json& data) {
-    AccountChange c;
-    c.playerData = data;
-    change(c);
-  }
-
-  bool sync() {
-    std::optional<bool> result;
-    services().syncPlayerWithServer([&](bool ok) { result = ok; });
-    EXPECT_TRUE(harness_.stepUntil([&] { return result.has_value(); }));
-    return result.value_or(false);
-  }
-  bool pull() {
-    std::optional<bool> result;
-    services().pullItems([&](bool ok) { result = ok; });
-    EXPECT_TRUE(harness_.stepUntil([&] { return result.has_value(); }));
-    return result.value_or(false);
-  }
-  // Waits for the slot's request to finish, then for the sync that follows a success.
-  std::shared_ptr<Request> finish() {
-    std::shared_ptr<Request> request = services().request;
-    EXPECT_TRUE(request);
-    if (!request) return request;
-    EXPECT_TRUE(harness_.stepUntil([&] { return request->result != RequestResult::InProgress; }));
-    player().dirty = false;
-    if (request->result == RequestResult::Succeded) {
-      EXPECT_TRUE(harness_.stepUntil([&] { return player().dirty; }));
-    }
-    return request;
-  }
-
-  testing_support::TempDir database_{"quorvia-economy"};
-  std::atomic<int64_t> clockMs_{START_MS};
-  ServicesHarness harness_;
-  BackendStore store_;
-};
+class EconomyTest : public testing_support::SignedInAccountTest {};
 
 }  // namespace
 
