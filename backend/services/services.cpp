@@ -32,6 +32,7 @@ std::array<std::string, 2> Services::PATHS = {
     setting("QUORVIA_INVITE_WEB_PATH", "https://quorvia-drimmel.example/invite/"),
     setting("QUORVIA_INVITE_APP_PATH", "quorvia://invite/")};
 std::string Services::GAME_ID = setting("QUORVIA_ADS_GAME_ID", "quorvia-drimmel");
+float Services::AD_TIME_LIMIT = std::stof(setting("QUORVIA_AD_TIME_LIMIT", "120"));
 std::unique_ptr<Services> Services::instance;
 
 void Services::init() {
@@ -73,7 +74,7 @@ void Services::init() {
     Analytics::sendOnLevelQuit();
   }
 
-  // Step 11 starts the ads service with Services as its listener (it comes with the ads).
+  engine::Ads::initialize(GAME_ID, false, &services);
 }
 
 void Services::update() {
@@ -84,6 +85,7 @@ void Services::update() {
   Services& services = *instance;
   if (services.available && !onAvailableActions.empty()) takeFirst(onAvailableActions);
   if (services.available && !onFullyInitializedActions.empty()) takeFirst(onFullyInitializedActions);
+  services.checkAdTimeLimit();
 
   if (PlayerData::instance && PlayerData::instance->disk) {
     AnalyticsData& analytics = *PlayerData::instance->disk->analyticsData;

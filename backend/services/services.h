@@ -27,11 +27,18 @@
 #include "backend/services/tables.h"
 #include "engine/object/game_object.h"
 #include "engine/time.h"
+#include "platform/ads.h"
 #include "platform/backend/backend_client.h"
 
 class AnswerReader;
 
-class Services {
+// A friendly-game invite taken from the link the game was opened with.
+struct Invite {
+  std::string code;
+  bool processed = false;  // the menu has started the friendly game for it
+};
+
+class Services : public engine::AdsListener {
  public:
   using Action = std::function<void()>;
 
@@ -50,6 +57,9 @@ class Services {
   // QUORVIA_INVITE_WEB_PATH, QUORVIA_INVITE_APP_PATH and QUORVIA_ADS_GAME_ID, else the build's.
   static std::array<std::string, 2> PATHS;
   static std::string GAME_ID;
+  // Real seconds a rewarded ad may take to finish before its job ends Failed (setting
+  // QUORVIA_AD_TIME_LIMIT, else 120).
+  static float AD_TIME_LIMIT;
 
   static inline int64_t serverTimeDelta = 0;  // local clock minus server clock, in ticks
   static inline std::string serverInstance;
@@ -58,6 +68,7 @@ class Services {
   static inline std::deque<Action> onFullyInitializedActions;
   static std::unique_ptr<Services> instance;
 
+  std::optional<Invite> acceptedInvite;
   engine::Ref<engine::GameObject> backendGO;
   engine::Ref<engine::GameObject> iapScreen;
   uint32_t authenticatedWith = 0;  // AuthenticationProvider bits of the current login
@@ -76,6 +87,7 @@ class Services {
   std::optional<std::string> platformAuthCode;
   int32_t backendVersion = 0;
   float spinnerStartTime = -1.0f;
+  int32_t adId = -1;  // the chest slot of the rewarded ad in progress
 
   // The configuration tables (pullItems). Shop items only grow and keep their addresses.
   std::deque<ShopItem> shopItems;
@@ -178,6 +190,19 @@ class Services {
   void wakeUp(float timeSincePause);
   void clearNewSeasonFlag();
 
+  // Invite links and video ads.
+  void deepLinksInit();
+  static std::string getShareMessage(const std::string& text, const std::string& code);
+  void shareInviteCode(const std::string& subject, const std::string& text, const std::string& code);
+  void checkForInvite();
+  void storeInviteUrl(const std::string& url);
+  void showRewardAd(int32_t lootbox);
+  void showInterstitialAd();
+  void onAdsReady(const std::string& placementId) override;
+  void onAdsError(const std::string& message) override;
+  void onAdsStart(const std::string& placementId) override;
+  void onAdsFinish(const std::string& placementId, engine::ShowResult result) override;
+
   // Call conventions.
   backend::ScriptData versionScriptData() const;
   static backend::Client::Timeout eventTimeout(const std::string& eventKey);
@@ -190,12 +215,16 @@ class Services {
 
  private:
   void wakeUpReload();
+  void endAd(const std::string& why);
+  void checkAdTimeLimit();
   static std::optional<ItemRewards> readItemRewards(const backend::ScriptData& data, AnswerReader& reader);
   static void creditItemRewards(const ItemRewards& rewards);
   static std::optional<std::vector<LootboxRewards>> readLootboxRewards(const backend::ScriptData& scriptData,
                                                                       AnswerReader& reader);
   void creditLootboxRewards(std::vector<LootboxRewards> rewards);
 
+  std::shared_ptr<Request> adRequest_;  // the rewarded ad's job until its finish
+  float adShownAt_ = 0.0f;
   uint64_t syncSerial_ = 0;         // of the last sync asked for
   uint64_t appliedSyncSerial_ = 0;  // of the last sync applied
 };

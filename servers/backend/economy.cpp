@@ -105,6 +105,7 @@ Economy::Economy(const GoodsCatalogue& catalogue, EconomyRules rules, uint64_t s
     duplicateCosmeticGold_ = listOf<int32_t>(config.at("duplicateValues").at("cosmetic"));
     skipMinutes_ = config.at("skipTimerCost").at("minutes").get<int32_t>();
     skipGemCost_ = config.at("skipTimerCost").at("gemCost").get<int32_t>();
+    adSkipMinutes_ = config.at("adWatchTimerSkipReward").get<float>();
     if (skipMinutes_ <= 0) throw std::runtime_error("skipTimerCost.minutes must be positive");
     for (const nlohmann::json& entry : tables.at("currencyConvert")) {
       offers_.push_back({entry.at("name").get<std::string>(), entry.at("currency").get<int32_t>(),
@@ -245,6 +246,7 @@ void Economy::addEvents(EventRegistry& registry) {
   registry.add("LOOTBOX_OPEN", [this](EventContext& c, const nlohmann::json& a) { return openChest(c, a, false); });
   registry.add("LOOTBOX_SKIP", [this](EventContext& c, const nlohmann::json& a) { return openChest(c, a, true); });
   registry.add("VAULT_OPEN", [this](EventContext& c, const nlohmann::json& a) { return openVault(c, a); });
+  registry.add("GET_ADS_REWARD", [this](EventContext& c, const nlohmann::json& a) { return adReward(c, a); });
 }
 
 EventResult Economy::buyCurrency(EventContext& context, const nlohmann::json& attributes) {
@@ -404,6 +406,23 @@ EventResult Economy::openVault(EventContext& context, const nlohmann::json& attr
   change.playerData = std::move(playerData);
   context.store.apply(context.account.id, change);
   return result;
+}
+
+EventResult Economy::adReward(EventContext& context, const nlohmann::json& attributes) {
+  nlohmann::json playerData = context.account.playerData;
+  nlohmann::json& lootboxes = lootboxesOf(playerData);
+  std::optional<int64_t> index = attribute(attributes, "LOOTBOX", 0, static_cast<int64_t>(lootboxes.size()) - 1);
+  if (!index) return refused("LOOTBOX", "INVALID");
+  nlohmann::json& chest = lootboxes[static_cast<size_t>(*index)];
+  if (!ticking(chest, context.nowMs)) return refused("LOOTBOX", "NOT_TICKING");
+  if (chest.value("adRewarded", false)) return refused("LOOTBOX", "ALREADY_REWARDED");
+  const int64_t minutes = static_cast<int64_t>(std::nearbyint(adSkipMinutes_));
+  chest["timerEnd"] = msField(chest, "timerEnd") - minutes * 60000;
+  chest["adRewarded"] = true;
+  AccountChange change;
+  change.playerData = std::move(playerData);
+  context.store.apply(context.account.id, change);
+  return {};
 }
 
 }  // namespace backend_server

@@ -36,7 +36,8 @@ class Economy {
   // A new account's player data: the catalogue's, with the tutorial chest in the first slot.
   nlohmann::json newPlayerData(const nlohmann::json& start) const;
 
-  // "BUY_CURRENCY", "PLY_SAVE", "LOOTBOX_START_TIMER", "LOOTBOX_OPEN", "LOOTBOX_SKIP", "VAULT_OPEN".
+  // "BUY_CURRENCY", "PLY_SAVE", "LOOTBOX_START_TIMER", "LOOTBOX_OPEN", "LOOTBOX_SKIP", "VAULT_OPEN",
+  // "GET_ADS_REWARD".
   void addEvents(EventRegistry& registry);
 
   // Deals a chest of the kind into the change (goods, gold) for an account owning `owned`; the
@@ -84,6 +85,9 @@ class Economy {
   EventResult startTimer(EventContext& context, const nlohmann::json& attributes);
   EventResult openChest(EventContext& context, const nlohmann::json& attributes, bool skip);
   EventResult openVault(EventContext& context, const nlohmann::json& attributes);
+  // A watched ad takes round(adWatchTimerSkipReward) minutes off a running chest timer, once per
+  // timer (the backend cannot see the ad itself).
+  EventResult adReward(EventContext& context, const nlohmann::json& attributes);
 
   EconomyRules rules_;
   std::vector<ChestKind> chestKinds_;
@@ -91,6 +95,7 @@ class Economy {
   std::vector<int32_t> duplicateCosmeticGold_;
   int32_t skipMinutes_ = 1;
   int32_t skipGemCost_ = 0;
+  float adSkipMinutes_ = 0;
   std::vector<Offer> offers_;
   std::vector<VaultReward> vaultRewards_;
   // Short codes of the cards of each price category.
