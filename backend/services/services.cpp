@@ -12,6 +12,8 @@
 #include "engine/object/instantiate.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/graphic.h"
+#include "ui/screens/iap_ui.h"
 
 namespace {
 
@@ -54,8 +56,19 @@ void Services::init() {
   services.backendAuthToken.clear();
   services.request = nullptr;
 
-  // Steps 5-6 make and hide the busy spinner's screen; step 7 starts the platform's game sign-in
-  // service (it comes with sign-in).
+  // The busy spinner's screen, bound while it is still among the loaded scenes' objects.
+  if (engine::GameObject* spinnerTemplate = engine::Templates::load("IAPUI")) {
+    engine::GameObject* screen = engine::instantiate(spinnerTemplate);
+    screen->setName("IAPUI");
+    services.iapScreen = screen;
+    IAPUI::init();
+    engine::SceneManager::dontDestroyOnLoad(screen);
+    IAPUI::spinnerBackground->gameObject()->setActive(false);
+  } else {
+    engine::logError("Services: no busy spinner (template \"IAPUI\")");
+  }
+
+  // Step 7 starts the platform's game sign-in service (it comes with sign-in).
 
   if (backend::Client* client = services.client()) {
     services.available = client->available();
@@ -86,6 +99,25 @@ void Services::update() {
   if (services.available && !onAvailableActions.empty()) takeFirst(onAvailableActions);
   if (services.available && !onFullyInitializedActions.empty()) takeFirst(onFullyInitializedActions);
   services.checkAdTimeLimit();
+
+  if (services.iapScreen && IAPUI::spinnerBackground) {
+    engine::GameObject* spinner = IAPUI::spinnerBackground->gameObject();
+    const float now = engine::Time::realtimeSinceStartup();
+    if (!services.request) {
+      services.spinnerStartTime = -1.0f;
+      spinner->setActive(false);
+    } else if (services.spinnerStartTime < 0.0f) {
+      services.spinnerStartTime = now;
+      spinner->setActive(false);
+    } else if (now - services.spinnerStartTime > SPINNER_DELAY && !services.dontShowSpinner) {
+      spinner->setActive(true);
+      IAPUI::spinnerBackground_Reason->setEnabled(false);
+    }
+    if (spinner->activeInHierarchy()) {
+      IAPUI::spinnerBackground_Spinner->transform()->rotate(engine::Vector3(0, 0, 1), -50.0f * engine::Time::deltaTime(),
+                                                            engine::Space::World);
+    }
+  }
 
   if (PlayerData::instance && PlayerData::instance->disk) {
     AnalyticsData& analytics = *PlayerData::instance->disk->analyticsData;

@@ -14,6 +14,7 @@
 #include "tests/support/analytics_lines.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/services_harness.h"
+#include "ui/screens/iap_ui.h"
 
 namespace {
 
@@ -333,4 +334,54 @@ TEST(Services, LoggingOutWithoutForgettingKeepsTheAccountAndReloadsTheStartUpSce
   EXPECT_TRUE(Services::onAvailableActions.empty());
   EXPECT_EQ(PlayerData::instance->disk->authentication->providers, 1u);
   EXPECT_TRUE(engine::SceneManager::getSceneByName("Init"));
+}
+
+TEST(Services, TheSpinnerShowsOnlyForARequestPendingMoreThanItsDelay) {
+  ServicesHarness harness(withFaults({}, {{"GET_TOKEN", 3000}}));
+  harness.start();
+  harness.signIn();
+  Services& services = *Services::instance;
+  ASSERT_TRUE(services.iapScreen);
+  engine::GameObject* spinner = IAPUI::spinnerBackground->gameObject();
+  const auto stepSeconds = [](float seconds) {
+    for (int frames = static_cast<int>(seconds * 60.0f + 0.5f); frames > 0; --frames) engine::Host::step();
+  };
+
+  // Pending 0.25 s of real time: shown, its reason text off, and turning.
+  startEventRequest(RequestJob::GetToken, "GET_TOKEN");
+  const engine::Quaternion before = IAPUI::spinnerBackground_Spinner->transform()->rotation();
+  stepSeconds(0.25f);
+  EXPECT_TRUE(spinner->activeSelf());
+  EXPECT_FALSE(IAPUI::spinnerBackground_Reason->enabled());
+  EXPECT_FALSE(IAPUI::spinnerBackground_Spinner->transform()->rotation() == before);
+  services.request = nullptr;
+  engine::Host::step();
+  EXPECT_FALSE(spinner->activeSelf());
+  EXPECT_EQ(services.spinnerStartTime, -1.0f);
+
+  // Ended after 0.15 s: never shown.
+  std::shared_ptr<Request> quick = services.beginRequest(RequestJob::Refresh);
+  stepSeconds(0.15f);
+  services.finishRequest(quick, RequestResult::Succeded);
+  services.request = nullptr;
+  engine::Host::step();
+  EXPECT_FALSE(spinner->activeSelf());
+
+  // Long, but the scene asked for no spinner.
+  services.dontShowSpinner = true;
+  services.beginRequest(RequestJob::Refresh);
+  stepSeconds(1.0f);
+  EXPECT_FALSE(spinner->activeSelf());
+}
+
+TEST(Services, TheSpinnerScreenSurvivesSceneLoads) {
+  ServicesHarness harness;
+  harness.start();
+  engine::GameObject* spinner = IAPUI::spinnerBackground->gameObject();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(engine::SceneManager::loadScene("Init"));
+    engine::Host::step();
+  }
+  EXPECT_EQ(IAPUI::spinnerBackground->gameObject(), spinner);
+  EXPECT_TRUE(Services::instance->iapScreen);
 }

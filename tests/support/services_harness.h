@@ -17,6 +17,7 @@
 #include "backend/services/services.h"
 #include "engine/host.h"
 #include "engine/resources.h"
+#include "engine/scene/scene.h"
 #include "engine/storage.h"
 #include "tests/support/local_backend.h"
 #include "tests/support/temp_dir.h"
@@ -54,11 +55,12 @@ class ServicesHarness {
  public:
   explicit ServicesHarness(backend_server::BackendSettings settings = localBackendSettings())
       : backend_(withObserver(std::move(settings))) {
-    for (const char* file : {"templates/BackendHost.json", "resources/GameVersion.json"}) {
+    for (const char* file : {"templates/BackendHost.json", "templates/IAPUI.json", "resources/GameVersion.json"}) {
       std::filesystem::create_directories((root_ / file).parent_path());
       std::filesystem::copy_file(buildData_ / file, root_ / file);
     }
     root_.write("scenes/Init.json", R"({ "roots": [ { "name": "InitRoot" } ] })");
+    root_.write("scenes/Start.json", R"({ "roots": [ { "name": "StartRoot" } ] })");
     engine::Storage::setDataDirectory(dataDir_.path());
     ::setenv("QUORVIA_BACKEND_URL", backend_.url().c_str(), 1);
   }
@@ -69,8 +71,9 @@ class ServicesHarness {
     ::unsetenv("QUORVIA_BACKEND_URL");
   }
 
-  // What the first scene's start-up hook does, then Services stepped every frame.
+  // A first scene and what its start-up hook does, then Services stepped every frame.
   void start() {
+    engine::SceneManager::loadScene("Start");
     SaveData::init();
     Services::init();
     engine::Host::addBeforeUpdate([] { Services::update(); });
