@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "engine/log.h"
+
 namespace CorvelUtils {
 namespace {
 
@@ -95,7 +97,11 @@ std::vector<int> GenUtils::createArrayIndices(int count) {
 }
 
 int GenUtils::nextRandomIndex(const RandomRange& randomRange, std::vector<int>& indices) {
-  assert(!indices.empty() && "nextRandomIndex needs a non-empty pool");
+  if (indices.empty()) {
+    // A caller's error: there is nothing to pick, in any build.
+    engine::logError("nextRandomIndex: the pool is empty");
+    return -1;
+  }
   const int i = randomRange(0, static_cast<int>(indices.size()));
   const int index = indices[static_cast<std::size_t>(i)];
   indices.erase(indices.begin() + i);

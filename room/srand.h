@@ -3,7 +3,6 @@
 // every value here is fixed to the bit: a subtractive generator with wrapping 32-bit arithmetic
 // and double products in a fixed order.
 #include <array>
-#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -66,6 +65,6 @@ struct GenUtils {
   // The room's index pool: 0, 1, ..., count-1.
   static std::vector<int> createArrayIndices(int count);
   // Sampling without replacement: one draw picks an entry of the pool, which is removed and
-  // returned. The pool must not be empty.
+  // returned. An empty pool is a caller's error: logged, nothing drawn, -1.
   static int nextRandomIndex(const RandomRange& randomRange, std::vector<int>& indices);
 };

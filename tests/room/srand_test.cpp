@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "room/srand.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/random_range_recorder.h"
 #include "tests/support/random_range_script.h"
 
@@ -180,13 +181,14 @@ TEST(GenUtils, NextRandomIndexSamplesWithoutReplacement) {
   EXPECT_EQ(taken, (std::vector<int>{3, 0, 4, 2, 1}));
 }
 
-#ifndef NDEBUG
-TEST(GenUtilsDeathTest, NextRandomIndexOnAnEmptyPoolFailsLoudly) {
+TEST(GenUtils, NextRandomIndexOnAnEmptyPoolIsALoggedErrorWithoutADraw) {
   std::vector<int> pool;
   RecordingRandomRange random(1);
-  EXPECT_DEATH(GenUtils::nextRandomIndex(random.binding(), pool), "non-empty pool");
+  testing_support::LogCapture capture;
+  EXPECT_EQ(GenUtils::nextRandomIndex(random.binding(), pool), -1);
+  EXPECT_TRUE(random.draws().empty());
+  EXPECT_TRUE(capture.contains("pool is empty", engine::LogLevel::Error));
 }
-#endif
 
 TEST(GenUtils, ManhattanDistance) {
   EXPECT_EQ(GenUtils::manhattanDist({1, -2}, {-3, 4}), 10);
