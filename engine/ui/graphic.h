@@ -100,7 +100,8 @@ class RawImage : public Graphic {
 };
 ENGINE_REGISTER_COMPONENT(RawImage)
 
-// A text label, plain or with rich-text tags ("<b>", "<color=#ff0000>" ...), which take no room.
+// A text label, plain or, when marked so, with rich-text tags ("<b>", "<color=#ff0000>" ...), which
+// take no room.
 // Text is measured with fixed metrics: every character is kCharacterAdvance font sizes wide and
 // every line kLineHeight font sizes high.
 class Text : public Graphic {
@@ -109,7 +110,7 @@ class Text : public Graphic {
   static constexpr float kLineHeight = 1.2f;
 
   std::string text;
-  bool richText = true;
+  bool richText = false;  // plain unless the scene marks it rich text
   std::shared_ptr<Font> font;
   float fontSize = 36.0f;
   // Auto-sizing picks the largest font size from min to max at which the text fits its

@@ -108,6 +108,7 @@ TEST_F(LayoutTest, AutoSizedTextTakesTheLargestSizeThatFits) {
   RectTransform* box = area("label", {200, 60});
   auto* text = box->gameObject()->addComponent<engine::Text>();
   text->enableAutoSizing = true;
+  text->richText = true;
   struct Case {
     const char* text;
     float size;

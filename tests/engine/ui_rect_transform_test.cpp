@@ -142,7 +142,7 @@ TEST_F(RectTransformTest, SceneFilesAndCopiesPlaceByAnchoredPosition) {
           "components": [
             { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
               "sizeDelta": [0, 80], "anchoredPosition": [0, -10] },
-            { "type": "Text", "text": "<b>Hello</b>", "fontSize": 40, "color": [1, 0, 0, 1] } ] } ] } ] })"_json;
+            { "type": "Text", "text": "<b>Hello</b>", "richText": true, "fontSize": 40, "color": [1, 0, 0, 1] } ] } ] } ] })"_json;
   engine::ObjectTree tree = engine::readObjectTree(file, nullptr);
   engine::activateObjectTree(tree);
   auto* title = dynamic_cast<RectTransform*>(tree.roots[0]->transform()->find("Title"));

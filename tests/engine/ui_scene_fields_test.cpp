@@ -60,7 +60,7 @@ TEST(UISceneFields, EveryUIComponentRoundTripsThroughASceneFile) {
     raw->uvRect = {0.25f, 0, 2, 1};
     auto* text = addTo<engine::Text>(root, "Label");
     text->text = "<color=#ff0000>Hi</color>";
-    text->richText = false;
+    text->richText = true;
     text->font = engine::AssetLibrary<engine::Font>::getOrCreate("Title SDF");
     text->fontSize = 28;
     text->enableAutoSizing = true;

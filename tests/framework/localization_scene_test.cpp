@@ -84,12 +84,16 @@ TEST_F(SceneTranslation, FontSwapOfRichTextsForItsLanguage) {
   inD->font = d;
   Text* plainInA = label(root, "Plain", "y", false);
   plainInA->font = a;
+  // A label is plain unless marked rich text, so an unmarked one keeps its font.
+  Text* unmarked = GameObject::create("Unmarked", root->transform())->addComponent<Text>();
+  unmarked->font = a;
 
   Localization::translateObjects(root, &swap);
   EXPECT_EQ(inA->font, c);  // A to B, then B to C
   EXPECT_EQ(inA->text, "Greek title");
   EXPECT_EQ(inD->font, d);
   EXPECT_EQ(plainInA->font, a);
+  EXPECT_EQ(unmarked->font, a);
 
   // Another language's swap leaves the fonts alone.
   swap.language = "Thai";
