@@ -10,6 +10,7 @@
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector4.h"
+#include "engine/object/object.h"
 #include "engine/render/asset.h"
 #include "engine/render/texture.h"
 
@@ -122,6 +123,12 @@ class Material : public Asset {
   bool isKeywordEnabled(std::string_view keyword) const;
   const std::vector<std::string>& shaderKeywords() const { return keywords_; }
 
+  // The object whose own copy this material is (a renderer's, see Renderer::materials): once that
+  // object is destroyed the copy counts as gone too, for code that kept it (tweens). A copy of the
+  // material has no owner.
+  void setOwner(const Object* owner) { owner_.life = owner ? owner->life() : nullptr; }
+  bool ownerDestroyed() const { return owner_.life && !owner_.life->object; }
+
   template <class V>
   void fields(V& v) {
     v("shader", shader_);
@@ -143,6 +150,14 @@ class Material : public Asset {
   std::vector<MaterialVector> vectors_;
   std::vector<MaterialTexture> textures_;
   std::vector<std::string> keywords_;
+
+  // Not copied with the material's properties.
+  struct OwnerLink {
+    OwnerLink() = default;
+    OwnerLink(const OwnerLink&) {}
+    OwnerLink& operator=(const OwnerLink&) { return *this; }
+    std::shared_ptr<detail::Life> life;
+  } owner_;
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ const MaterialList& Renderer::materials() {
     if (!slot || owns(slot.get())) continue;
     auto copy = std::make_shared<Material>(*slot);
     copy->setName(slot->name() + " (Instance)");
+    copy->setOwner(this);
     ownCopies_.push_back(copy);
     slot = std::move(copy);
   }

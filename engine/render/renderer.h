@@ -4,7 +4,7 @@
 // A renderer holds its materials in slot order. `sharedMaterials` are the assets as the scene
 // gave them, possibly shared with other renderers; `materials()` turns every slot into this
 // renderer's own copy on first use ("Name (Instance)"), so changing it touches no other
-// renderer. Later calls hand out the same copies.
+// renderer. Later calls hand out the same copies; a copy is gone with its renderer.
 #include <memory>
 #include <vector>
 

@@ -15,7 +15,10 @@ std::uint64_t passCounter = 0;
 bool targetExists(const TweenPos& tween) { return static_cast<bool>(tween.transform); }
 bool targetExists(const TweenScale& tween) { return static_cast<bool>(tween.transform); }
 bool targetExists(const TweenRot& tween) { return static_cast<bool>(tween.transform); }
-bool targetExists(const TweenMatCol& tween) { return static_cast<bool>(tween.material); }
+// A renderer's own material is gone with its renderer, like every other target.
+bool targetExists(const TweenMatCol& tween) {
+  return tween.material && !tween.material->ownerDestroyed();
+}
 bool targetExists(const TweenImgCol& tween) { return static_cast<bool>(tween.image); }
 bool targetExists(const TweenAnchorPos& tween) { return static_cast<bool>(tween.transform); }
 

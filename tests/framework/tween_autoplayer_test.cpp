@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/render/renderer.h"
 #include "framework/tween/corvel_tween.h"
 #include "tests/support/log_capture.h"
 
@@ -168,6 +169,31 @@ TEST(TweenAutoplayer, DestroyedTargetEndsWithoutOnEnd) {
   EXPECT_TRUE(groupEnded);
   EXPECT_EQ(player.tweens, std::vector<TweenRef>{followUp});
   EXPECT_NEAR(tween->elapsed, 0.1f, 1e-6f);  // nothing was evaluated
+}
+
+TEST(TweenAutoplayer, MaterialOfADestroyedRendererIsAGoneTarget) {
+  testing_support::LogCapture capture;
+  Autoplayer player;
+  auto* object = engine::GameObject::create("plane");
+  auto* renderer = object->addComponent<engine::MeshRenderer>();
+  renderer->setSharedMaterial(std::make_shared<engine::Material>());
+  std::shared_ptr<engine::Material> own = renderer->material();
+  auto tween = tweenCol(own, player, engine::Color(1, 1, 1, 1), 1.0f);
+  bool onEnd = false;
+  tween->onEnd = [&] { onEnd = true; };
+
+  autoplay(player, 0.1f);
+  engine::destroyImmediate(object);
+  const engine::Color before = own->color();
+  autoplay(player, 2.0f);
+  EXPECT_TRUE(capture.contains("CorvelTween: tween terminated!!!"));
+  EXPECT_FALSE(onEnd);
+  EXPECT_TRUE(player.tweens.empty());
+  EXPECT_TRUE(own->color().equals(before));
+
+  // A material that no renderer owns is never gone on its own; a copy of an owned one has no owner.
+  auto loose = std::make_shared<engine::Material>(*own);
+  EXPECT_FALSE(loose->ownerDestroyed());
 }
 
 TEST(TweenAutoplayer, DelayedTargetHoldsItsStartThenStarts) {
