@@ -20,8 +20,8 @@ struct CompactRoomSegPosition {
 
   template <class V>
   void fields(V& v) {
-    v(x);
-    v(z);
+    v("x", x);
+    v("z", z);
   }
 };
 
@@ -33,9 +33,9 @@ struct TreeNode {
 
   template <class V>
   void fields(V& v) {
-    v(segId);
-    v(parentSlotId);
-    v(children);
+    v("segId", segId);
+    v("parentSlotId", parentSlotId);
+    v("children", children);
   }
 };
 
@@ -47,8 +47,8 @@ struct TreeRootNode : TreeNode {
 
   template <class V>
   void fields(V& v) {
-    v(roomSlotId);
-    v(viewPosition);
+    v("roomSlotId", roomSlotId);
+    v("viewPosition", viewPosition);
     TreeNode::fields(v);
   }
 };
@@ -64,12 +64,12 @@ struct CompactQuestNode {
 
   template <class V>
   void fields(V& v) {
-    v(roomSegId);
-    v(requiredForCount);
-    v(requiredQuests);
-    v(points);
-    v(time);
-    v(powerup);
+    v("roomSegId", roomSegId);
+    v("requiredForCount", requiredForCount);
+    v("requiredQuests", requiredQuests);
+    v("points", points);
+    v("time", time);
+    v("powerup", powerup);
   }
 };
 
@@ -79,8 +79,8 @@ struct CompactPuzzleWithDiff {
 
   template <class V>
   void fields(V& v) {
-    v(id);
-    v(difficulty);
+    v("id", id);
+    v("difficulty", difficulty);
   }
 };
 
@@ -93,11 +93,11 @@ struct RoomTree {
 
   template <class V>
   void fields(V& v) {
-    v(roomSegs);
-    v(questLayers);
-    v(maxPoints);
-    v(puzzles);
-    v(questIds);
+    v("roomSegs", roomSegs);
+    v("questLayers", questLayers);
+    v("maxPoints", maxPoints);
+    v("puzzles", puzzles);
+    v("questIds", questIds);
   }
 };
 
@@ -108,8 +108,8 @@ struct RoomDescription {
 
   template <class V>
   void fields(V& v) {
-    v(generatedRooms);
-    v(tutorialRoom);
+    v("generatedRooms", generatedRooms);
+    v("tutorialRoom", tutorialRoom);
   }
 };
 

@@ -61,9 +61,9 @@ struct NetRequestMatchData : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(lobbyId);
-    v(backendUserId);
-    v(token);
+    v("lobbyId", lobbyId);
+    v("backendUserId", backendUserId);
+    v("token", token);
   }
 };
 
@@ -72,7 +72,7 @@ struct NetStopRequestMatchData : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(lobbyId);
+    v("lobbyId", lobbyId);
   }
 };
 
@@ -94,18 +94,18 @@ struct NetOwnedPowerups {
 
   template <class V>
   void fields(V& v) {
-    v(squidPowerup);
-    v(freezePowerup);
-    v(purpleShield);
-    v(pickpocketPowerup);
-    v(greenShield);
-    v(dreamPowerup);
-    v(firePowerup);
-    v(questPowerup);
-    v(redShield);
-    v(dazePowerup);
-    v(bugsPowerup);
-    v(earthquakePowerup);
+    v("squidPowerup", squidPowerup);
+    v("freezePowerup", freezePowerup);
+    v("purpleShield", purpleShield);
+    v("pickpocketPowerup", pickpocketPowerup);
+    v("greenShield", greenShield);
+    v("dreamPowerup", dreamPowerup);
+    v("firePowerup", firePowerup);
+    v("questPowerup", questPowerup);
+    v("redShield", redShield);
+    v("dazePowerup", dazePowerup);
+    v("bugsPowerup", bugsPowerup);
+    v("earthquakePowerup", earthquakePowerup);
   }
 };
 
@@ -121,12 +121,12 @@ struct NetCharacterCustomization {
 
   template <class V>
   void fields(V& v) {
-    v(itemsEquiped);
-    v(colorIds);
-    v(characterIsFemale);
-    v(keys);
-    v(premium);
-    v(powerups);
+    v("itemsEquiped", itemsEquiped);
+    v("colorIds", colorIds);
+    v("characterIsFemale", characterIsFemale);
+    v("keys", keys);
+    v("premium", premium);
+    v("powerups", powerups);
   }
 };
 
@@ -138,10 +138,10 @@ struct NetConnection {
 
   template <class V>
   void fields(V& v) {
-    v(isLocal);
-    v(mmId);
-    v(authenticatedName);
-    v(cc);
+    v("isLocal", isLocal);
+    v("mmId", mmId);
+    v("authenticatedName", authenticatedName);
+    v("cc", cc);
   }
 };
 
@@ -156,13 +156,13 @@ struct NetMatchFoundData : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(connections);
-    v(difficulty);
-    v(playThemeIndex);
-    v(powerupIndex);
-    v(roomTree);
-    v(seed);
-    v(tutorial);
+    v("connections", connections);
+    v("difficulty", difficulty);
+    v("playThemeIndex", playThemeIndex);
+    v("powerupIndex", powerupIndex);
+    v("roomTree", roomTree);
+    v("seed", seed);
+    v("tutorial", tutorial);
   }
 };
 
@@ -173,9 +173,9 @@ struct NetVector3 {
 
   template <class V>
   void fields(V& v) {
-    v(x);
-    v(y);
-    v(z);
+    v("x", x);
+    v("y", y);
+    v("z", z);
   }
 };
 
@@ -185,8 +185,8 @@ struct NetItem {
 
   template <class V>
   void fields(V& v) {
-    v(id);
-    v(partsIds);
+    v("id", id);
+    v("partsIds", partsIds);
   }
 };
 
@@ -200,11 +200,11 @@ struct NetCondition {
 
   template <class V>
   void fields(V& v) {
-    v(id);
-    v(currentCount);
-    v(reqCount);
-    v(fireTimer);
-    v(fireTime);
+    v("id", id);
+    v("currentCount", currentCount);
+    v("reqCount", reqCount);
+    v("fireTimer", fireTimer);
+    v("fireTime", fireTime);
   }
 };
 
@@ -214,8 +214,8 @@ struct NetRoomProgress {
 
   template <class V>
   void fields(V& v) {
-    v(points);
-    v(maxPoints);
+    v("points", points);
+    v("maxPoints", maxPoints);
   }
 };
 
@@ -230,13 +230,13 @@ struct NetPlayer : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(position);
-    v(items);
-    v(powerups);
-    v(inZoomCamera);
-    v(conditions);
-    v(progress);
-    v(hasLastKey);
+    v("position", position);
+    v("items", items);
+    v("powerups", powerups);
+    v("inZoomCamera", inZoomCamera);
+    v("conditions", conditions);
+    v("progress", progress);
+    v("hasLastKey", hasLastKey);
   }
 };
 
@@ -247,9 +247,9 @@ struct NetGameFinished : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(winnerId);
-    v(exit);
-    v(loserForfeited);
+    v("winnerId", winnerId);
+    v("exit", exit);
+    v("loserForfeited", loserForfeited);
   }
 };
 
@@ -259,8 +259,8 @@ struct NetPowerup : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(owner);
-    v(id);
+    v("owner", owner);
+    v("id", id);
   }
 };
 
@@ -271,9 +271,9 @@ struct NetBattleshipMove : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(owner);
-    v(fieldId);
-    v(shieldPositions);
+    v("owner", owner);
+    v("fieldId", fieldId);
+    v("shieldPositions", shieldPositions);
   }
 };
 
@@ -282,7 +282,7 @@ struct NetDebugBotAction : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(action);
+    v("action", action);
   }
 };
 
@@ -291,7 +291,7 @@ struct NetFriendlyCode : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(code);
+    v("code", code);
   }
 };
 
@@ -302,8 +302,8 @@ struct NetReconnectSignal : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(wantsToReconnect);
-    v(wantsToDisconnect);
+    v("wantsToReconnect", wantsToReconnect);
+    v("wantsToDisconnect", wantsToDisconnect);
   }
 };
 
@@ -313,8 +313,8 @@ struct NetReconnectStatus : NetPacketData {
 
   template <class V>
   void fields(V& v) {
-    v(player1Status);
-    v(player2Status);
+    v("player1Status", player1Status);
+    v("player2Status", player2Status);
   }
 };
 

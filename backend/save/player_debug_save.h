@@ -13,9 +13,9 @@ struct PlayerDebugSave {
   bool openBlendShown = false;
   template <class V>
   void fields(V& v) {
-    v(reimportShown);
-    v(openSceneShown);
-    v(openBlendShown);
+    v("reimportShown", reimportShown);
+    v("openSceneShown", openSceneShown);
+    v("openBlendShown", openBlendShown);
   }
 
   static std::filesystem::path getSavePath();

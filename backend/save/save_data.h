@@ -18,11 +18,11 @@ struct StoredAuthentication {
   std::string password;  // protected form only, never the plain password
   template <class V>
   void fields(V& v) {
-    v(firstLogin);
-    v(skipPlatformAuth);
-    v(providers);
-    v(username);
-    v(password);
+    v("firstLogin", firstLogin);
+    v("skipPlatformAuth", skipPlatformAuth);
+    v("providers", providers);
+    v("username", username);
+    v("password", password);
   }
 };
 
@@ -32,9 +32,9 @@ struct GameSettings {
   int32_t qualityLevel = 1;
   template <class V>
   void fields(V& v) {
-    v(musicEnabled);
-    v(soundEnabled);
-    v(qualityLevel);
+    v("musicEnabled", musicEnabled);
+    v("soundEnabled", soundEnabled);
+    v("qualityLevel", qualityLevel);
   }
 };
 
@@ -49,14 +49,14 @@ struct AnalyticsData {
   bool didScrollToEndVault = false;
   template <class V>
   void fields(V& v) {
-    v(playerQuitHash);
-    v(playerQuitTheme);
-    v(playerQuitVersion);
-    v(playerQuitProgressPoints);
-    v(totalPlayingTime);
-    v(timeUntilFirstGoldPurchase);
-    v(timeUntilFirstPremiumPurchase);
-    v(didScrollToEndVault);
+    v("playerQuitHash", playerQuitHash);
+    v("playerQuitTheme", playerQuitTheme);
+    v("playerQuitVersion", playerQuitVersion);
+    v("playerQuitProgressPoints", playerQuitProgressPoints);
+    v("totalPlayingTime", totalPlayingTime);
+    v("timeUntilFirstGoldPurchase", timeUntilFirstGoldPurchase);
+    v("timeUntilFirstPremiumPurchase", timeUntilFirstPremiumPurchase);
+    v("didScrollToEndVault", didScrollToEndVault);
   }
 };
 
@@ -83,19 +83,19 @@ struct SaveData {
 
   template <class V>
   void fields(V& v) {
-    v(authentication);
-    v(settings);
-    v(analyticsData);
-    v(lastVaultLevel);
-    v(surveyCompleted);
-    v(surveyDialogShowCount);
-    v(lastShopEnterTicks);
-    v(lastUnlockedItems);
-    v(lastRoomPuzzles);
-    v(lastRewardedLootBoxes);
-    v(lastSeenShopCategory);
-    v(osNotificationIds);
-    v(askedForRating, CorvelVersion{});
+    v("authentication", authentication);
+    v("settings", settings);
+    v("analyticsData", analyticsData);
+    v("lastVaultLevel", lastVaultLevel);
+    v("surveyCompleted", surveyCompleted);
+    v("surveyDialogShowCount", surveyDialogShowCount);
+    v("lastShopEnterTicks", lastShopEnterTicks);
+    v("lastUnlockedItems", lastUnlockedItems);
+    v("lastRoomPuzzles", lastRoomPuzzles);
+    v("lastRewardedLootBoxes", lastRewardedLootBoxes);
+    v("lastSeenShopCategory", lastSeenShopCategory);
+    v("osNotificationIds", osNotificationIds);
+    v("askedForRating", askedForRating, CorvelVersion{});
   }
 
   // The data directory joined with the file name, read at each use (tests move the directory).

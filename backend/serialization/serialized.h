@@ -3,15 +3,16 @@
 //
 // A record is a presence byte (1 = a record follows; any other value = null, nothing follows),
 // the int32 version of its class, then its fields in declaration order with a derived class's own
-// fields before its base's. A serialized class describes its fields once, in that order:
+// fields before its base's. A serialized class describes its fields once, in that order, with
+// their names, in the one declaration that scene data uses too (engine/object/field.h):
 //
 //   struct NetRoomProgress {
 //     std::int32_t points = 0;
 //     std::int32_t maxPoints = 0;
-//     template <class V> void fields(V& v) { v(points); v(maxPoints); }
+//     template <class V> void fields(V& v) { v("points", points); v("maxPoints", maxPoints); }
 //   };
 //
-// and `Serialized<T>` writes and reads it. Field types and their encoding:
+// and `Serialized<T>` writes and reads it; the names take no room in the bytes. Field types and their encoding:
 //   bool, std::uint8_t, std::uint16_t, std::int32_t, std::uint32_t, std::int64_t, float
 //                        fixed width, little-endian
 //   std::string          base-128 byte length, then the UTF-8 bytes
@@ -19,8 +20,8 @@
 //   List<E>              presence byte, int32 count, the elements (a list of lists is an array
 //                        of arrays: each inner list carries its own presence byte)
 // A class whose version is not 0 says so with `static constexpr std::int32_t VERSION`; a field
-// added in a later version is visited as `v(field, CorvelVersion{})`: always written, read only
-// from records whose version is above 0.
+// added in a later version is visited as `v("name", field, CorvelVersion{})`: always written, read
+// only from records whose version is above 0.
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -45,9 +46,9 @@ namespace serialization::detail {
 
 struct AnyField {
   template <class F>
-  void operator()(F&) {}
+  void operator()(const char*, F&) {}
   template <class F>
-  void operator()(F&, CorvelVersion) {}
+  void operator()(const char*, F&, CorvelVersion) {}
 };
 
 }  // namespace serialization::detail
@@ -108,7 +109,7 @@ template <CorvelSerialization R>
 void writeRecord(BinaryWriter& w, const R& record) {
   w.writeByte(1);
   w.writeInt32(versionOf<R>());
-  auto write = [&w](const auto& field, auto... /*corvelVersion*/) { writeValue(w, field); };
+  auto write = [&w](const char*, const auto& field, auto... /*corvelVersion*/) { writeValue(w, field); };
   // The visitor only reads the fields, so the record is never changed.
   const_cast<R&>(record).fields(write);
 }
@@ -157,11 +158,11 @@ class FieldReader {
  public:
   FieldReader(BinaryReader& reader, std::int32_t version) : reader_(reader), version_(version) {}
   template <class F>
-  void operator()(F& field) {
+  void operator()(const char*, F& field) {
     readValue(reader_, field);
   }
   template <class F>
-  void operator()(F& field, CorvelVersion) {
+  void operator()(const char*, F& field, CorvelVersion) {
     if (version_ > 0) readValue(reader_, field);
   }
 

@@ -68,14 +68,25 @@ std::string shortTypeName(const std::type_info& type) {
 nlohmann::json writeReference(const Object* object, FieldWriteContext& context) {
   if (!object) return nullptr;
   if (auto* gameObject = dynamic_cast<const GameObject*>(object)) {
-    std::string path = context.pathOf(gameObject);
-    if (path.empty()) return nullptr;
-    return {{"ref", path}};
+    nlohmann::json path = context.pathOf(gameObject);
+    if (path.is_null()) return nullptr;
+    return {{"ref", std::move(path)}};
   }
   auto* component = static_cast<const Component*>(object);
-  std::string path = context.pathOf(component->gameObject());
-  if (path.empty()) return nullptr;
-  return {{"ref", path}, {"component", component->type().name()}};
+  nlohmann::json path = context.pathOf(component->gameObject());
+  if (path.is_null()) return nullptr;
+  const ComponentType& type = component->type();
+  nlohmann::json reference = {{"ref", std::move(path)}, {"component", type.name()}};
+  // Where the object holds several of the type (derived ones included), the index says which.
+  std::size_t index = 0;
+  std::size_t count = 0;
+  for (const Component* other : component->gameObject()->components()) {
+    if (!type.isInstance(*other)) continue;
+    if (other == component) index = count;
+    ++count;
+  }
+  if (count > 1) reference["index"] = index;
+  return reference;
 }
 
 }  // namespace engine

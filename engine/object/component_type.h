@@ -65,8 +65,6 @@ class ComponentRegistry {
 };
 
 namespace detail {
-// "engine::Camera" -> "Camera".
-std::string shortTypeName(const std::type_info& type);
 template <class T>
 Component* addComponentOf(GameObject& object);
 }  // namespace detail

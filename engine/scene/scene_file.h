@@ -12,9 +12,19 @@
 // Every key but "name" may be left out (the values above are the defaults). Positions and scales
 // are local; a rotation of three numbers is Euler angles in degrees, of four a quaternion
 // (x, y, z, w), which is what the writer puts so that a round trip is exact. A component's other
-// keys are its fields by name. A reference names an object by its path from a root of the same
-// file, and a component on it by type (the first of that type); references that lead nowhere are
-// null and logged. A specialised transform is listed among the components by its type.
+// keys are its fields by name. A specialised transform is listed among the components by its type.
+//
+// A reference names an object by its path from a root of the same file and a component on it by
+// type: {"ref": "Room/Desk/Drawer", "component": "AudioSource"}. Where siblings share a name, a
+// step of the path may say which of them it means, counted from 0 among those of that name, and
+// where the object holds several components of the type, "index" says which:
+// {"ref": ["Room", "Desk", ["Drawer", 1]], "component": "AudioSource", "index": 1}. The writer
+// puts the exact form wherever names or types repeat. A reference must find exactly one object
+// and one component: one that finds none, or more than one, fails the whole read.
+//
+// Plain records shared by several fields are declared once, by name, under the file's
+// "records" ({"records": {"Drawers": {fields...}}, "roots": [...]}) and named by the fields as
+// {"record": "Drawers"}; see SharedRecord in engine/object/field.h.
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -33,9 +43,11 @@ struct ObjectTree {
   std::vector<bool> rootActive;
 };
 
-// Builds the objects of a file at the roots of `scene` (null: of no scene). Malformed content
-// throws (std::exception) after destroying what was built.
-ObjectTree readObjectTree(const nlohmann::json& file, Scene* scene);
+// Builds the objects of a file at the roots of `scene` (null: of no scene). Malformed content,
+// and a reference or shared record that cannot be resolved, throws (std::exception; FieldError
+// for fields, naming `source`, the object and the field) after destroying what was built.
+ObjectTree readObjectTree(const nlohmann::json& file, Scene* scene,
+                          std::string_view source = "Object tree");
 // Roots activated as the file says.
 void activateObjectTree(const ObjectTree& tree);
 // The file form of these trees.

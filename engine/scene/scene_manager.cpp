@@ -55,7 +55,7 @@ std::optional<nlohmann::json> readScene(const std::string& name) {
 bool build(PendingLoad& load) {
   load.scene = std::make_unique<Scene>();
   try {
-    load.tree = readObjectTree(load.file, load.scene.get());
+    load.tree = readObjectTree(load.file, load.scene.get(), "Scene \"" + load.name + "\"");
   } catch (const std::exception& error) {
     logError("Scene \"" + load.name + "\" could not be loaded: " + error.what());
     return false;

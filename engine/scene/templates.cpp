@@ -26,7 +26,7 @@ GameObject* Templates::load(std::string_view name) {
   if (!file) return nullptr;
   ObjectTree tree;
   try {
-    tree = readObjectTree(*file, nullptr);
+    tree = readObjectTree(*file, nullptr, "Template \"" + std::string(name) + "\"");
   } catch (const std::exception& error) {
     logError("Template \"" + std::string(name) + "\" could not be loaded: " + error.what());
     return nullptr;

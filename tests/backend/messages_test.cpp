@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backend/net/messages.h"
+#include "tests/support/field_round_trip.h"
 
 namespace {
 
@@ -134,6 +135,17 @@ TEST(Messages, MatchFoundBytes) {
   EXPECT_FALSE(found->roomTree);
   EXPECT_EQ(found->seed, 0x12345678);
   EXPECT_EQ(encodeMessage(decoded), MATCH_FOUND_BYTES);
+}
+
+// The payloads' one declaration serves scene data too: through it and back, the same bytes.
+TEST(Messages, PayloadsThroughSceneDataKeepTheirBytes) {
+  NetPacket player = samplePlayerData();
+  const auto back = testing_support::fromFieldData<NetPlayer>(testing_support::toFieldData(*player.payload<NetPlayer>()));
+  EXPECT_EQ(encodeMessage(packet(NetMessage::PLAYER_DATA, back)), PLAYER_DATA_BYTES);
+  NetPacket found = sampleMatchFound();
+  const auto foundBack =
+      testing_support::fromFieldData<NetMatchFoundData>(testing_support::toFieldData(*found.payload<NetMatchFoundData>()));
+  EXPECT_EQ(encodeMessage(packet(NetMessage::SERVER_MATCH_FOUND, foundBack)), MATCH_FOUND_BYTES);
 }
 
 TEST(Messages, ShortMessages) {

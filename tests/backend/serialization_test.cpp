@@ -35,19 +35,19 @@ struct AllKinds {
 
   template <class V>
   void fields(V& v) {
-    v(flag);
-    v(byte);
-    v(u16);
-    v(i32);
-    v(u32);
-    v(i64);
-    v(f);
-    v(text);
-    v(numbers);
-    v(texts);
-    v(grid);
-    v(progress);
-    v(addedLater, CorvelVersion{});
+    v("flag", flag);
+    v("byte", byte);
+    v("u16", u16);
+    v("i32", i32);
+    v("u32", u32);
+    v("i64", i64);
+    v("f", f);
+    v("text", text);
+    v("numbers", numbers);
+    v("texts", texts);
+    v("grid", grid);
+    v("progress", progress);
+    v("addedLater", addedLater, CorvelVersion{});
   }
 };
 

@@ -177,7 +177,7 @@ TEST(RenderAnimator, ParametersLayersAndSpeed) {
           {{"name", "Appear"}, {"type", 9}}}},
         {"layers", {{{"name", "Base"}}, {{"name", "Male"}, {"weight", 0.0}}}}};
     struct NoReferences : FieldReadContext {
-      void resolveLater(const nlohmann::json&, std::function<void(Object*)>) override {}
+      void resolveLater(const nlohmann::json&, std::function<bool(Object*)>) override {}
     } context;
     componentType<Animator>().readFields(*animator, fields, context);
   });

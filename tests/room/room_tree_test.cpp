@@ -6,6 +6,7 @@
 
 #include "room/room_hash.h"
 #include "room/room_tree.h"
+#include "tests/support/field_round_trip.h"
 
 namespace {
 
@@ -99,6 +100,15 @@ TEST(RoomTree, SmallRoomBytes) {
   EXPECT_TRUE(drawer.children && drawer.children->empty());
   EXPECT_FALSE((*back->questLayers)[1]);  // the null layer keeps its index
   EXPECT_EQ(back->maxPoints, 300);
+}
+
+TEST(RoomTree, SceneDataAndBinaryShareOneDeclaration) {
+  const nlohmann::json data = testing_support::toFieldData(smallRoom());
+  EXPECT_EQ(data["maxPoints"], 300);
+  EXPECT_TRUE(data["roomSegs"][0]["children"].is_null());
+  EXPECT_EQ(data["roomSegs"][1]["children"][0]["children"], nlohmann::json::array());
+  EXPECT_TRUE(data["questLayers"][1].is_null());
+  EXPECT_EQ(Serialized<RoomTree>::write(testing_support::fromFieldData<RoomTree>(data)), SMALL_ROOM_BYTES);
 }
 
 TEST(RoomTree, RootChildrenNullOrEmpty) {
