@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/object/field.h"
+
 // The id of a segment, item, item part, heap, puzzle, powerup, condition or quest. An id may be
 // null (never set) or empty (`None`: the id of a room segment); only `isNone` treats the two alike.
 class PID {
@@ -107,3 +109,37 @@ struct RoomThemes {
       WITCH_HOUSE, DETECTIVE_OFFICE, EGYPTIAN_TEMPLE, PIRATE_SHIP, WESTERN_SALOON,
       CASTLE,      GARAGE,           SPACESHIP,       KITCHEN,     HOSPITAL};
 };
+
+// Ids in scene data are plain strings. An id the data leaves out, or writes as "" or null, reads
+// as `PID::None`, so scene data never holds a null id.
+namespace engine {
+
+template <>
+struct FieldTraits<PID> {
+  static void write(nlohmann::json& out, PID& value, FieldWriteContext&) { out = value.value(); }
+  static void read(const nlohmann::json& in, PID& value, FieldReadContext&) {
+    value = in.is_null() ? PID::None : PID(in.get<std::string>());
+  }
+  static void readAbsent(PID& value) { value = PID::None; }
+  static void remap(PID&, const ObjectRemap&) {}
+};
+
+template <>
+struct FieldTraits<PName> {
+  static void write(nlohmann::json& out, PName& value, FieldWriteContext&) { out = value.value; }
+  static void read(const nlohmann::json& in, PName& value, FieldReadContext&) {
+    value.value = in.is_null() ? std::string() : in.get<std::string>();
+  }
+  static void remap(PName&, const ObjectRemap&) {}
+};
+
+template <>
+struct FieldTraits<PCategory> {
+  static void write(nlohmann::json& out, PCategory& value, FieldWriteContext&) { out = value.value; }
+  static void read(const nlohmann::json& in, PCategory& value, FieldReadContext&) {
+    value.value = in.is_null() ? std::string() : in.get<std::string>();
+  }
+  static void remap(PCategory&, const ObjectRemap&) {}
+};
+
+}  // namespace engine
