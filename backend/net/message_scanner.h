@@ -44,11 +44,11 @@ class ScanSchema {
     ScanSchema& schema;
     std::vector<ScanNode::Field>& fields;
     template <class G>
-    void operator()(G&) {
+    void operator()(const char*, G&) {
       fields.push_back({schema.of<G>(), false});
     }
     template <class G>
-    void operator()(G&, CorvelVersion) {
+    void operator()(const char*, G&, CorvelVersion) {
       fields.push_back({schema.of<G>(), true});
     }
   };
