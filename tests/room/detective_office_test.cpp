@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object/instantiate.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
+#include "match/room.h"
+#include "room/collection_check.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+Room* loadTheme() {
+  if (!engine::SceneManager::loadScene("DetectiveOffice")) return nullptr;
+  for (engine::GameObject* root : engine::SceneManager::activeScene()->rootObjects()) {
+    if (Room* room = root->getComponent<Room>()) return room;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<std::string> names(const std::vector<engine::Ref<T>>& list) {
+  std::vector<std::string> out;
+  for (const auto& entry : list) out.push_back(entry ? entry->gameObject()->name() : "null");
+  return out;
+}
+
+Segment* segNamed(Room& room, const std::string& name) {
+  return Room::DEBUG_getSegWithName(room.roomCollection.segs, name);
+}
+
+TreeNode node(std::uint16_t segId, std::uint8_t parentSlotId, std::vector<std::optional<TreeNode>> children = {}) {
+  TreeNode n;
+  n.segId = segId;
+  n.parentSlotId = parentSlotId;
+  if (!children.empty()) n.children = std::move(children);
+  return n;
+}
+
+TreeRootNode root(std::uint8_t roomSlotId, std::uint16_t segId, std::vector<std::optional<TreeNode>> children = {}) {
+  TreeRootNode r;
+  r.roomSlotId = roomSlotId;
+  r.segId = segId;
+  if (!children.empty()) r.children = std::move(children);
+  return r;
+}
+
+// Templates: 0 Wall3, 1 Wall2, 2 Wall1, 3 Picture, 4 Door, 5 Desk, 6 Cabinet, 7 Drawer, 8 KeyBox,
+// 9 Magnifier, 10 Papers, 11 Clue. Room slots: 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right,
+// 6 High.
+RoomTree officeTree() {
+  RoomTree tree;
+  tree.roomSegs = std::vector<std::optional<TreeRootNode>>{
+      root(0, 4), root(4, 5, {node(7, 0, {node(8, 0)})}), root(1, 0, {node(10, 0)}),
+      root(5, 6, {node(9, 0)}), root(6, 3)};
+  tree.maxPoints = 30;
+  return tree;
+}
+
+}  // namespace
+
+TEST(DetectiveOffice, LoadsAndKeepsTheCollectionsInvariants) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  const RoomCollection& collection = room->roomCollection;
+  EXPECT_EQ(collection.theme, "DetectiveOffice");
+  EXPECT_EQ(checkRoomCollection(collection), std::nullopt);
+  EXPECT_EQ(names(collection.segs),
+            (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
+                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Drawer#segDrawer",
+                                      "KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall"}));
+  Segment* desk = segNamed(*room, "Desk#roomseg");
+  ASSERT_NE(desk, nullptr);
+  EXPECT_EQ(names(desk->slots), (std::vector<std::string>{"Drawer1#slotDrawer", "Drawer2#slotDrawer", "Drawer3#slotDrawer"}));
+  EXPECT_EQ(names(desk->slots[0]->enableSlots), std::vector<std::string>{"Drawer2#slotDrawer"});
+  const RoomData& size = collection.rooms.at(0);
+  EXPECT_EQ(names(size.roomSlots),
+            (std::vector<std::string>{"Left#roomslot", "Middle#roomslot", "Right#roomslot", "High#roomslot-hang"}));
+  EXPECT_EQ(names(size.roomSlots[0]->childSlots), (std::vector<std::string>{"LeftA#roomslot", "LeftB#roomslot"}));
+  EXPECT_EQ(flatRoomSlotsOf(size).size(), 7u);
+
+  // The groups are one object each, for their members and the collection.
+  Segment* drawer = segNamed(*room, "Drawer#segDrawer");
+  EXPECT_EQ(drawer->segGroup, collection.segGroups.at(3));
+  EXPECT_EQ(drawer->segGroup->segs.at(0).get(), drawer);
+  EXPECT_EQ(segNamed(*room, "KeyBox#segSmall")->pickupItem->id, PID("Key"));
+  EXPECT_EQ(segNamed(*room, "Door#roomsegdoor")->putItem->type, ItemType::Put);
+  EXPECT_EQ(desk->id, PID::None);  // absent in the file: a room segment
+
+  // Written and read again, the orders and the shares stay.
+  const nlohmann::json written = engine::writeObjectTree(engine::SceneManager::activeScene()->rootObjects());
+  engine::ObjectTree again = engine::readObjectTree(written, nullptr, "Scene \"again\"");
+  engine::activateObjectTree(again);
+  EXPECT_TRUE(engine::writeObjectTree(again.roots) == written);
+}
+
+TEST(DetectiveOffice, ACopyOfATemplatePointsIntoItselfAndSharesItsGroup) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  Segment* desk = segNamed(*room, "Desk#roomseg");
+  Segment* copy = engine::instantiate(desk);
+  ASSERT_NE(copy, desk);
+  EXPECT_EQ(copy->slots.at(0)->gameObject()->transform()->parent(), copy->transform());
+  EXPECT_EQ(copy->slots.at(0)->enableSlots.at(0).get(), copy->slots.at(1).get());
+  EXPECT_EQ(copy->slots.at(0)->seg.get(), copy);
+  EXPECT_EQ(copy->camAreas.at(0)->cameras.at(2)->transform()->parent(), copy->camAreas.at(0)->transform());
+  EXPECT_EQ(copy->segGroup, desk->segGroup);
+  EXPECT_EQ(room->roomCollection.segs.at(5).get(), desk);  // the collection keeps the template
+  EXPECT_EQ(copy->id, PID::None);
+}
+
+TEST(DetectiveOffice, TreesAreCheckedAgainstTheRealCollection) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void(RoomParams&)> change;
+    const char* problem;  // empty when valid
+  };
+  auto desk = [](RoomParams& p) -> TreeRootNode& { return *(*p.roomTree->roomSegs)[1]; };
+  const Case cases[] = {
+      {"as authored", [](RoomParams&) {}, ""},
+      {"powerup set 7 is no problem", [](RoomParams& p) { p.selectedColor = 7; }, ""},
+      {"no tree", [](RoomParams& p) { p.roomTree.reset(); }, "no room tree"},
+      {"seed -1", [](RoomParams& p) { p.seed = -1; }, "seed -1"},
+      {"drawer as a room segment", [&](RoomParams& p) { desk(p).segId = 7; }, "not a room segment"},
+      {"key box in a drawer slot", [&](RoomParams& p) { (*desk(p).children)[0]->segId = 8; }, "does not fit slot 0"},
+      {"desk slot 3", [&](RoomParams& p) { (*desk(p).children)[0]->parentSlotId = 3; }, "outside the 3 slots"},
+      {"room slot 7", [&](RoomParams& p) { desk(p).roomSlotId = 7; }, "outside the 7 room slots"},
+      {"template 12", [&](RoomParams& p) { desk(p).segId = 12; }, "outside the 12 templates"},
+      {"no door", [](RoomParams& p) { (*p.roomTree->roomSegs)[0]->roomSlotId = 2; }, "0 door segments"},
+  };
+  for (const Case& c : cases) {
+    RoomParams params;
+    params.roomTree = officeTree();
+    params.difficulty = 2;
+    params.roomGenProcedure = RoomGenProcedure::Room;
+    c.change(params);
+    const std::optional<std::string> problem = checkRoomHandOver(params, room->roomCollection);
+    if (std::string(c.problem).empty()) {
+      EXPECT_EQ(problem, std::nullopt) << c.what;
+    } else {
+      ASSERT_TRUE(problem) << c.what;
+      EXPECT_NE(problem->find(c.problem), std::string::npos) << c.what << ": " << *problem;
+    }
+  }
+}
+
+TEST(DetectiveOffice, TheCollectionCheckNamesTheFirstBrokenInvariant) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void(RoomCollection&)> change;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a pickup without its snapshot", [](RoomCollection& c) { c.snapshotItems.pop_back(); },
+       "no snapshot item shows the item Magnifier"},
+      {"a child slot with the wrong parent",
+       [](RoomCollection& c) { c.rooms[0].roomSlots[0]->childSlots[1]->parent = nullptr; }, "has parent null"},
+      {"a slot listed twice",
+       [](RoomCollection& c) { c.rooms[0].roomSlots.push_back(c.rooms[0].roomSlots[1]); }, "is listed twice"},
+      {"a slot that is no piece",
+       [](RoomCollection& c) { c.segs[5]->pieces.erase(c.segs[5]->pieces.begin()); }, "which pieces does not"},
+      {"a piece of another segment",
+       [](RoomCollection& c) { c.segs[0]->pieces.push_back(c.segs[5]->slots[0]); }, "is not below the segment"},
+      {"two places to put an item",
+       [](RoomCollection& c) {
+         Segment& door = *c.segs[4];
+         auto* second = door.gameObject()->addComponent<SegItem>();
+         second->type = ItemType::Put;
+         door.pieces.push_back(second);
+       },
+       "has 2 places to put an item"},
+  };
+  for (const Case& c : cases) {
+    engine::SceneManager::loadScene("DetectiveOffice");
+    for (engine::GameObject* root : engine::SceneManager::activeScene()->rootObjects()) {
+      if (Room* fresh = root->getComponent<Room>()) room = fresh;
+    }
+    c.change(room->roomCollection);
+    const std::optional<std::string> problem = checkRoomCollection(room->roomCollection);
+    ASSERT_TRUE(problem) << c.what;
+    EXPECT_NE(problem->find(c.problem), std::string::npos) << c.what << ": " << *problem;
+  }
+}
