@@ -145,6 +145,7 @@ TEST(CorvelLocalization, TranslateObjectWalksLabelsAndChildrenActiveOrNot) {
   engine::GameObject* hidden = engine::GameObject::create("hidden", root->transform());
   hidden->setActive(false);
   auto* rich = hidden->addComponent<engine::Text>();
+  rich->richText = true;
   rich->text = "<b>%hello%</b>";
   engine::GameObject::create("empty", root->transform());
   CorvelLocalization::translateObject(root->transform());
