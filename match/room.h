@@ -1,30 +1,74 @@
 #pragma once
 // The room controller: the component of every room scene that runs one match from the scene's
-// start to the match-end scene. One class spread over files by concern; this slice holds what
-// the room build needs first: the theme's collection and shared references (scene data), the
-// hand-over record, the generation context with the seed and room size, and the draws of a build.
+// start to the match-end scene. One class spread over files by concern:
 //
 //   room_generation.cpp   the generation context: initGen, its lookup tables and lookups
+//   room_puzzles.cpp      the puzzle contract's side of the room: event dispatch, the frame's
+//                         Update pass, a solved puzzle's reward, progress points
+//   room_puzzle_wiring.cpp  new segment copies, puzzle initialisation, the picture pool
+//   room_lookups.cpp      item heaps and the collection's display copies of items
+//   room_item_icons.cpp   an item model rendered into a texture
+//   room_inventory.cpp    the inventory operations puzzles need
+//   room_door.cpp         the door's locks
+//   room_touch.cpp        touch delivery to puzzles: the input step's touches, the hit query
+//   room_camera.cpp       the zoom stack, focus, camera links
+//   room_pieces.cpp       enablement of room pieces
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/analytics.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "framework/touch/touch_records.h"
+#include "framework/touch/touch_target_hits.h"
+#include "match/door_lock.h"
+#include "match/player.h"
 #include "room/collection_check.h"
 #include "room/generation.h"
 #include "room/room_content.h"
 #include "room/room_params.h"
 
+// A puzzle's difficulty and the range it is initialised for.
+struct PuzzleDifficulties {
+  int difficulty{};
+  int min{};
+  int max{};
+  bool operator==(const PuzzleDifficulties&) const = default;
+};
+
+struct CameraPose {
+  engine::Vector3 position;
+  engine::Quaternion rotation;
+};
+
 class Room : public engine::Component {
  public:
+  static constexpr int SCRIPTABLE_PROGRESS_POINTS = 8;
+
   std::unique_ptr<Generation> gen;  // while a room is built, else null
   static inline RoomParams roomParams;
   RoomCollection roomCollection;  // scene data
   engine::Ref<RoomShared> shared;  // scene data
   int seed{};           // the seed in use
   int roomDataIndex{};  // the chosen room size
+  Player player;
+  AnalyticLevelData analyticData;
+  // The placed segments in placement order; the frame's Update pass walks it last to first.
+  std::vector<engine::Ref<Segment>> segList;
+  engine::Ref<Segment> doorSeg;
+  std::shared_ptr<ModalScriptable> modalScriptable;  // the open penalty puzzle, or null
+  // The current gesture, or null; its first touch is the `input` puzzles see.
+  std::unique_ptr<TouchInteraction> touchInteraction;
+  engine::Ref<SegScriptable> scriptableInteractedWith;  // the puzzle holding the finger
+  // The one record every event hands a puzzle, refilled each time.
+  ScriptableUpdateInfo scriptableUpdateInfo;
+  // The room's picture pool, plain and bordered, ordered by grade; puzzles take pictures out.
+  TextureList svgTextures;
+  TextureList svgTexturesBorder;
+  std::vector<engine::Ref<SegAnimation>> autoplaySegAnims;
 
   template <class V>
   void fields(V& v) {
@@ -67,8 +111,142 @@ class Room : public engine::Component {
   static std::vector<PID> ownedPowerupsFromLevel(const engine::OrderedMap<PID, int>& levels);
   static int calculateRoomHash(const RoomTree& roomTree);
 
+  // Puzzles (room_puzzles.cpp).
+  // Delivers one event: fills the update record, calls the puzzle's `update` and, when that
+  // finished a puzzle that was open, `segPieceFinished` once. A puzzle the room never initialised
+  // gets nothing.
+  void scriptableDispatchEvent(SegScriptable* scriptable, ScriptableEvent scriptableEvent,
+                               const std::vector<engine::RaycastHit>& hits);
+  // The room's reaction to a finished piece; for a puzzle its reward: a door lock removed for the
+  // penalty puzzle, else the progress points and the analytics record; then the hint item the
+  // player carries for it is removed.
+  void segPieceFinished(SegPiece* piece);
+  static bool isSegPieceFinished(const SegPiece* piece, bool includeDoesNotFinish);
+  // The frame's Update pass: every open puzzle of `segList`, last segment first, with no hits.
+  void updateSegScriptables();
+  void increaseProgressPoints(int amount, bool lastKey, const std::string& DEBUG_pieceName);
+
+  // Wiring (room_puzzle_wiring.cpp).
+  // A new segment copy: its puzzle gets an empty missingItems list and a DEBUG_ScriptableSolve
+  // target, its put item hides until an item is put there, its autoplaying animations are listed.
+  void initSegShared(Segment* copy);
+  // The build's seeded draws while a room is being built, else the engine's global random.
+  RandomRange scriptableRandomRange();
+  void initScriptable(SegScriptable* s, int difficulty, int minDifficulty, int maxDifficulty, SegScriptable* copyOf);
+  // The same with the caller's record (its random source, range and copyOf): stores the
+  // difficulty, hands over the picture pool when the puzzle needs a picture, calls `init`, marks
+  // the puzzle initialised and shows its picture on the items it is missing.
+  void initScriptable(SegScriptable* s, int difficulty, ScriptableInitInfo& info);
+  // The statistics' range of the puzzle id, or (id, 0, 0).
+  PuzzleDifficultyRange getPuzzleDiffRange(const PID& id) const;
+  // -1 asks for the match's difficulty; the range is the statistics' narrowed by the puzzle's own.
+  PuzzleDifficulties getPuzzleDifficulties(const SegScriptable& s, int difficulty) const;
+  // Links the puzzle with its hint boards and initialises the board in the room, the zoomed copy
+  // (showing the board's secret) and then the puzzle.
+  void connectAndInitScriptableAndHint(SegScriptable* s, int difficulty, int min, int max, SegScriptable* hintOnScene,
+                                       SegScriptable* itemZoomHint);
+  // The same for a hint carried on a pick-up item: a copy of the item's zoom display object gets
+  // the zoomed board, is rendered into the inventory's ItemZoom and destroyed at once. Without a
+  // display object (or a board on the item) the error names the item and the copy is skipped.
+  void initScriptableWithHintItem(SegScriptable* s, int difficulty, int min, int max, SegItem* segItem);
+  // Refills the picture pool from the shared pictures, by ascending grade (equal grades in scene
+  // order).
+  void resetSvgTextures();
+  // The parts list itself of the puzzle's item heap; without one, the room's empty list (refilled
+  // empty on every call: never keep or fill it).
+  std::vector<PID>& getScriptablePutItemIds(const PID& id);
+  std::vector<PID>& getScriptablePutItemIds(const SegScriptable& s);
+  // The puzzle hints then the interaction hints whose board has the id.
+  std::vector<ScriptableHint> getScriptableHintsFor(const PID& id) const;
+  std::vector<ScriptableHint> getScriptableHintsFor(const SegScriptable& s) const;
+  // The door key's heap: the door segment's put item's, else the first of the segments in its
+  // slots, depth-first; null (an error) when the door leads to none.
+  const ItemHeap* getDoorSegHeap() const;
+  // A data check for the authoring tools: one log line per statistics id the collection lacks.
+  void validatePuzzleStatsIds() const;
+
+  // Lookups (room_lookups.cpp); null or None when nothing matches.
+  const ItemHeap* getItemHeap(const PID& id) const;
+  static const ItemHeap* getItemHeap(const std::vector<ItemHeap>& heaps, const PID& id);
+  PID getItemHeapId(const PID& id) const;
+  SnapshotItem* getSnapshotItem(const PID& id) const;
+  SnapshotZoomItem* getSnapshotZoomItem(const PID& id) const;
+
+  // Renders a copy of the object alone on the item layer through a temporary orthographic
+  // camera into a new texture (room_item_icons.cpp). `grayscaleFactor` has no effect.
+  std::shared_ptr<engine::RenderTexture> renderTextureForItem(engine::GameObject* itemGO, int width, int height,
+                                                              float grayscaleFactor, float orthographicSize);
+
+  // Inventory (room_inventory.cpp).
+  void removeHintItemFor(const SegScriptable* scriptable);
+  void removeFromInventory(const std::shared_ptr<Item>& item, bool destroyImmediate);
+
+  // The door's locks (room_door.cpp): those below the door segment's active objects, by number.
+  std::vector<DoorLock*> getDoorLocks() const;
+  // Puts out the highest lit lock; the door opens again when that was the first.
+  void removeDoorLock();
+  // Locked: the door's DoorLock targets take touches and its Zoom targets do not; open: the other
+  // way round. Other targets are left alone.
+  void setDoorLockCollider(bool enabled);
+
+  // Touches (room_touch.cpp).
+  // The input step's touches: TouchInput.query into the gesture, new fingers to touchDown, then
+  // touchMove, released fingers to touchUp; a gesture whose first finger began over UI stays inert.
+  void handleTouches();
+  void touchDown(const ExTouchRef& touch);
+  void touchMove();
+  void touchUp(const ExTouchRef& touch);
+  // The puzzle holding the finger gets TouchInterrupt and lets it go.
+  void interruptDragAction();
+  // Ends the running gesture at once.
+  void interruptTouchAction();
+  // What lies under a screen point, nearest first: the room's one reused list. A radius at or
+  // below 0 is chosen: while zoomed, a sphere that covers a tenth of the shorter screen side at
+  // the nearest piece of the zoomed area; else 0.1.
+  const std::vector<TouchTargetHit>& getTouchTargetHits(const engine::Vector2& pos, bool sphereCast,
+                                                        float sphereRadiusOverride);
+  bool isValidTTAction(const TouchTarget* tt, TTAction action, std::initializer_list<TTAction> ignored) const;
+  static float getPinchRelDistance(const engine::Vector2& pos1, const engine::Vector2& pos2);
+  static float pixelSizeAndDistanceToDiameter(const engine::Camera& camera, float pixelSize, float distance);
+
+  // Camera (room_camera.cpp).
+  bool isCamZoomed() const;
+  SegCamArea* getZoomedCamArea() const;
+  static SegScriptable* getScriptableInCamArea(const SegCamArea& camArea);
+  // The first of the area's links that is enabled, or null.
+  SegCamArea* getFirstCameraLink(const SegCamArea& camArea) const;
+  // The other camera area of the segment that lists `camArea` among its links, else the one on
+  // the segment's slot object when it does, else null.
+  SegCamArea* getCamAreaThatLinksTo(const SegCamArea& camArea) const;
+  // The middle pose of the area's rail: the middle camera, or halfway between the middle two.
+  static CameraPose getScrollableCamMidPosRot(const SegCamArea& camArea);
+  // Pushes a zoom level (the pose to return to, the asked and the shown area) and moves the focus
+  // to the shown area's puzzle.
+  void zoomCameraTo(const engine::Vector3& position, const engine::Quaternion& rotation, SegCamArea* hitCamArea,
+                    SegCamArea* zoomCamArea, float relDuration);
+  // Pops a level: its puzzle loses the focus, the level below gets it back.
+  void zoomCameraOut(float relDuration);
+  // Reopens the current level on the area that now applies to it (a link became enabled), or
+  // leaves it.
+  void syncZoomedCamera();
+
+  // Enablement (room_pieces.cpp).
+  static bool checkCounters(const SegPiece& pieceToCheck);
+  static SegPiece* getParentEnablementPiece(const SegPiece& piece);
+  static bool isPieceSwitchableSegAnim(const SegPiece* piece);
+  bool isSegPieceEnabled(const SegPiece* piece) const;
+  bool wasSegPieceEnabled(const SegPiece* piece) const;
+
  private:
+  bool puzzleTouchesOpen() const;
+  // TouchMove or TouchUp to the puzzle holding the finger: its hits (ray, then sphere for a
+  // puzzle that accepts it) without its solve targets, sent even when empty.
+  void deliverHeldTouch(ScriptableEvent scriptableEvent);
   void createLookupTables();
   void sortSegGroups();
+
+  TouchTargetHits touchTargetHits_;
+  std::vector<engine::RaycastHit> puzzleHits_;
+  std::vector<PID> noPutItemIds_;
 };
 ENGINE_REGISTER_COMPONENT(Room)

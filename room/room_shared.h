@@ -17,15 +17,55 @@
 #include "framework/localization/font_swap.h"
 #include "room/room_collection.h"
 
-// The puzzle statistics asset; the room build reads only the difficulty ranges (the generator's
-// tables join it with the generator).
-class PuzzleStats : public engine::Asset {
- public:
-  std::vector<PuzzleDifficultyRange> puzzlesDifficultyRanges;
+struct PuzzleProbability {
+  std::string id;
+  int difficulty{};
+  float value{};  // weight in percent
 
   template <class V>
   void fields(V& v) {
+    v("id", id);
+    v("difficulty", difficulty);
+    v("value", value);
+  }
+};
+
+struct PuzzleProbabilities {
+  std::vector<PuzzleProbability> list;
+
+  template <class V>
+  void fields(V& v) {
+    v("list", list);
+  }
+};
+
+// Seconds a puzzle takes at a difficulty.
+struct PuzzleTime {
+  std::string id;
+  int difficulty{};
+  float value{};
+
+  template <class V>
+  void fields(V& v) {
+    v("id", id);
+    v("difficulty", difficulty);
+    v("value", value);
+  }
+};
+
+// The puzzle statistics asset. The room build reads the difficulty ranges; the tables the
+// generator alone reads join them with the generator.
+class PuzzleStats : public engine::Asset {
+ public:
+  std::vector<PuzzleProbabilities> probabilities;  // per room difficulty
+  std::vector<PuzzleDifficultyRange> puzzlesDifficultyRanges;
+  std::vector<PuzzleTime> times;
+
+  template <class V>
+  void fields(V& v) {
+    v("probabilities", probabilities);
     v("puzzlesDifficultyRanges", puzzlesDifficultyRanges);
+    v("times", times);
   }
 };
 

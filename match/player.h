@@ -1,0 +1,75 @@
+#pragma once
+// The local player of a room and the records it carries: the camera with its zoom stack, the
+// inventory (item slots, the part counts of the room's item heaps, the zoomable hint pictures)
+// and the progress points. Plain records made by the room's start-up; the room's operations in
+// match/room_*.cpp act on them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/object/object.h"
+#include "engine/ordered_map.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "room/pid.h"
+#include "room/room_params.h"
+
+class SegScriptable;
+class SegCamArea;
+class Segment;
+
+// One zoom level: the pose to return to, the camera area that was asked for and the one shown
+// (the asked one, or its first enabled link).
+struct CameraSnapshot {
+  engine::Vector3 prevPos;
+  engine::Quaternion prevRot;
+  engine::Ref<SegCamArea> hitCamArea;
+  engine::Ref<SegCamArea> zoomedCamArea;
+};
+
+struct CameraState {
+  // One entry per zoom level, the last one is the current level; empty on the room overview.
+  std::vector<CameraSnapshot> stack;
+  float missingItemsTargetAlpha = 0.0f;
+  // The room segment in whose region the camera is zoomed; null on the overview.
+  engine::Ref<Segment> zoomedRoomSeg;
+};
+
+// A zoomable hint picture of an item: the hint board it shows (its `hintFor` names the puzzle
+// the hint serves), rendered once by the build.
+struct ItemZoom {
+  PID itemId;
+  std::shared_ptr<engine::Texture> texture;
+  engine::Ref<SegScriptable> scriptable;
+};
+
+// One inventory slot: a whole item, a heap of parts (None marks a part not yet collected) or a
+// powerup.
+struct Item {
+  PID id;
+  std::vector<PID> partsIds;
+  std::shared_ptr<ItemZoom> zoom;  // its hint view, or null
+};
+
+struct Inventory {
+  static constexpr int ITEM_CAPACITY = 6;
+  static constexpr int POWERUP_CAPACITY = 4;
+
+  std::vector<std::shared_ptr<Item>> items;     // slot order
+  std::vector<std::shared_ptr<Item>> powerups;  // slot order
+  int zoomed = -1;
+  // Heap id -> the number of its parts; insertion order is read.
+  engine::OrderedMap<std::string, int> itemHeapCounts;
+  std::vector<std::shared_ptr<ItemZoom>> itemZooms;
+};
+
+struct Player {
+  engine::Ref<engine::Camera> camera;
+  engine::Ref<engine::Camera> modalCamera;
+  Inventory inventory;
+  CameraState camState;
+  RoomProgress progress;
+  bool hasLastKey = false;
+};

@@ -1,0 +1,65 @@
+// The puzzle contract's side of the room: the dispatch of one event to a puzzle in four steps, the
+// frame's Update pass over the room's puzzles, what finishing a puzzle gives the player, and the
+// progress points. Only the dispatch calls segPieceFinished for a puzzle; a puzzle reports success
+// by setting `finished` inside its `update`.
+#include "engine/log.h"
+#include "match/room.h"
+
+void Room::scriptableDispatchEvent(SegScriptable* scriptable, ScriptableEvent scriptableEvent,
+                                   const std::vector<engine::RaycastHit>& hits) {
+  if (!scriptable || !scriptable->initialized) return;
+  // 1. Open before the call: neither finished nor counted as done.
+  const bool wasOpen = !isSegPieceFinished(scriptable, true);
+  // 2. The one record, refilled.
+  ScriptableUpdateInfo& info = scriptableUpdateInfo;
+  info.e = scriptableEvent;
+  info.hits.assign(hits.begin(), hits.end());
+  info.input = touchInteraction ? touchInteraction->firstTouch : nullptr;
+  info.camera = player.camera.get();
+  if (RoomShared* roomShared = shared.get()) {
+    info.prefabs = &roomShared->scriptablePrefabs;
+    info.audioLib = roomShared->audioLib.get();
+  }
+  // 3.
+  scriptable->update(info);
+  // 4. Finished by this call: the room reacts once.
+  if (wasOpen && isSegPieceFinished(scriptable, true)) segPieceFinished(scriptable);
+}
+
+void Room::segPieceFinished(SegPiece* piece) {
+  if (!piece) return;
+  piece->finished = true;
+  if (auto* scriptable = dynamic_cast<SegScriptable*>(piece)) {
+    if (modalScriptable && modalScriptable->scriptable.get() == scriptable) {
+      // The penalty puzzle opens a lock and gives no points.
+      removeDoorLock();
+    } else {
+      increaseProgressPoints(SCRIPTABLE_PROGRESS_POINTS, false, "scriptable: " + scriptable->gameObject()->name());
+      analyticData.solvedPuzzles.emplace_back(scriptable->id.value(), scriptable->difficulty);
+    }
+    removeHintItemFor(scriptable);
+  }
+}
+
+bool Room::isSegPieceFinished(const SegPiece* piece, bool includeDoesNotFinish) {
+  return piece->finished || (includeDoesNotFinish && piece->doesNotFinish);
+}
+
+void Room::updateSegScriptables() {
+  static const std::vector<engine::RaycastHit> noHits;
+  // By index: a reaction may add segments to the list.
+  for (std::size_t i = segList.size(); i-- > 0;) {
+    if (i >= segList.size()) continue;
+    Segment* seg = segList[i].get();
+    SegScriptable* scriptable = seg ? seg->scriptable.get() : nullptr;
+    if (scriptable && !isSegPieceFinished(scriptable, true)) {
+      scriptableDispatchEvent(scriptable, ScriptableEvent::Update, noHits);
+    }
+  }
+}
+
+void Room::increaseProgressPoints(int amount, bool lastKey, const std::string& DEBUG_pieceName) {
+  player.progress.points += amount;
+  if (lastKey) player.hasLastKey = true;
+  engine::log("Progress points: " + std::to_string(player.progress.points) + " (" + DEBUG_pieceName + ")");
+}
