@@ -196,9 +196,14 @@ std::vector<ScriptableHint> Room::getScriptableHintsFor(const SegScriptable& s) 
 
 const ItemHeap* Room::getDoorSegHeap() const {
   // The put item of the door, else the first found in the segments of its slots, depth-first.
-  auto findPutItem = [this](auto&& self, const Segment* seg) -> const ItemHeap* {
+  std::vector<std::string> unknown;  // put items no heap holds
+  auto findPutItem = [&](auto&& self, const Segment* seg) -> const ItemHeap* {
     if (!seg) return nullptr;
-    if (const SegItem* putItem = seg->putItem.get()) return getItemHeap(putItem->id);
+    if (const SegItem* putItem = seg->putItem.get()) {
+      const ItemHeap* heap = getItemHeap(putItem->id);
+      if (!heap) unknown.push_back("'" + putItem->id.value() + "'");
+      return heap;
+    }
     for (const engine::Ref<SegSlot>& slot : seg->slots) {
       if (!slot) continue;
       if (const ItemHeap* heap = self(self, slot->assignedSeg.get())) return heap;
@@ -206,7 +211,11 @@ const ItemHeap* Room::getDoorSegHeap() const {
     return nullptr;
   };
   const ItemHeap* heap = findPutItem(findPutItem, doorSeg.get());
-  if (!heap) engine::logError("getDoorSegHeap: the door leads to no put item of a known heap");
+  if (!heap) {
+    std::string named;
+    for (const std::string& id : unknown) named += (named.empty() ? " (put items of no heap: " : ", ") + id;
+    engine::logError("getDoorSegHeap: the door leads to no put item of a known heap" + (named.empty() ? "" : named + ")"));
+  }
   return heap;
 }
 

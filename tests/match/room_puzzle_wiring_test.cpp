@@ -266,10 +266,12 @@ TEST(RoomPuzzleWiring, PutItemsHintsAndTheDoorKeyHeap) {
   const ItemHeap* heap = w.room->getDoorSegHeap();
   ASSERT_NE(heap, nullptr);
   EXPECT_EQ(heap->id, PID("Coin"));
-  w.room->doorSeg = segment("Plain", nullptr);
+  Segment* plain = segment("Plain", nullptr);
+  slotWith(plain, segment("Lost", "Marble"));
+  w.room->doorSeg = plain;
   testing_support::LogCapture log;
   EXPECT_EQ(w.room->getDoorSegHeap(), nullptr);
-  EXPECT_TRUE(log.contains("no put item", engine::LogLevel::Error));
+  EXPECT_TRUE(log.contains("no put item of a known heap (put items of no heap: 'Marble')", engine::LogLevel::Error));
 }
 
 TEST(RoomPuzzleWiring, ANewCopyGetsItsSolveTargetHidesItsPutItemAndListsAutoplayAnimations) {

@@ -8,6 +8,7 @@
 
 #include "engine/object/builder.h"
 #include "engine/render/renderer.h"
+#include "engine/time.h"
 #include "match/room.h"
 #include "tests/support/probe_puzzle.h"
 #include "tests/support/puzzle_harness.h"
@@ -53,6 +54,7 @@ TEST(RoomPuzzles, AFinishInUpdateIsRewardedOnceInThatFrame) {
   EXPECT_FALSE(probe.finished);
   EXPECT_EQ(h.solvedCount(), 0);
 
+  EXPECT_EQ(h.sounds(), (std::vector<std::string>{"lockButton", "lockButton", "lockButton"}));
   h.frames(1);
   EXPECT_TRUE(probe.finished);
   EXPECT_EQ(h.solvedCount(), 1);
@@ -70,6 +72,29 @@ TEST(RoomPuzzles, AFinishInUpdateIsRewardedOnceInThatFrame) {
   EXPECT_EQ(probe.count(ScriptableEvent::Update), updates + 1);
   EXPECT_EQ(h.solvedCount(), 1);
   EXPECT_EQ(room.player.progress.points, 8);
+}
+
+TEST(PuzzleHarness, HoldsTheFingerAcrossFramesAndStepsGameTime) {
+  PuzzleHarness h(buildProbePuzzle("Probe", 2)->gameObject());
+  testing_support::RecordingRandomRange draws(2);
+  h.init(draws.binding());
+  auto& probe = h.puzzle<ProbePuzzle>();
+  const float start = engine::Time::time();
+  h.down(button(probe, 0));
+  h.seconds(0.5f);
+  EXPECT_GE(engine::Time::time() - start, 0.5f);
+  const int frames = probe.count(ScriptableEvent::Update);
+  EXPECT_NEAR(frames, 30, 1);
+  // A TouchMove each frame while the finger is down, on the button it rests on.
+  EXPECT_EQ(probe.count(ScriptableEvent::TouchMove), frames);
+  EXPECT_EQ(probe.received.back().e, ScriptableEvent::Update);
+  h.move(button(probe, 1));
+  EXPECT_EQ(probe.received.back().hits.size(), 1u);
+  EXPECT_EQ(probe.received.back().hits[0].collider->gameObject(), button(probe, 1));
+  h.interrupt();
+  EXPECT_EQ(probe.received.back().e, ScriptableEvent::TouchInterrupt);
+  h.frames(2);
+  EXPECT_EQ(probe.count(ScriptableEvent::TouchMove), frames + 1);
 }
 
 TEST(RoomPuzzles, UpdatePassWalksTheSegmentListLastToFirstAndSkipsDonePuzzles) {

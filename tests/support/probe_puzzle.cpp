@@ -6,6 +6,7 @@
 
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "framework/audio/corvel_audio.h"
 #include "framework/touch/touch_target.h"
 #include "room/utility.h"
 
@@ -55,7 +56,9 @@ void ProbePuzzle::update(ScriptableUpdateInfo& info) {
   if (info.e == ScriptableEvent::TouchDown && !info.hits.empty()) {
     engine::GameObject* hit = info.hits.front().collider->gameObject();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-      if (buttons[i].get() == hit) board.press(static_cast<int>(i));
+      if (buttons[i].get() != hit) continue;
+      board.press(static_cast<int>(i));
+      if (info.audioLib) CorvelAudio::play2D(info.audioLib->lockButton, 0.0f);
     }
   }
   if (info.e == ScriptableEvent::Update && board.isSolved()) finished = true;

@@ -5,7 +5,8 @@
 // ProbeBoard is the rules: n buttons to press in a secret order drawn by `levelGenerator` through
 // the given RandomRange only (one shuffle draw per button); a wrong press starts the order again.
 // No objects, no touches. ProbePuzzle is the glue: its children "button0" ... are Interaction
-// touch targets; a TouchDown presses the button of its first hit; `update` sets `finished` from
+// touch targets; a TouchDown presses the button of its first hit (with the room's "lockButton"
+// sound); `update` sets `finished` from
 // the board's win test when the event is Update. It records every event it gets, so a test sees
 // what the room delivered.
 #include <string>
