@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/object/instantiate.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scene_file.h"
 #include "framework/touch/touch_records.h"
 #include "framework/touch/touch_target.h"
+#include "room/room_content.h"
 
 using engine::BoxCollider;
 using engine::GameObject;
@@ -105,6 +108,40 @@ TEST(TouchTarget, FindAndRemoveStopsAtTheFirstMatchEvenWhenItIsRemovedAlready) {
   EXPECT_TRUE(zoom->enabled() && later->enabled());
   TouchTarget::findAndRemoveIfExists(go, TTAction::Zoom);
   EXPECT_FALSE(zoom->enabled());
+}
+
+TEST(TouchTarget, SceneDataKeepsItsSegmentAndPieceThroughWritesAndCopies) {
+  GameObject* desk = GameObject::create("Desk#roomseg");
+  auto* seg = desk->addComponent<Segment>();
+  GameObject* areaObject = GameObject::create("DeskArea", desk->transform());
+  auto* area = areaObject->addComponent<SegCamArea>();
+  area->seg = seg;
+  area->tt = TouchTarget::add(areaObject, TTAction::Zoom, seg, area);
+  seg->camAreas.push_back(area);
+
+  // Written and read again: the target leads to the read segment and area, which leads back.
+  const nlohmann::json written = engine::writeObjectTree({desk});
+  engine::ObjectTree again = engine::readObjectTree(written, nullptr, "Object tree \"again\"");
+  ASSERT_EQ(again.roots.size(), 1u);
+  engine::activateObjectTree(again);
+  auto* readSeg = again.roots[0]->getComponent<Segment>();
+  ASSERT_TRUE(readSeg && readSeg->camAreas.size() == 1u);
+  SegCamArea* readArea = readSeg->camAreas[0].get();
+  ASSERT_TRUE(readArea->tt);
+  EXPECT_EQ(readArea->tt->action, TTAction::Zoom);
+  EXPECT_EQ(readArea->tt->seg.get(), readSeg);
+  EXPECT_EQ(readArea->tt->piece.get(), readArea);
+  EXPECT_EQ(readArea->tt->ttCollider->tt, readArea->tt);
+  EXPECT_TRUE(engine::writeObjectTree(again.roots) == written);
+
+  // A copy of the segment points its target into itself; a target outside keeps its segment.
+  GameObject* door = GameObject::create("Door");
+  TouchTarget* outside = TouchTarget::add(door, TTAction::Exit, seg, nullptr);
+  auto* copy = engine::instantiate(seg);
+  EXPECT_EQ(copy->camAreas.at(0)->tt->seg.get(), copy);
+  EXPECT_EQ(copy->camAreas.at(0)->tt->piece.get(), copy->camAreas.at(0).get());
+  EXPECT_EQ(outside->seg.get(), seg);
+  EXPECT_EQ(outside->piece.get(), nullptr);
 }
 
 TEST(TTHitComparer, SortsNearestFirstAndKeepsTheQueryOrderOfEqualDistances) {
