@@ -25,31 +25,29 @@ void AnimatedTransform::animateTransform(engine::Transform& transform, float tim
     timeline.lastLookupCache = 0;
     a = 0;
   }
-  // A time before the first keyframe holds the first keyframe.
-  Vector3 position = frames[0].position;
-  Quaternion rotation = frames[0].rotation;
-  Vector3 scale = frames[0].scale;
-  // The scan runs to the end: the last keyframe at or before `time` decides.
+  // The scan runs to the end: the last keyframe at or before `time` decides. Only that one is
+  // sampled, and only in the parts the flags write.
+  int from = -1;
   for (int i = a; i <= last; ++i) {
-    const Frame& from = frames[i];
-    if (!(time >= from.timestamp)) continue;
-    const int n = std::min(i + 1, last);
-    if (n == i) {
-      position = from.position;
-      rotation = from.rotation;
-      scale = from.scale;
-    } else {
-      const Frame& to = frames[n];
-      const float t = (time - from.timestamp) / (to.timestamp - from.timestamp);
-      position = Vector3::lerp(from.position, to.position, t);
-      rotation = Quaternion::lerp(from.rotation, to.rotation, t);
-      scale = Vector3::lerp(from.scale, to.scale, t);
-    }
-    timeline.lastLookupCache = i;
+    if (time >= frames[i].timestamp) from = i;
   }
-  if (flags & FLAG_POSITION) transform.setLocalPosition(position);
-  if (flags & FLAG_ROTATION) transform.setLocalRotation(rotation);
-  if (flags & FLAG_SCALE) transform.setLocalScale(scale);
+  if (from >= 0) {
+    timeline.lastLookupCache = from;
+  } else {
+    from = 0;  // a time before the first keyframe holds the first keyframe
+  }
+  const Frame& key = frames[from];
+  const int n = std::min(from + 1, last);
+  const bool between = n != from && time >= key.timestamp;
+  const Frame& next = frames[n];
+  const float t = between ? (time - key.timestamp) / (next.timestamp - key.timestamp) : 0.0f;
+  if (flags & FLAG_POSITION) {
+    transform.setLocalPosition(between ? Vector3::lerp(key.position, next.position, t) : key.position);
+  }
+  if (flags & FLAG_ROTATION) {
+    transform.setLocalRotation(between ? Quaternion::lerp(key.rotation, next.rotation, t) : key.rotation);
+  }
+  if (flags & FLAG_SCALE) transform.setLocalScale(between ? Vector3::lerp(key.scale, next.scale, t) : key.scale);
 }
 
 bool AnimatedTransform::hasHotspots(const AnimatedTransform& anim) {
