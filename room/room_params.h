@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/save/player_data.h"
 #include "engine/ordered_map.h"
 #include "room/pid.h"
 #include "room/room_tree.h"
@@ -27,6 +28,7 @@ struct RoomParams {
   RoomGenProcedure roomGenProcedure{};
   std::string scriptableName;  // the debug puzzle test room's puzzle id; "None" builds none
   std::string segName;         // the debug segment test room's segment
+  std::optional<PlayerDataPackage> botItems;  // a bot opponent's look; none for a human opponent
   std::string botName;
 };
 

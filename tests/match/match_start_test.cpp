@@ -24,6 +24,7 @@ TEST(MatchStart, SetRoomParamsCopiesTheMatchAndSharesTheLevelTables) {
   MatchStart::setMatchStartParams(found(1), std::nullopt, true);
   EXPECT_EQ(MatchStart::matchStartParams.playTheme, "DetectiveOffice");
   Room::roomParams.segName = "kept";
+  Room::roomParams.botItems = PlayerDataPackage{{3, 7}, {1, 2}, true};
   auto own = std::make_shared<PowerupLevels>(PowerupLevels{{PowerupIds::Fire, 2}});
   auto opponent = std::make_shared<PowerupLevels>();
   MatchStart::setRoomParams(own, opponent);
@@ -36,7 +37,9 @@ TEST(MatchStart, SetRoomParamsCopiesTheMatchAndSharesTheLevelTables) {
   EXPECT_EQ(room.roomTree->maxPoints, 30);
   EXPECT_EQ(room.ownedPowerups, own);  // the same table, not a copy
   EXPECT_EQ(room.opponentOwnedPowerups, opponent);
-  EXPECT_EQ(room.segName, "kept");
+  EXPECT_EQ(room.segName, "kept");  // the fields it does not fill stay as they are
+  ASSERT_TRUE(room.botItems);
+  EXPECT_EQ(room.botItems->itemsEquiped, (std::vector<int32_t>{3, 7}));
   EXPECT_FALSE(MatchStart::isMultiplayer);
 
   MatchStart::setRoomParamsForTutorial();
