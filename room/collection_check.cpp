@@ -159,6 +159,10 @@ std::optional<std::string> checkRoomCollection(const RoomCollection& collection)
     if (!seg) return "segs[" + std::to_string(i) + "] is missing";
     if (auto problem = checkSegment(collection, *seg)) return problem;
   }
+  // Builds choose among exactly three sizes by difficulty; any other count builds size 0 only.
+  if (collection.rooms.size() != 1 && collection.rooms.size() != 3) {
+    return "the collection has " + std::to_string(collection.rooms.size()) + " room sizes, not one or three";
+  }
   for (std::size_t i = 0; i < collection.rooms.size(); ++i) {
     if (auto problem = checkSlots(collection.rooms[i], i)) return problem;
   }

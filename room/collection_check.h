@@ -47,5 +47,5 @@ std::optional<std::string> checkRoomHandOver(const RoomParams& params, const Roo
 // The invariants builds rely on: one pickup item, one put item and one puzzle per segment at most;
 // every piece below its segment's root object and every kind list within `pieces`; each child
 // slot's `parent` the slot whose `childSlots` hold it, no slot listed twice and no cycle; and a
-// snapshot item for every pickup item. The first problem, or nothing.
+// snapshot item for every pickup item; one room size or three. The first problem, or nothing.
 std::optional<std::string> checkRoomCollection(const RoomCollection& collection);

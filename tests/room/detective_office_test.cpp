@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "engine/scene/scene_file.h"
 #include "match/room.h"
 #include "room/collection_check.h"
+#include "servers/match/room_library.h"
 #include "tests/support/log_capture.h"
+#include "tools/room_trees/authored_trees.h"
 
 namespace {
 
@@ -25,6 +29,12 @@ template <class T>
 std::vector<std::string> names(const std::vector<engine::Ref<T>>& list) {
   std::vector<std::string> out;
   for (const auto& entry : list) out.push_back(entry ? entry->gameObject()->name() : "null");
+  return out;
+}
+
+std::vector<std::string> flatNames(const RoomData& size) {
+  std::vector<std::string> out;
+  for (const RoomSlot* slot : flatRoomSlotsOf(size)) out.push_back(slot->gameObject()->name());
   return out;
 }
 
@@ -81,6 +91,19 @@ TEST(DetectiveOffice, LoadsAndKeepsTheCollectionsInvariants) {
             (std::vector<std::string>{"Left#roomslot", "Middle#roomslot", "Right#roomslot", "High#roomslot-hang"}));
   EXPECT_EQ(names(size.roomSlots[0]->childSlots), (std::vector<std::string>{"LeftA#roomslot", "LeftB#roomslot"}));
   EXPECT_EQ(flatRoomSlotsOf(size).size(), 7u);
+  // Three sizes, so the difficulty chooses; each child follows its parent, depth first.
+  ASSERT_EQ(collection.rooms.size(), 3u);
+  EXPECT_EQ(flatNames(collection.rooms[1]),
+            (std::vector<std::string>{"Door#roomslotdoor", "Left#roomslot", "LeftA#roomslot", "LeftB#roomslot",
+                                      "Middle#roomslot", "Right#roomslot", "RightA#roomslot", "RightB#roomslot",
+                                      "High#roomslot-hang", "HighRight#roomslot-hang"}));
+  EXPECT_EQ(flatNames(collection.rooms[2]),
+            (std::vector<std::string>{"Door#roomslotdoor", "FarLeft#roomslot", "Left#roomslot", "LeftA#roomslot",
+                                      "LeftA1#roomslot", "LeftA2#roomslot", "LeftB#roomslot", "Middle#roomslot",
+                                      "Right#roomslot", "RightA#roomslot", "RightB#roomslot", "FarRight#roomslot",
+                                      "HighLeft#roomslot-hang", "High#roomslot-hang", "HighRight#roomslot-hang"}));
+  EXPECT_EQ(collection.rooms[2].roomSlots[1]->childSlots[0]->childSlots[1]->parent,
+            collection.rooms[2].roomSlots[1]->childSlots[0]);
 
   // The groups are one object each, for their members and the collection.
   Segment* drawer = segNamed(*room, "Drawer#segDrawer");
@@ -176,6 +199,7 @@ TEST(DetectiveOffice, TheCollectionCheckNamesTheFirstBrokenInvariant) {
          door.pieces.push_back(second);
        },
        "has 2 places to put an item"},
+      {"two room sizes", [](RoomCollection& c) { c.rooms.pop_back(); }, "has 2 room sizes, not one or three"},
   };
   for (const Case& c : cases) {
     engine::SceneManager::loadScene("DetectiveOffice");
@@ -187,4 +211,61 @@ TEST(DetectiveOffice, TheCollectionCheckNamesTheFirstBrokenInvariant) {
     ASSERT_TRUE(problem) << c.what;
     EXPECT_NE(problem->find(c.problem), std::string::npos) << c.what << ": " << *problem;
   }
+}
+
+TEST(DetectiveOffice, TheDifficultyChoosesTheSizeAndOnlyItsLayoutStaysActive) {
+  const std::pair<int, int> cases[] = {{1, 0}, {3, 0}, {4, 1}, {6, 1}, {7, 2}, {12, 2}};
+  for (auto [difficulty, index] : cases) {
+    Room* room = loadTheme();
+    ASSERT_NE(room, nullptr);
+    Room::roomParams = RoomParams();
+    Room::roomParams.difficulty = difficulty;
+    Room::roomParams.roomGenProcedure = RoomGenProcedure::Room;
+    ASSERT_TRUE(room->initGen());
+    EXPECT_EQ(room->roomDataIndex, index) << difficulty;
+    EXPECT_EQ(room->gen->allRoomSlots, &room->roomCollection.rooms[static_cast<std::size_t>(index)].roomSlots);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(room->roomCollection.rooms[i].rootTransform->activeSelf(), static_cast<int>(i) == index) << difficulty;
+    }
+  }
+}
+
+// The match server's trees are the authored ones, and each fits its theme's collection in the
+// room size its difficulty chooses.
+TEST(DetectiveOffice, EveryTreeTheMatchServerHandsOutFitsItsTheme) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(QUORVIA_DATA_ROOT) / "rooms";
+  std::set<std::string> authoredFiles;
+  for (const AuthoredTree& authored : authoredRoomTrees()) {
+    authoredFiles.insert(authored.file);
+    std::optional<RoomTree> onDisk = Serialized<RoomTree>::readFile(folder / authored.file);
+    ASSERT_TRUE(onDisk) << authored.file << ": run quorvia-room-trees to write it";
+    EXPECT_EQ(Serialized<RoomTree>::write(*onDisk), Serialized<RoomTree>::write(authored.tree))
+        << authored.file << ": run quorvia-room-trees to write it again";
+  }
+
+  std::string error;
+  std::optional<RoomLibrary> library = RoomLibrary::load(folder, error);
+  ASSERT_TRUE(library) << error;
+  std::vector<RoomEntry> entries = library->entries();
+  entries.insert(entries.end(), library->tutorials().begin(), library->tutorials().end());
+  std::set<std::string> files;
+  for (const RoomEntry& entry : entries) {
+    const std::string file = entry.file.lexically_relative(folder).generic_string();
+    files.insert(file);
+    const std::string theme(RoomThemes::names[static_cast<std::size_t>(entry.themeIndex)]);
+    ASSERT_TRUE(engine::SceneManager::loadScene(theme)) << file;
+    Room* room = nullptr;
+    for (engine::GameObject* root : engine::SceneManager::activeScene()->rootObjects()) {
+      if (Room* found = root->getComponent<Room>()) room = found;
+    }
+    ASSERT_NE(room, nullptr) << file;
+    EXPECT_EQ(checkRoomCollection(room->roomCollection), std::nullopt) << theme;
+    RoomParams params;
+    params.roomTree = entry.tree;
+    params.difficulty = entry.difficulty;
+    params.roomGenProcedure = RoomGenProcedure::Room;
+    EXPECT_EQ(checkRoomHandOver(params, room->roomCollection), std::nullopt) << file;
+  }
+  EXPECT_EQ(files, authoredFiles);
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "room/pid.h"
 #include "tests/servers/match_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -468,19 +469,29 @@ TEST(MatchRoomLibrary, ReadsTheTreeFilesAndRefusesWhatDoesNotFit) {
   std::optional<RoomLibrary> rooms =
       RoomLibrary::load(std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms", error);
   ASSERT_TRUE(rooms) << error;
-  std::set<int> themes;
+  namespace fs = std::filesystem;
+  // The server hands out only themes whose room scene the game has.
   for (const RoomEntry& room : rooms->entries()) {
-    themes.insert(room.themeIndex);
     EXPECT_GT(room.tree.maxPoints, 0);
     EXPECT_TRUE(room.tree.roomSegs && !room.tree.roomSegs->empty());
+    const std::string theme(RoomThemes::names[static_cast<std::size_t>(room.themeIndex)]);
+    EXPECT_TRUE(fs::exists(fs::path(QUORVIA_DATA_ROOT) / "scenes" / (theme + ".json"))) << theme;
   }
-  EXPECT_GE(themes.size(), 2u);
   ASSERT_EQ(rooms->tutorials().size(), 1u);
   EXPECT_GT(rooms->tutorials()[0].tree.maxPoints, 0);
 
-  namespace fs = std::filesystem;
+  // Trees of two themes side by side: the game's and a fixture theme's, each with its index.
   testing_support::TempDir folder("quorvia-rooms");
   const fs::path& root = folder.path();
+  fs::copy(fs::path(QUORVIA_DATA_ROOT) / "rooms", root, fs::copy_options::recursive);
+  fs::copy(fs::path(QUORVIA_FIXTURES) / "rooms", root, fs::copy_options::recursive);
+  std::optional<RoomLibrary> two = RoomLibrary::load(root, error);
+  ASSERT_TRUE(two) << error;
+  std::set<int> themes;
+  for (const RoomEntry& room : two->entries()) themes.insert(room.themeIndex);
+  EXPECT_EQ(themes, (std::set<int>{0, 1}));
+  EXPECT_EQ(two->entries().size(), rooms->entries().size() + 1);
+  EXPECT_EQ(two->tutorials().size(), 2u);
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;

@@ -1,0 +1,80 @@
+#include "tools/room_trees/authored_trees.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace {
+
+using Children = std::vector<std::optional<TreeNode>>;
+
+TreeNode in(std::uint8_t slot, std::uint16_t seg, Children children = {}) {
+  TreeNode node;
+  node.segId = seg;
+  node.parentSlotId = slot;
+  if (!children.empty()) node.children = std::move(children);
+  return node;
+}
+
+TreeRootNode at(std::uint8_t roomSlot, std::uint16_t seg, Children children = {}) {
+  TreeRootNode node;
+  node.roomSlotId = roomSlot;
+  node.segId = seg;
+  if (!children.empty()) node.children = std::move(children);
+  return node;
+}
+
+// No quest graph yet: the theme has no puzzles to hang quests on. `maxPoints` stands in for the
+// generator's sum of the quest points plus the door's 4 until the generator writes these trees.
+RoomTree tree(std::vector<std::optional<TreeRootNode>> roomSegs) {
+  RoomTree tree;
+  tree.roomSegs = std::move(roomSegs);
+  tree.questLayers.emplace();
+  tree.maxPoints = 30;
+  tree.puzzles.emplace();
+  tree.questIds.emplace();
+  return tree;
+}
+
+// DetectiveOffice templates: 0 Wall3, 1 Wall2, 2 Wall1, 3 Picture, 4 Door, 5 Desk, 6 Cabinet,
+// 7 Drawer, 8 KeyBox, 9 Magnifier, 10 Papers, 11 Clue. Every wall shelf, the cabinet's inside
+// and a drawer's inside take the small segments (8 to 11); the desk's three slots take drawers.
+enum : std::uint16_t { Wall3, Wall2, Wall1, Picture, Door, Desk, Cabinet, Drawer, KeyBox, Magnifier, Papers, Clue };
+
+// Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
+RoomTree officeSmall() {
+  return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(1, Wall3, {in(0, Papers)}),
+               at(5, Cabinet, {in(0, Magnifier)}), at(6, Picture)});
+}
+
+// Size 1 (difficulty 4 to 6): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 RightA,
+// 7 RightB, 8 High, 9 HighRight.
+RoomTree officeMedium() {
+  return tree({at(0, Door), at(1, Wall3, {in(0, Papers), in(2, Clue)}), at(4, Wall2, {in(1, Magnifier)}),
+               at(6, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(7, Cabinet), at(9, Picture)});
+}
+
+// Size 2 (difficulty 7 and up): 0 door, 1 FarLeft, 2 Left, 3 LeftA, 4 LeftA1, 5 LeftA2, 6 LeftB,
+// 7 Middle, 8 Right, 9 RightA, 10 RightB, 11 FarRight, 12 HighLeft, 13 High, 14 HighRight.
+RoomTree officeLarge() {
+  return tree({at(0, Door), at(1, Wall2, {in(0, Papers)}), at(4, Wall1, {in(0, Clue)}),
+               at(6, Cabinet, {in(0, Magnifier)}), at(7, Desk, {in(0, Drawer, {in(0, KeyBox)}), in(1, Drawer)}),
+               at(8, Wall3), at(13, Picture)});
+}
+
+// The tutorial's room, until the theme has the tutorial's own pieces.
+RoomTree officeTutorial() {
+  return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(5, Cabinet, {in(0, Magnifier)}),
+               at(1, Wall3, {in(0, Papers)})});
+}
+
+}  // namespace
+
+std::vector<AuthoredTree> authoredRoomTrees() {
+  return {
+      {"DetectiveOffice/2/office.tree", officeSmall()},
+      {"DetectiveOffice/5/office.tree", officeMedium()},
+      {"DetectiveOffice/8/office.tree", officeLarge()},
+      {"Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
+  };
+}
