@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <string>
-#include <unordered_map>
 
 #include "engine/log.h"
 
@@ -69,44 +68,72 @@ int SlidePuzzleBoard::slide(int token, TokenMoveDirection direction) {
 bool SlidePuzzleBoard::isSolved() const { return tokenIndexes == goalIndexes; }
 
 std::optional<std::vector<SlidePuzzleBoard::Slide>> SlidePuzzleBoard::solve() const {
+  // The sides a token cannot step through (the board's edges, row ends and the set's walls) are
+  // looked up once per cell and direction, so a slide only asks where the other tokens stand.
+  const int cells = cellCount();
+  std::vector<std::array<int, 4>> next(static_cast<std::size_t>(cells));
+  for (int cell = 0; cell < cells; ++cell) {
+    for (TokenMoveDirection direction : kSlideDirections) {
+      int target = 0;
+      const bool blocked = stepBlocked(std::vector<int>{cell}, 0, direction, target);
+      next[static_cast<std::size_t>(cell)][static_cast<std::size_t>(direction)] = blocked ? -1 : target;
+    }
+  }
   // An arrangement of the tokens' cells as one number, base cellCount(); each reached arrangement
   // remembers the arrangement and the slide it came from.
-  const auto key = [this](const std::vector<int>& cells) {
-    long long value = 0;
-    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) value = value * cellCount() + *cell;
+  const int count = tokenCount();
+  const auto key = [cells](const std::vector<int>& at) {
+    int value = 0;
+    for (auto cell = at.rbegin(); cell != at.rend(); ++cell) value = value * cells + *cell;
     return value;
   };
-  struct Step {
-    long long from;
-    Slide slide;
+  const auto unkey = [cells, count](int value) {
+    std::vector<int> at(static_cast<std::size_t>(count));
+    for (int& cell : at) {
+      cell = value % cells;
+      value /= cells;
+    }
+    return at;
   };
-  std::unordered_map<long long, Step> reached;
-  std::deque<std::vector<int>> queue{tokenIndexes};
-  const long long first = key(tokenIndexes);
-  const long long goal = key(goalIndexes);
-  reached.emplace(first, Step{-1, {-1, TokenMoveDirection::None}});
-  SlidePuzzleBoard board = *this;
+  struct Step {
+    int from = -1;
+    Slide slide{-1, TokenMoveDirection::None};
+    bool reached = false;
+  };
+  int arrangements = 1;
+  for (int k = 0; k < count; ++k) arrangements *= cells;
+  std::vector<Step> steps(static_cast<std::size_t>(arrangements));
+  const int first = key(tokenIndexes);
+  const int goal = key(goalIndexes);
+  steps[static_cast<std::size_t>(first)].reached = true;
+  std::deque<int> queue{first};
   while (!queue.empty()) {
-    const std::vector<int> cells = queue.front();
+    const int atKey = queue.front();
     queue.pop_front();
-    const long long at = key(cells);
-    if (at == goal) {
+    if (atKey == goal) {
       std::vector<Slide> slides;
-      for (long long back = at; back != first;) {
-        const Step& step = reached.at(back);
-        slides.push_back(step.slide);
-        back = step.from;
+      for (int back = atKey; back != first; back = steps[static_cast<std::size_t>(back)].from) {
+        slides.push_back(steps[static_cast<std::size_t>(back)].slide);
       }
       std::reverse(slides.begin(), slides.end());
       return slides;
     }
-    for (int token = 0; token < tokenCount(); ++token) {
+    const std::vector<int> at = unkey(atKey);
+    std::vector<int> after;
+    for (int token = 0; token < count; ++token) {
       for (TokenMoveDirection direction : kSlideDirections) {
-        board.tokenIndexes = cells;
-        if (board.slide(token, direction) == 0) continue;
-        if (reached.emplace(key(board.tokenIndexes), Step{at, {token, direction}}).second) {
-          queue.push_back(board.tokenIndexes);
+        after = at;
+        int& cell = after[static_cast<std::size_t>(token)];
+        for (;;) {
+          const int target = next[static_cast<std::size_t>(cell)][static_cast<std::size_t>(direction)];
+          if (target == -1 || std::find(after.begin(), after.end(), target) != after.end()) break;
+          cell = target;
         }
+        if (cell == at[static_cast<std::size_t>(token)]) continue;
+        Step& step = steps[static_cast<std::size_t>(key(after))];
+        if (step.reached) continue;
+        step = Step{atKey, {token, direction}, true};
+        queue.push_back(key(after));
       }
     }
   }
