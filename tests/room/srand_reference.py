@@ -8,6 +8,8 @@ floats (IEEE doubles) for the products. Run by hand:
 and paste what it prints into the golden tables of srand_test.cpp.
 """
 
+import struct
+
 MBIG = 2147483647
 MSEED = 161803398
 
@@ -90,6 +92,43 @@ class Srand:
 
 SEEDS = [0, 42, 1, -1, 1000000000, 2147483647, -2147483648]
 
+FNV_OFFSET = 0xCBF29CE484222325
+FNV_PRIME = 0x100000001B3
+
+
+def fnv_fold(digest, value):
+    """Folds the eight little-endian bytes of a 64-bit value into an FNV-1a digest."""
+    value &= 0xFFFFFFFFFFFFFFFF
+    for i in range(8):
+        digest ^= (value >> (8 * i)) & 0xFF
+        digest = (digest * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
+    return digest
+
+
+def mixed_fingerprint():
+    """61 draws of every kind in turn from each of 3,000 seeds: the count and the digest."""
+    digest = FNV_OFFSET
+    count = 0
+    for i in range(3000):
+        s = Srand(i32(i * 1431655765))
+        for k in range(61):
+            op = k % 6
+            if op == 0:
+                value = s.next()
+            elif op == 1:
+                value = s.next_max(k * 37 - 100)
+            elif op == 2:
+                value = s.next_range(-50, 1000)
+            elif op == 3:
+                value = s.next_range(-2147483648, 2147483647)
+            elif op == 4:
+                value = struct.unpack("<q", struct.pack("<d", s.next_double()))[0]
+            else:
+                value = s.next_range(0, k // 6)
+            digest = fnv_fold(digest, value)
+            count += 1
+    return count, digest
+
 
 def cpp_list(values):
     return "{" + ", ".join(str(v) for v in values) + "}"
@@ -136,6 +175,8 @@ def main():
         if j != i:
             array[i], array[j] = array[j], array[i]
     print("// GenUtils.shuffle(0..9, seed 2024):", cpp_list(array))
+    count, digest = mixed_fingerprint()
+    print("// mixed fingerprint: %d draws, digest 0x%016X" % (count, digest))
 
 
 if __name__ == "__main__":

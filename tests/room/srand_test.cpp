@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +94,38 @@ TEST(Srand, MixedOperationsDrawInTurn) {
       Srand::next(s, -3),      Srand::next(s, 0),     Srand::next(s, INT32_MIN, INT32_MAX),
       Srand::next(s, 0, 100)};
   EXPECT_EQ(drawn, (std::vector<int>{66, 0, 269548474, 5, 0, 0, 0, 0, 563913475, 51}));
+}
+
+// Every kind of draw in turn, 61 from each of 3,000 seeds, folded into one FNV-1a digest of
+// the values (doubles by their bits): any change to a single value or to how often a call draws
+// changes the digest. Reference: the "mixed fingerprint" line of srand_reference.py.
+TEST(Srand, ManySeedsMixedDrawsMatchTheReferenceDigest) {
+  std::uint64_t digest = 0xCBF29CE484222325u;
+  auto fold = [&digest](std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      digest ^= (value >> (8 * i)) & 0xFF;
+      digest *= 0x100000001B3u;
+    }
+  };
+  int count = 0;
+  for (int i = 0; i < 3000; ++i) {
+    Srand s = seeded(static_cast<int>(static_cast<std::uint32_t>(i) * 1431655765u));
+    for (int k = 0; k < 61; ++k) {
+      std::int64_t value = 0;
+      switch (k % 6) {
+        case 0: value = Srand::next(s); break;
+        case 1: value = Srand::next(s, k * 37 - 100); break;
+        case 2: value = Srand::next(s, -50, 1000); break;
+        case 3: value = Srand::next(s, INT32_MIN, INT32_MAX); break;
+        case 4: value = std::bit_cast<std::int64_t>(Srand::nextDouble(s)); break;
+        default: value = Srand::next(s, 0, k / 6); break;
+      }
+      fold(static_cast<std::uint64_t>(value));
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 183000);
+  EXPECT_EQ(digest, 0x29EFAB887A2322B9u);
 }
 
 // How many raw values each edge case consumes, against a twin generator.
