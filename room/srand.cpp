@@ -43,29 +43,6 @@ void Srand::init(Srand& srand, int seed) {
   srand.inextp = 21;
 }
 
-int Srand::internalSample(Srand& srand) {
-  std::int32_t inext = srand.inext + 1;
-  if (inext >= 56) inext = 1;
-  std::int32_t inextp = srand.inextp + 1;
-  if (inextp >= 56) inextp = 1;
-  std::int32_t r = wrappingSub(srand.seedArray[inext], srand.seedArray[inextp]);
-  if (r == MBIG) --r;
-  if (r < 0) r = wrappingAdd(r, MBIG);
-  srand.seedArray[inext] = r;
-  srand.inext = inext;
-  srand.inextp = inextp;
-  return r;
-}
-
-double Srand::sample(Srand& srand) { return internalSample(srand) * (1.0 / MBIG); }
-
-int Srand::next(Srand& srand) { return internalSample(srand); }
-
-int Srand::next(Srand& srand, int maxValue) {
-  if (maxValue < 0) return 0;
-  return static_cast<int>(sample(srand) * maxValue);
-}
-
 double Srand::getSampleForLargeRange(Srand& srand) {
   const int a = internalSample(srand);
   const int b = internalSample(srand);
@@ -73,20 +50,11 @@ double Srand::getSampleForLargeRange(Srand& srand) {
   return (v + 2147483646.0) / 4294967293.0;
 }
 
-int Srand::next(Srand& srand, int minValue, int maxValue) {
-  if (minValue == maxValue) return minValue;
-  if (minValue > maxValue) return 0;
-  const std::int64_t range = static_cast<std::int64_t>(maxValue) - minValue;
-  if (range <= MBIG) {
-    return minValue +
-           static_cast<int>(internalSample(srand) * (1.0 / MBIG) * static_cast<double>(range));
-  }
+int Srand::nextLargeRange(Srand& srand, int minValue, std::int64_t range) {
   return static_cast<int>(minValue +
                           static_cast<std::int64_t>(getSampleForLargeRange(srand) *
                                                     static_cast<double>(range)));
 }
-
-double Srand::nextDouble(Srand& srand) { return sample(srand); }
 
 }  // namespace CorvelUtils
 
