@@ -215,6 +215,113 @@ TEST(Serialization, MalformedInputFailsCleanly) {
   }
 }
 
+// The failure texts name what was read, where, and how much could follow; a cut that more bytes
+// may still complete says how many the read needs.
+TEST(Serialization, FailuresSayWhatAndWhere) {
+  const Bytes cutString = {0x01, 0, 0, 0, 0, 0x05, 0x61};
+  try {
+    Serialized<NetFriendlyCode>::read(cutString);
+    ADD_FAILURE() << "no error";
+  } catch (const TruncatedError&) {
+    ADD_FAILURE() << "all the data is at hand: malformed, not truncated";
+  } catch (const SerializationError& error) {
+    EXPECT_STREQ(error.what(), "a string needs 5 bytes at offset 6, only 1 can follow");
+  }
+  BinaryReader partial(cutString, 64);
+  try {
+    Serialized<NetFriendlyCode>::read(partial);
+    ADD_FAILURE() << "no error";
+  } catch (const TruncatedError& error) {
+    EXPECT_EQ(error.needed(), 11u);
+    EXPECT_STREQ(error.what(), "data ends inside a record (11 bytes needed)");
+  }
+  BinaryReader overLimit(cutString, 8);
+  EXPECT_THROW(
+      {
+        try {
+          Serialized<NetFriendlyCode>::read(overLimit);
+        } catch (const TruncatedError&) {
+          ADD_FAILURE() << "the claim is beyond the limit: malformed";
+        }
+      },
+      SerializationError);
+}
+
+// A stream of PLAYER_DATA messages of every shape (null and empty lists, strings of one- and
+// multi-byte lengths, floats of special values) decodes, one message after another from one
+// reader, to exactly the records that were sent, and re-encodes to the same bytes.
+TEST(Serialization, PlayerDataStreamDecodesToTheSentRecords) {
+  std::vector<NetPlayer> sent;
+  for (int i = 0; i < 12; ++i) {
+    NetPlayer player;
+    if (i % 4 != 3) player.position = NetVector3{0.1f * static_cast<float>(i), -0.0f, 1e30f};
+    if (i % 3 == 1) {
+      player.items = std::vector<std::optional<NetItem>>{};
+    } else if (i % 3 == 2) {
+      player.items = std::vector<std::optional<NetItem>>{
+          NetItem{std::string(static_cast<std::size_t>(40 * i), 'k'),
+                  std::vector<std::string>{"", "part" + std::to_string(i), std::string(130, 'p')}},
+          std::nullopt, NetItem{"solo", std::nullopt}};
+    }
+    if (i % 2 == 0) player.powerups = std::vector<std::optional<NetItem>>{NetItem{"fire", {}}};
+    player.inZoomCamera = i % 5 == 0;
+    player.conditions = std::vector<std::optional<NetCondition>>{
+        NetCondition{"Fire", i, 2 * i, 1.5f, std::numeric_limits<float>::infinity()}};
+    if (i % 2 == 1) player.progress = NetRoomProgress{i, 100};
+    player.hasLastKey = i == 11;
+    sent.push_back(player);
+  }
+  BinaryWriter writer;
+  for (const NetPlayer& player : sent) {
+    encodeMessage(NetPacket{NetMessage::PLAYER_DATA, std::make_shared<NetPlayer>(player)}, writer);
+  }
+  const Bytes stream = writer.take();
+
+  BinaryReader reader(stream);
+  BinaryWriter again;
+  for (const NetPlayer& expected : sent) {
+    NetPacket packet = readMessage(reader, NetSide::Client);
+    ASSERT_EQ(packet.message, NetMessage::PLAYER_DATA);
+    auto* player = dynamic_cast<NetPlayer*>(packet.data.get());
+    ASSERT_TRUE(player);
+    ASSERT_EQ(player->position.has_value(), expected.position.has_value());
+    if (expected.position) {
+      EXPECT_EQ(std::memcmp(&*player->position, &*expected.position, sizeof(NetVector3)), 0);
+    }
+    auto sameItems = [](const List<std::optional<NetItem>>& a, const List<std::optional<NetItem>>& b) {
+      if (a.has_value() != b.has_value()) return false;
+      if (!a) return true;
+      if (a->size() != b->size()) return false;
+      for (std::size_t k = 0; k < a->size(); ++k) {
+        const auto& x = (*a)[k];
+        const auto& y = (*b)[k];
+        if (x.has_value() != y.has_value()) return false;
+        if (x && (x->id != y->id || x->partsIds != y->partsIds)) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(sameItems(player->items, expected.items));
+    EXPECT_TRUE(sameItems(player->powerups, expected.powerups));
+    EXPECT_EQ(player->inZoomCamera, expected.inZoomCamera);
+    ASSERT_TRUE(player->conditions && player->conditions->size() == 1);
+    const NetCondition& condition = *(*player->conditions)[0];
+    const NetCondition& sentCondition = *(*expected.conditions)[0];
+    EXPECT_EQ(condition.id, sentCondition.id);
+    EXPECT_EQ(condition.currentCount, sentCondition.currentCount);
+    EXPECT_EQ(condition.reqCount, sentCondition.reqCount);
+    EXPECT_EQ(condition.fireTimer, sentCondition.fireTimer);
+    EXPECT_EQ(condition.fireTime, sentCondition.fireTime);
+    ASSERT_EQ(player->progress.has_value(), expected.progress.has_value());
+    if (expected.progress) {
+      EXPECT_EQ(player->progress->points, expected.progress->points);
+    }
+    EXPECT_EQ(player->hasLastKey, expected.hasLastKey);
+    encodeMessage(packet, again);
+  }
+  EXPECT_EQ(reader.position(), stream.size());
+  EXPECT_EQ(again.bytes(), stream);
+}
+
 TEST(Serialization, TruncatedAtEveryByteFails) {
   for (std::size_t size = 0; size < ALL_KINDS_BYTES.size(); ++size) {
     Bytes cut(ALL_KINDS_BYTES.begin(), ALL_KINDS_BYTES.begin() + static_cast<long>(size));
