@@ -1,11 +1,15 @@
 // Encoding and decoding speed of the two records the match moves most: PLAYER_DATA, sent by each
 // player every 0.2 s, and the room tree, inside every match-found message and the room hash.
+// The decode-only programs run beside memcpy of the same bytes in the same rounds; their "ratio"
+// is decoding over copying and "decode_MBps" the decoding rate. Goal: at least 1 GB/s.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "backend/net/messages.h"
+#include "bench/paired_rounds.h"
 #include "room/room_tree.h"
 
 namespace {
@@ -106,5 +110,50 @@ void BM_RoomTree10k(benchmark::State& state) {
   reportBytes(state, treeBytes * COUNT);
 }
 BENCHMARK(BM_RoomTree10k)->Unit(benchmark::kMillisecond);
+
+// Decodes the bytes `decode` is given, beside a copy of them, in paired rounds.
+template <class Decode>
+void decodeBesideMemcpy(benchmark::State& state, const std::vector<std::uint8_t>& bytes,
+                        Decode&& decode) {
+  std::vector<std::uint8_t> copy(bytes.size());
+  bench_support::pairedRounds(
+      state, [&] { decode(); },
+      [&] {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+      },
+      1e3, 1.0, "ms");
+  double decodeSeconds = state.counters["path_ms"] / 1e3;
+  double copySeconds = state.counters["baseline_ms"] / 1e3;
+  state.counters["decode_MBps"] = static_cast<double>(bytes.size()) / decodeSeconds / 1e6;
+  state.counters["memcpy_MBps"] = static_cast<double>(bytes.size()) / copySeconds / 1e6;
+}
+
+void BM_DecodePlayerDataStream(benchmark::State& state) {
+  constexpr int COUNT = 100'000;
+  BinaryWriter writer;
+  for (int i = 0; i < COUNT; ++i) encodeMessage(playerData(i), writer);
+  const std::vector<std::uint8_t> stream = writer.take();
+  decodeBesideMemcpy(state, stream, [&stream] {
+    BinaryReader reader(stream);
+    for (int i = 0; i < COUNT; ++i) benchmark::DoNotOptimize(readMessage(reader, NetSide::Client));
+  });
+  state.counters["message_bytes"] = static_cast<double>(stream.size()) / COUNT;
+}
+BENCHMARK(BM_DecodePlayerDataStream)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeRoomTrees(benchmark::State& state) {
+  constexpr int COUNT = 10'000;
+  const std::vector<std::uint8_t> one = Serialized<RoomTree>::write(roomTree());
+  std::vector<std::uint8_t> trees;
+  for (int i = 0; i < COUNT; ++i) trees.insert(trees.end(), one.begin(), one.end());
+  decodeBesideMemcpy(state, trees, [&trees] {
+    BinaryReader reader(trees);
+    for (int i = 0; i < COUNT; ++i) benchmark::DoNotOptimize(Serialized<RoomTree>::read(reader));
+  });
+  state.counters["tree_bytes"] = static_cast<double>(one.size());
+}
+BENCHMARK(BM_DecodeRoomTrees)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

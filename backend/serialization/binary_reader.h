@@ -8,8 +8,10 @@
 // within the limit throws TruncatedError, which says how many bytes it needs; one that claims
 // more than the limit allows is malformed. When all the data is at hand the limit is its size,
 // so every over-long claim is malformed.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -39,14 +41,30 @@ class BinaryReader {
   explicit BinaryReader(std::span<const std::uint8_t> data) : BinaryReader(data, data.size()) {}
   BinaryReader(std::span<const std::uint8_t> data, std::size_t limit);
 
-  std::uint8_t readByte();
-  bool readBool();
-  std::uint16_t readUInt16();
-  std::int32_t readInt32();
-  std::uint32_t readUInt32();
-  std::int64_t readInt64();
-  float readFloat();
-  std::string readString();
+  // The reads are defined here: the decoder makes one per field, and most of each is the check.
+  std::uint8_t readByte() {
+    claim(1, "a byte");
+    return data_[position_++];
+  }
+  bool readBool() { return readByte() != 0; }
+  std::uint16_t readUInt16() { return readLittleEndian<std::uint16_t>("a uint16"); }
+  std::int32_t readInt32() { return readLittleEndian<std::int32_t>("an int32"); }
+  std::uint32_t readUInt32() { return readLittleEndian<std::uint32_t>("a uint32"); }
+  std::int64_t readInt64() { return readLittleEndian<std::int64_t>("an int64"); }
+  float readFloat() { return std::bit_cast<float>(readLittleEndian<std::uint32_t>("a float")); }
+  // Replaces `text` with the string that follows (its storage is reused where it is enough).
+  void readString(std::string& text) {
+    // Most strings are short: a length below 128 is its single byte.
+    std::size_t length = 0;
+    if (position_ < data_.size() && data_[position_] < 0x80) {
+      length = data_[position_++];
+    } else {
+      length = readStringLength();
+    }
+    claim(length, "a string");
+    text.assign(reinterpret_cast<const char*>(data_.data() + position_), length);
+    position_ += length;
+  }
   // A list's int32 element count, checked against the bytes that can follow when each element
   // takes at least `minElementBytes`.
   std::size_t readCount(std::size_t minElementBytes);
@@ -67,9 +85,28 @@ class BinaryReader {
 
  private:
   // Fails unless `bytes` more bytes can be read now.
-  void claim(std::size_t bytes, const char* what);
+  void claim(std::size_t bytes, const char* what) {
+    if (bytes > data_.size() - position_) [[unlikely]] claimFailed(bytes, what);
+  }
+  [[noreturn]] void claimFailed(std::size_t bytes, const char* what) const;
+  // The base-128 length before a string's bytes.
+  std::size_t readStringLength();
+
   template <class T>
-  T readLittleEndian(const char* what);
+  T readLittleEndian(const char* what) {
+    claim(sizeof(T), what);
+    using Bits = std::make_unsigned_t<T>;
+    Bits bits = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bits, data_.data() + position_, sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) {
+        bits = static_cast<Bits>(bits | static_cast<Bits>(data_[position_ + i]) << (8 * i));
+      }
+    }
+    position_ += sizeof(T);
+    return static_cast<T>(bits);
+  }
 
   std::span<const std::uint8_t> data_;
   std::size_t limit_;

@@ -189,23 +189,28 @@ void readValue(BinaryReader& r, F& value) {
   } else if constexpr (std::is_same_v<F, float>) {
     value = r.readFloat();
   } else if constexpr (std::is_same_v<F, std::string>) {
-    value = r.readString();
+    r.readString(value);
   } else if constexpr (IsList<F>::value) {
     // A list that is not present leaves the field as its class's constructor set it.
     if (r.readByte() != 1) return;
     using Element = typename F::value_type::value_type;
     BinaryReader::Nesting nesting(r);
     std::size_t count = r.readCount(minBytes<Element>());
-    typename F::value_type elements;
-    // Plain elements take at least their own size in the data, so the count bounds the memory;
-    // other elements grow the list as they are read.
-    if constexpr (isPlain<Element>) elements.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      Element element{};
-      readValue(r, element);
-      elements.push_back(std::move(element));
+    // Elements are read in place. Should a read fail, the half-read record that holds the list
+    // is dropped with the error.
+    typename F::value_type& elements = value.emplace();
+    if constexpr (isPlain<Element>) {
+      // Plain elements take at least their own size in the data, so the count bounds the memory.
+      elements.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        Element element{};
+        readValue(r, element);
+        elements.push_back(element);
+      }
+    } else {
+      // Other elements grow the list as they are read.
+      for (std::size_t i = 0; i < count; ++i) readValue(r, elements.emplace_back());
     }
-    value = std::move(elements);
   } else {
     // A record that is not present replaces whatever the field held with null.
     using Record = typename F::value_type;
@@ -215,10 +220,8 @@ void readValue(BinaryReader& r, F& value) {
     }
     BinaryReader::Nesting nesting(r);
     std::int32_t version = r.readInt32();
-    Record record{};
     FieldReader<Record> reader(r, version);
-    record.fields(reader);
-    value = std::move(record);
+    value.emplace().fields(reader);
   }
 }
 
