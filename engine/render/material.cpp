@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace engine {
@@ -35,6 +36,30 @@ void setEntry(std::vector<Entry>& entries, std::string_view name, const Value& v
   entries.push_back(std::move(entry));
 }
 
+struct PropertyNames {
+  std::map<std::string, PropertyId, std::less<>> ids;
+  std::vector<std::string> names;  // by number
+};
+
+PropertyNames& propertyNames() {
+  static PropertyNames table;
+  return table;
+}
+
+const std::string& propertyName(PropertyId id) {
+  return propertyNames().names.at(static_cast<std::size_t>(id));
+}
+
+// The first colour entry of the property; each entry learns its name's number on first use.
+template <class Entries>
+auto findColorById(Entries& entries, PropertyId id) -> decltype(entries.data()) {
+  for (auto& entry : entries) {
+    if (entry.id < 0) entry.id = Material::propertyToId(entry.name);
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
 struct GlobalProperties {
   std::vector<MaterialFloat> floats;
   std::vector<MaterialVector> vectors;
@@ -67,6 +92,32 @@ void Shader::setGlobalVector(std::string_view name, const Vector4& value) {
 Vector4 Shader::getGlobalVector(std::string_view name) {
   const MaterialVector* entry = findEntry(std::as_const(globals().vectors), name);
   return entry ? entry->value : Vector4();
+}
+
+PropertyId Material::propertyToId(std::string_view name) {
+  PropertyNames& table = propertyNames();
+  if (auto found = table.ids.find(name); found != table.ids.end()) return found->second;
+  const auto id = static_cast<PropertyId>(table.names.size());
+  table.names.emplace_back(name);
+  table.ids.emplace(std::string(name), id);
+  return id;
+}
+
+Color Material::getColor(PropertyId id) const {
+  const MaterialColor* entry = findColorById(colors_, id);
+  return entry ? entry->value : Color();
+}
+
+void Material::setColor(PropertyId id, const Color& color) {
+  if (MaterialColor* entry = findColorById(colors_, id)) {
+    entry->value = color;
+    return;
+  }
+  MaterialColor entry;
+  entry.name = propertyName(id);
+  entry.value = color;
+  entry.id = id;
+  colors_.push_back(std::move(entry));
 }
 
 bool Material::hasProperty(std::string_view name) const {

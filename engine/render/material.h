@@ -31,13 +31,20 @@ class Shader : public Asset {
   void fields(V&) {}
 };
 
+// A property name's number, the same in every material: code that sets one property every frame
+// looks its name up once (Material::propertyToId) and then passes the number.
+using PropertyId = int;
+
 struct MaterialColor {
   std::string name;
   Color value;
+  // The name's number once a lookup by number has needed it; -1 until then.
+  mutable PropertyId id = -1;
   template <class V>
   void fields(V& v) {
     v("name", name);
     v("value", value);
+    id = -1;  // the visitor may have changed the name
   }
 };
 
@@ -89,12 +96,21 @@ class Material : public Asset {
   const std::shared_ptr<Shader>& shader() const { return shader_; }
   void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
 
+  // The number of a property name; the same name always gives the same number.
+  static PropertyId propertyToId(std::string_view name);
+  static PropertyId mainColorId() {
+    static const PropertyId id = propertyToId(MAIN_COLOR);
+    return id;
+  }
+
   bool hasProperty(std::string_view name) const;
 
-  Color color() const { return getColor(MAIN_COLOR); }
-  void setColor(const Color& color) { setColor(MAIN_COLOR, color); }
+  Color color() const { return getColor(mainColorId()); }
+  void setColor(const Color& color) { setColor(mainColorId(), color); }
   Color getColor(std::string_view name) const;
   void setColor(std::string_view name, const Color& color);
+  Color getColor(PropertyId id) const;
+  void setColor(PropertyId id, const Color& color);
 
   float getFloat(std::string_view name) const;
   void setFloat(std::string_view name, float value);
