@@ -38,6 +38,9 @@ bool stepTarget(R& tween, bool& started, bool& ended, float deltaTime) {
   return true;
 }
 
+// The value tweens (Float to Col) may have an onEval.
+bool mayEvaluateCallback(TweenKind kind) { return kind <= TweenKind::Col; }
+
 bool repeating(Loop loop) { return loop == Loop::Repeat || loop == Loop::PingPongRepeat; }
 
 void addChainsDepthFirst(const Tween& tween, std::vector<TweenRef>& out) {
@@ -63,8 +66,7 @@ void autoplay(Autoplayer& player, float deltaTime) {
     // inside the list.
     n = std::min(n, tweens.size());
     if (i >= n) break;
-    // Held here, so a callback dropping the player's entry cannot free the record under us.
-    TweenRef tween = tweens[i];
+    Tween* tween = tweens[i].get();
     if (!tween) {
       ++i;
       continue;
@@ -78,6 +80,10 @@ void autoplay(Autoplayer& player, float deltaTime) {
       continue;
     }
     tween->lastPass_ = pass;
+    // Held while callbacks may run, so that one dropping the player's entry cannot free the
+    // record under us; a tween without callbacks costs no reference count.
+    TweenRef held;
+    if (tween->onStart || tween->onEnd || mayEvaluateCallback(tween->kind())) held = tweens[i];
 
     bool started = false;
     bool ended = false;
@@ -132,11 +138,13 @@ void autoplay(Autoplayer& player, float deltaTime) {
       }
     }
 
+    // No callback has run unless it is held already, so the entry is still at i.
+    if (!held) held = tweens[i];
     // Remove the entry; the next tween moves up to index i.
-    if (i < tweens.size() && tweens[i] == tween) {
+    if (i < tweens.size() && tweens[i] == held) {
       tweens.erase(tweens.begin() + static_cast<std::ptrdiff_t>(i));
       --n;
-    } else if (auto found = std::find(tweens.begin(), tweens.end(), tween); found != tweens.end()) {
+    } else if (auto found = std::find(tweens.begin(), tweens.end(), held); found != tweens.end()) {
       // A callback moved the list under us: remove the entry where it now is.
       auto at = static_cast<std::size_t>(found - tweens.begin());
       tweens.erase(found);
@@ -151,7 +159,7 @@ void autoplay(Autoplayer& player, float deltaTime) {
     std::size_t k = 0;
     while (k < g && k < player.groups.size()) {
       TweenGroupRef group = player.groups[k];
-      std::erase(group->tweens, tween);
+      std::erase(group->tweens, held);
       if (!group->tweens.empty()) {
         ++k;
         continue;

@@ -1,7 +1,9 @@
 #include "framework/tween/tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/time.h"
 
@@ -51,10 +53,22 @@ float getElapsedTime(const Tween& tween) {
 }
 
 float updateTween(Tween& tween, bool& started, bool& ended, float deltaTime) {
-  float prev = getElapsedTime(tween);
+  // Compared by their bits, so that a NaN elapsed is recognised as unchanged too.
+  const bool unchanged = tween.cycleKnown_ &&
+                         std::bit_cast<std::uint32_t>(tween.elapsed) ==
+                             std::bit_cast<std::uint32_t>(tween.cycleElapsed_) &&
+                         std::bit_cast<std::uint32_t>(tween.duration) ==
+                             std::bit_cast<std::uint32_t>(tween.cycleDuration_) &&
+                         tween.loop == tween.cycleLoop_;
+  float prev = unchanged ? tween.cycleAt_ : getElapsedTime(tween);
   if (deltaTime < 0.0f) deltaTime = engine::Time::deltaTime();
   tween.elapsed += deltaTime;
   float cur = getElapsedTime(tween);
+  tween.cycleAt_ = cur;
+  tween.cycleElapsed_ = tween.elapsed;
+  tween.cycleDuration_ = tween.duration;
+  tween.cycleLoop_ = tween.loop;
+  tween.cycleKnown_ = true;
   bool wrapped = prev > 0.0f && prev > cur;
   started = prev == 0.0f || (prev < 0.0f && cur >= 0.0f) || wrapped;
   float t = std::clamp(std::max(0.0f, cur) / cycleLength(tween), 0.0f, 1.0f);
@@ -118,7 +132,7 @@ void apply(TweenRot& tween, float p) {
 }
 
 void apply(TweenMatCol& tween, float p) {
-  if (tween.material) tween.material->setColor(lerp(tween.start, tween.end, p));
+  if (tween.material) tween.material->setColor(tween.property, lerp(tween.start, tween.end, p));
 }
 
 void apply(TweenImgCol& tween, float p) {

@@ -67,7 +67,15 @@ struct Tween {
 
  private:
   friend void autoplay(Autoplayer& player, float deltaTime);
+  friend float updateTween(Tween& tween, bool& started, bool& ended, float deltaTime);
   TweenKind kind_;
+  // The position in the cycle the last step ended at, with the elapsed, duration and loop it was
+  // worked out from: the next step starts there unless one of them has been changed since.
+  float cycleAt_ = 0.0f;
+  float cycleElapsed_ = 0.0f;
+  float cycleDuration_ = 0.0f;
+  Loop cycleLoop_ = Loop::Once;
+  bool cycleKnown_ = false;
   // The player pass that last stepped this tween: a second entry of the same tween met in one
   // pass is never stepped again.
   std::uint64_t lastPass_ = 0;
@@ -142,6 +150,7 @@ struct TweenMatCol : Tween {
   engine::Color start;
   engine::Color end;
   std::shared_ptr<engine::Material> material;
+  engine::PropertyId property = engine::Material::mainColorId();
 
   TweenMatCol() : Tween(KIND) {}
 };

@@ -307,7 +307,10 @@ inline void copyTarget(TweenRot& to, const TweenRot& from) {
   to.transform = from.transform;
   to.local = from.local;
 }
-inline void copyTarget(TweenMatCol& to, const TweenMatCol& from) { to.material = from.material; }
+inline void copyTarget(TweenMatCol& to, const TweenMatCol& from) {
+  to.material = from.material;
+  to.property = from.property;
+}
 inline void copyTarget(TweenImgCol& to, const TweenImgCol& from) { to.image = from.image; }
 inline void copyTarget(TweenAnchorPos& to, const TweenAnchorPos& from) {
   to.transform = from.transform;
