@@ -10,11 +10,8 @@ TruncatedError::TruncatedError(std::size_t needed)
 BinaryReader::BinaryReader(std::span<const std::uint8_t> data, std::size_t limit)
     : data_(data.first(std::min(data.size(), limit))), limit_(limit) {}
 
-BinaryReader::Nesting::Nesting(BinaryReader& reader) : reader_(reader) {
-  if (reader_.depth_ >= MAX_DEPTH) {
-    throw SerializationError("records nested deeper than " + std::to_string(MAX_DEPTH));
-  }
-  ++reader_.depth_;
+void BinaryReader::Nesting::tooDeep() {
+  throw SerializationError("records nested deeper than " + std::to_string(MAX_DEPTH));
 }
 
 void BinaryReader::claimFailed(std::size_t bytes, const char* what) const {
@@ -42,9 +39,6 @@ std::size_t BinaryReader::readStringLength() {
   return length;
 }
 
-std::size_t BinaryReader::readCount(std::size_t minElementBytes) {
-  std::int32_t count = readInt32();
-  if (count < 0) throw SerializationError("negative element count " + std::to_string(count));
-  claim(static_cast<std::size_t>(count) * minElementBytes, "a list");
-  return static_cast<std::size_t>(count);
+void BinaryReader::negativeCount(std::int32_t count) {
+  throw SerializationError("negative element count " + std::to_string(count));
 }

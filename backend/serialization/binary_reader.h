@@ -67,19 +67,28 @@ class BinaryReader {
   }
   // A list's int32 element count, checked against the bytes that can follow when each element
   // takes at least `minElementBytes`.
-  std::size_t readCount(std::size_t minElementBytes);
+  std::size_t readCount(std::size_t minElementBytes) {
+    const std::int32_t count = readInt32();
+    if (count < 0) [[unlikely]] negativeCount(count);
+    claim(static_cast<std::size_t>(count) * minElementBytes, "a list");
+    return static_cast<std::size_t>(count);
+  }
 
   std::size_t position() const { return position_; }
 
   // Marks one level of nesting for as long as it lives.
   class Nesting {
    public:
-    explicit Nesting(BinaryReader& reader);
+    explicit Nesting(BinaryReader& reader) : reader_(reader) {
+      if (reader_.depth_ >= MAX_DEPTH) [[unlikely]] tooDeep();
+      ++reader_.depth_;
+    }
     ~Nesting() { --reader_.depth_; }
     Nesting(const Nesting&) = delete;
     Nesting& operator=(const Nesting&) = delete;
 
    private:
+    [[noreturn]] static void tooDeep();
     BinaryReader& reader_;
   };
 
@@ -89,6 +98,7 @@ class BinaryReader {
     if (bytes > data_.size() - position_) [[unlikely]] claimFailed(bytes, what);
   }
   [[noreturn]] void claimFailed(std::size_t bytes, const char* what) const;
+  [[noreturn]] static void negativeCount(std::int32_t count);
   // The base-128 length before a string's bytes.
   std::size_t readStringLength();
 

@@ -22,6 +22,7 @@
 // A class whose version is not 0 says so with `static constexpr std::int32_t VERSION`; a field
 // added in a later version is visited as `v("name", field, CorvelVersion{})`: always written, read
 // only from records whose version is above 0.
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -208,7 +209,10 @@ void readValue(BinaryReader& r, F& value) {
         elements.push_back(element);
       }
     } else {
-      // Other elements grow the list as they are read.
+      // Other elements may take a single byte each, so the count alone could claim far more
+      // memory than the data can fill: a few are reserved up front (most lists are short), the
+      // rest grow the list as they are read.
+      elements.reserve(std::min<std::size_t>(count, 8));
       for (std::size_t i = 0; i < count; ++i) readValue(r, elements.emplace_back());
     }
   } else {
