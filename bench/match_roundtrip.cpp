@@ -1,7 +1,9 @@
 // Round trips of PLAYER_DATA on loopback: through the local match server (one player sends, the
 // server relays to the other, who sends it back through the server) against a bare TCP echo of
 // the same bytes, measured in the same run. Each iteration is 1,000 round trips one after the
-// other; "per_round_trip" is the time of one.
+// other; "per_round_trip" is the time of one. The paired program runs the same two clients
+// through the server and through a bare byte relay in alternating rounds: its "ratio" is the
+// server's round trip over the relay's, so the server's own share shows.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 
@@ -13,6 +15,7 @@
 
 #include "backend/net/messages.h"
 #include "backend/net/tcp_socket.h"
+#include "bench/paired_rounds.h"
 #include "platform/match_token.h"
 #include "servers/match/match_server.h"
 
@@ -177,5 +180,112 @@ void BM_PlayerDataBareTcpEcho(benchmark::State& state) {
   tcp::closeSocket(listener.socket);
 }
 BENCHMARK(BM_PlayerDataBareTcpEcho)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two connections whose bytes it copies to each other unchanged: the floor under any relay.
+class BareRelay {
+ public:
+  BareRelay() : listener_(tcp::listenOn("127.0.0.1", 0)) {
+    if (listener_.socket < 0) throw std::runtime_error(listener_.error);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~BareRelay() {
+    tcp::shutdownBoth(listener_.socket);
+    for (int socket : sockets_) {
+      if (socket >= 0) tcp::shutdownBoth(socket);
+    }
+    thread_.join();
+    for (int socket : sockets_) tcp::closeSocket(socket);
+    tcp::closeSocket(listener_.socket);
+  }
+  int port() const { return listener_.port; }
+
+ private:
+  void run() {
+    for (int& socket : sockets_) {
+      socket = tcp::acceptClient(listener_.socket);
+      if (socket < 0) return;
+      tcp::setNoDelay(socket);
+    }
+    pollfd fds[2] = {{sockets_[0], POLLIN, 0}, {sockets_[1], POLLIN, 0}};
+    std::uint8_t chunk[8192];
+    while (poll(fds, 2, -1) > 0) {
+      for (int side = 0; side < 2; ++side) {
+        if ((fds[side].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        long count = tcp::readSome(sockets_[side], chunk, sizeof(chunk));
+        if (count <= 0 ||
+            !tcp::writeAll(sockets_[1 - side], chunk, static_cast<std::size_t>(count))) {
+          return;
+        }
+      }
+    }
+  }
+
+  tcp::Listener listener_;
+  int sockets_[2] = {-1, -1};
+  std::thread thread_;
+};
+
+// A sender and an echoing player joined through a relay at `port`; `join` brings them to the
+// point where PLAYER_DATA flows (nothing for the bare relay).
+struct Players {
+  Link sender;
+  Link echo;
+  std::thread other;
+
+  template <class Join>
+  Players(int port, Join&& join) : sender(port), echo(port) {
+    join(*this);
+    // The other player sends every PLAYER_DATA it receives straight back.
+    other = std::thread([this] {
+      while (std::optional<NetPacket> packet = echo.read()) echo.write(encodeMessage(*packet));
+    });
+  }
+  ~Players() {
+    tcp::shutdownBoth(echo.socket());
+    other.join();
+  }
+  bool roundTrips(const std::vector<std::uint8_t>& bytes) {
+    for (int i = 0; i < MESSAGES; ++i) {
+      sender.write(bytes);
+      std::optional<NetPacket> back = sender.read();
+      if (!back) return false;
+      benchmark::DoNotOptimize(back);
+    }
+    return true;
+  }
+};
+
+void BM_MatchServerBesideBareRelay(benchmark::State& state) {
+  MatchServerSettings settings;
+  settings.seed = 1;
+  settings.roomsFolder = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms";
+  settings.rules.tokenSecret = SECRET;
+  MatchServer server(settings);
+  if (!server.start()) {
+    state.SkipWithError(server.error().c_str());
+    return;
+  }
+  Players viaServer(server.port(), [](Players& p) {
+    request(p.sender, "ann");
+    request(p.echo, "bob");
+    waitFor(p.sender, NetMessage::SERVER_MATCH_FOUND);
+    waitFor(p.echo, NetMessage::SERVER_MATCH_FOUND);
+    const std::vector<std::uint8_t> loaded =
+        encodeMessage(NetPacket{NetMessage::CLIENT_GAME_LOADED, {}});
+    p.sender.write(loaded);
+    p.echo.write(loaded);
+    waitFor(p.sender, NetMessage::SERVER_GAME_START);
+    waitFor(p.echo, NetMessage::SERVER_GAME_START);
+  });
+  BareRelay relay;
+  Players viaRelay(relay.port(), [](Players&) {});
+  const std::vector<std::uint8_t> bytes = playerDataBytes();
+  bool ok = true;
+  bench_support::pairedRounds(
+      state, [&] { ok = viaServer.roundTrips(bytes) && ok; },
+      [&] { ok = viaRelay.roundTrips(bytes) && ok; }, 1e6, MESSAGES, "us_per_round_trip");
+  if (!ok) state.SkipWithError("a connection closed");
+}
+BENCHMARK(BM_MatchServerBesideBareRelay)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
