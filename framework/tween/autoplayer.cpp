@@ -1,6 +1,7 @@
 #include "framework/tween/autoplayer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -41,6 +42,12 @@ bool stepTarget(R& tween, bool& started, bool& ended, float deltaTime) {
 // The value tweens (Float to Col) may have an onEval.
 bool mayEvaluateCallback(TweenKind kind) { return kind <= TweenKind::Col; }
 
+// A pass is bound by the memory it reaches, not by its arithmetic: every record lives in a block
+// of its own, and a material tween reaches on to its material. So each step asks early for the
+// record a few steps ahead and for the material of a nearer one.
+constexpr std::size_t RECORDS_AHEAD = 8;
+constexpr std::size_t TARGETS_AHEAD = 4;
+
 bool repeating(Loop loop) { return loop == Loop::Repeat || loop == Loop::PingPongRepeat; }
 
 void addChainsDepthFirst(const Tween& tween, std::vector<TweenRef>& out) {
@@ -66,6 +73,21 @@ void autoplay(Autoplayer& player, float deltaTime) {
     // inside the list.
     n = std::min(n, tweens.size());
     if (i >= n) break;
+    // Written here, not in a function of its own: the compiler drops a call that only prefetches.
+    if (i + RECORDS_AHEAD < n) {
+      // By address, not by pointer: the lines may reach past a small record.
+      if (auto at = reinterpret_cast<std::uintptr_t>(tweens[i + RECORDS_AHEAD].get())) {
+        for (std::uintptr_t line = 0; line < 256; line += 64) {
+          __builtin_prefetch(reinterpret_cast<const void*>(at + line));
+        }
+      }
+    }
+    if (i + TARGETS_AHEAD < n) {
+      const Tween* ahead = tweens[i + TARGETS_AHEAD].get();
+      if (ahead && ahead->kind() == TweenKind::MatCol) {
+        __builtin_prefetch(static_cast<const TweenMatCol*>(ahead)->material.get());
+      }
+    }
     Tween* tween = tweens[i].get();
     if (!tween) {
       ++i;
