@@ -15,9 +15,25 @@ using engine::Vector3;
 
 namespace {
 
+// Objects a test made, destroyed after it so the next test's rays meet only its own.
+std::vector<GameObject*> made;
+
+GameObject* make(const std::string& name) {
+  made.push_back(GameObject::create(name));
+  return made.back();
+}
+
+class TouchTargetHitQuery : public testing::Test {
+ protected:
+  void TearDown() override {
+    for (GameObject* object : made) engine::destroyImmediate(object);
+    made.clear();
+  }
+};
+
 // A touch target with a unit box at `position`.
 TouchTarget* target(const std::string& name, const Vector3& position, TTAction action = TTAction::Interaction) {
-  GameObject* object = GameObject::create(name);
+  GameObject* object = make(name);
   object->transform()->setPosition(position);
   return TouchTarget::add(object, action, nullptr, nullptr);
 }
@@ -32,10 +48,10 @@ const engine::Ray alongZ{{0, 0, -10}, {0, 0, 1}};
 
 }  // namespace
 
-TEST(TouchTargetHits, HitsLeadToTheirTargetsNearestFirstAndUnlinkedCollidersAreDropped) {
+TEST_F(TouchTargetHitQuery, HitsLeadToTheirTargetsNearestFirstAndUnlinkedCollidersAreDropped) {
   target("Far", {0, 0, 4});
   target("Near", {0, 0, 0}, TTAction::Block);
-  GameObject* plain = GameObject::create("NoTarget");
+  GameObject* plain = make("NoTarget");
   plain->transform()->setPosition({0, 0, 2});
   plain->addComponent<engine::BoxCollider>();
   target("Aside", {3, 0, 0});
@@ -49,8 +65,8 @@ TEST(TouchTargetHits, HitsLeadToTheirTargetsNearestFirstAndUnlinkedCollidersAreD
   EXPECT_EQ(namesOf(hits), (std::vector<std::string>{"Near", "Aside", "Far"}));
 }
 
-TEST(TouchTargetHits, TwoTargetsOnOneObjectEachComeFromTheirOwnCollider) {
-  GameObject* object = GameObject::create("Knob");
+TEST_F(TouchTargetHitQuery, TwoTargetsOnOneObjectEachComeFromTheirOwnCollider) {
+  GameObject* object = make("Knob");
   TouchTarget* first = TouchTarget::add(object, TTAction::Zoom, nullptr, nullptr);
   TouchTarget* second = TouchTarget::add(object, TTAction::Interaction, nullptr, nullptr);
   TouchTargetHits query;
@@ -63,9 +79,9 @@ TEST(TouchTargetHits, TwoTargetsOnOneObjectEachComeFromTheirOwnCollider) {
   EXPECT_EQ(query.query(alongZ, false, 0.0f).size(), 1u);
 }
 
-TEST(TouchTargetHits, TheRayStartsHalfAUnitBehindTheCamera) {
+TEST_F(TouchTargetHitQuery, TheRayStartsHalfAUnitBehindTheCamera) {
   engine::Device::setScreenSize(1000, 1000);
-  GameObject* object = GameObject::create("Camera");
+  GameObject* object = make("Camera");
   object->transform()->setPosition({0, 0, -10});
   auto* camera = object->addComponent<engine::Camera>();
   const engine::Ray ray = TouchTargetHits::rayThrough(*camera, {500, 500});
