@@ -13,6 +13,7 @@
 //   room_touch.cpp        touch delivery to puzzles: the input step's touches, the hit query
 //   room_camera.cpp       the zoom stack, focus, camera links
 //   room_pieces.cpp       enablement of room pieces
+//   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -30,6 +31,10 @@
 #include "room/generation.h"
 #include "room/room_content.h"
 #include "room/room_params.h"
+#include "ui/hud_records.h"
+// The components of the HUD that every room scene holds, registered wherever the room is.
+#include "ui/screens/gameplay_ui.h"
+#include "ui/screens/player_frame_prefab_ui.h"
 
 // A puzzle's difficulty and the range it is initialised for.
 struct PuzzleDifficulties {
@@ -69,6 +74,12 @@ class Room : public engine::Component {
   TextureList svgTextures;
   TextureList svgTexturesBorder;
   std::vector<engine::Ref<SegAnimation>> autoplaySegAnims;
+  // HUD state (room_hud.cpp).
+  ToggleUI toggleUI;
+  Score score;
+  Message message;
+  engine::Ref<PlayerFramePrefabUI> playerFrame;
+  engine::Ref<PlayerFramePrefabUI> enemyFrame;
 
   template <class V>
   void fields(V& v) {
@@ -94,6 +105,22 @@ class Room : public engine::Component {
   // The first problem of the hand-over that a build from a tree cannot start with (no tree, a
   // tree that does not fit the collection, the seed -1), or nothing.
   std::optional<std::string> checkRoomParams() const;
+
+  // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
+  // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
+  // takes the two score frames, makes the layout record with the markers' positions and the
+  // score panel opened, and the score record; a tutorial match then binds TutorialUI. The
+  // room's UI delegates are registered around it by its start.
+  void startScreens(bool tutorial);
+  // Reads the layout positions from GameplayUI's markers into `toggleUI`.
+  void updateUIPositions();
+  // Sets (apply) or clears score flags and re-targets the score panel; SCORE_HIDDEN moves it at
+  // once.
+  void toggleScoreUI(std::uint32_t flag, bool apply);
+  // min(screen width / reference width, screen height / reference height) of the HUD canvas.
+  float getScreenScaleFactor() const;
+  // Queues a text for the message line.
+  void messageDisplay(const std::string& text);
 
   // Copies of the tables' lists; empty for unknown ids or without a context.
   std::vector<engine::Ref<Segment>> getSegsWithId(const PID& id) const;

@@ -16,6 +16,7 @@
 #include "framework/audio/corvel_audio_clip.h"
 #include "framework/localization/font_swap.h"
 #include "room/room_collection.h"
+#include "ui/hud_records.h"
 
 struct PuzzleProbability {
   std::string id;
@@ -236,7 +237,7 @@ class RoomShared : public engine::Component {
   engine::Ref<engine::GameObject> modalBackPlane;
   AudioChannels audioChannels;
   std::shared_ptr<PuzzleStats> puzzleStats;
-  engine::OrderedMap<PID, std::shared_ptr<engine::Sprite>> powerupSprites;
+  std::vector<PowerupSprites> powerupSprites;  // the duel panel's pictures, one per powerup id
   std::shared_ptr<FontSwap> fontSwap;
   float powerupLowpassMinFreq{};
   float powerupLowpassFadeInTweenDuration{};

@@ -7,7 +7,9 @@
 
 #include "engine/log.h"
 #include "engine/object/world.h"
+#include "engine/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_includes.h"
 
 namespace engine {
 
@@ -300,6 +302,12 @@ json writeObject(GameObject& object, WriteContext& context) {
 }  // namespace
 
 ObjectTree readObjectTree(const json& file, Scene* scene, std::string_view source) {
+  if (hasIncludes(file)) {
+    const json expanded = expandIncludes(file, source, [](std::string_view name) {
+      return readObjectTreeFile(dataRoot() / "templates", name, "Template");
+    });
+    return readObjectTree(expanded, scene, source);
+  }
   ObjectTree tree;
   if (!file.is_object() || !file.contains("roots") || !file["roots"].is_array()) {
     throw std::runtime_error("an object-tree file is {\"roots\": [...]}");

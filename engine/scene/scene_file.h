@@ -46,6 +46,8 @@ struct ObjectTree {
 // Builds the objects of a file at the roots of `scene` (null: of no scene). Malformed content,
 // and a reference or shared record that cannot be resolved, throws (std::exception; FieldError
 // for fields, naming `source`, the object and the field) after destroying what was built.
+// Includes of templates (scene_includes.h) are expanded first, from data/templates/ of the data
+// root; one that fails throws IncludeError.
 ObjectTree readObjectTree(const nlohmann::json& file, Scene* scene,
                           std::string_view source = "Object tree");
 // Roots activated as the file says.

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/scene_includes.h"
 #include "tools/ui_bindgen/screen_model.h"
 
 using bindgen::BindingKind;
@@ -174,6 +175,23 @@ TEST(UIBindgenTest, TemplatesBindBelowTheirOwnRoot) {
 
   json bare = {{"roots", json::array({node("Row", {}, {node("Price", {"Text"})})})}};
   EXPECT_FALSE(read(bare, BindingKind::Template, "Row").root) << "a bare template root binds nothing";
+}
+
+// A template that scenes include binds below its place there; what it includes itself is
+// expanded with the scene reader's own code and bound like the rest.
+TEST(UIBindgenTest, AnIncludedTemplateBindsAtItsMountWithItsOwnIncludes) {
+  const json frame = {{"roots", json::array({node("Frame", {}, {node("Badge", {"Image"})})})}};
+  json hud = screenFile({node("Score", {"Image"}), {{"template", "Frame"}, {"name", "EnemyFrame#gen"}}}, "Hud");
+  hud["roots"][0]["children"].push_back({{"template", "Frame"}});
+  const json expanded = engine::expandIncludes(hud, "templates/Hud", [&](std::string_view name) {
+    return name == "Frame" ? std::optional<json>(frame) : std::nullopt;
+  });
+  const bindgen::Screen screen =
+      bindgen::readScreen(expanded, "templates/Hud", "HudUI", BindingKind::Static, "Hud", "RoomShared/Hud");
+  EXPECT_EQ(screen.root->path, "RoomShared/Hud");
+  EXPECT_EQ(names(screen), (std::vector<std::string>{"Score", "EnemyFrame", "EnemyFrame_Badge", "Frame_Badge"}));
+  EXPECT_EQ(screen.fields[2].path, "RoomShared/Hud/EnemyFrame#gen/Badge");
+  EXPECT_EQ(screen.fields[1].kind, Kind::RectTransform) << "the renamed copy carries the marker";
 }
 
 TEST(UIBindgenTest, AScaffoldedOutlineBindsBackToItsLines) {

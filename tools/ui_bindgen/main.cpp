@@ -1,9 +1,14 @@
 // quorvia-ui-bindgen: screen binding classes from the scene and template files the game loads.
 //
-//   generate --class C --kind K --scene FILE --source NAME --root PATH --header H --output S
-//            --include I     write the binding's header H and source S (S includes H as I)
-//   list     --class C --kind K --scene FILE --source NAME --root PATH
+//   generate --class C --kind K --scene FILE --source NAME --root PATH [--mount PATH]
+//            [--templates DIR] --header H --output S --include I
+//                            write the binding's header H and source S (S includes H as I)
+//   list     --class C --kind K --scene FILE --source NAME --root PATH [--mount PATH]
+//            [--templates DIR]
 //                            print field, kind and lookup path per line, to review a screen
+//
+// --mount is where a template's root stands at run time in the scenes that include it; --templates
+// is the folder of the templates that files include (data/templates).
 //   scaffold --root PATH [--outline FILE]
 //                            print a scene-form tree for an outline of "path kind" lines (from
 //                            FILE or standard input)
@@ -16,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/scene/scene_includes.h"
 #include "tools/ui_bindgen/screen_model.h"
 
 namespace {
@@ -67,7 +73,27 @@ bindgen::Screen screenFrom(const std::map<std::string, std::string>& all) {
   } catch (const nlohmann::json::exception& error) {
     throw bindgen::BindgenError(source + ": not valid JSON: " + error.what());
   }
-  return bindgen::readScreen(file, source, option(all, "class"), *kind, option(all, "root"));
+  auto templates = all.find("templates");
+  if (engine::hasIncludes(file)) {
+    if (templates == all.end()) throw bindgen::BindgenError(source + ": includes templates; --templates is missing");
+    const std::string folder = templates->second;
+    try {
+      file = engine::expandIncludes(file, source, [&folder](std::string_view name) -> std::optional<nlohmann::json> {
+        std::ifstream in(folder + "/" + std::string(name) + ".json", std::ios::binary);
+        if (!in) return std::nullopt;
+        try {
+          return nlohmann::json::parse(readAll(in));
+        } catch (const nlohmann::json::exception&) {
+          return std::nullopt;
+        }
+      });
+    } catch (const engine::IncludeError& error) {
+      throw bindgen::BindgenError(error.what());
+    }
+  }
+  auto mount = all.find("mount");
+  return bindgen::readScreen(file, source, option(all, "class"), *kind, option(all, "root"),
+                             mount == all.end() ? std::string() : mount->second);
 }
 
 }  // namespace

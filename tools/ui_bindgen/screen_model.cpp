@@ -247,12 +247,13 @@ std::string fieldName(std::string_view relativePath) {
 }
 
 Screen readScreen(const nlohmann::json& file, std::string_view source, std::string className,
-                  BindingKind kind, std::string_view rootPath) {
+                  BindingKind kind, std::string_view rootPath, std::string_view mountPath) {
   Screen screen;
   screen.className = std::move(className);
   screen.kind = kind;
   screen.source = std::string(source);
   screen.rootPath = std::string(rootPath);
+  screen.mountPath = std::string(mountPath.empty() ? rootPath : mountPath);
 
   if (!file.is_object() || !file.contains("roots") || !file["roots"].is_array()) {
     throw BindgenError(error(source, rootPath, "the file has no \"roots\" list"));
@@ -295,10 +296,10 @@ Screen readScreen(const nlohmann::json& file, std::string_view source, std::stri
     if (!canvas && !hasRectTransform(rootObject)) {
       throw BindgenError(error(source, walked, "a screen's root needs a Canvas or a RectTransform"));
     }
-    screen.root = Field{"root", canvas ? Kind::Canvas : Kind::RectTransform, std::string(rootPath)};
+    screen.root = Field{"root", canvas ? Kind::Canvas : Kind::RectTransform, screen.mountPath};
   }
   Walk walk{source, screen, {}};
-  walk.below(rootObject, std::string(rootPath), "");
+  walk.below(rootObject, screen.mountPath, "");
   screen.lists = groupLists(screen.fields, source);
   return screen;
 }

@@ -58,7 +58,10 @@ struct Screen {
   std::string className;
   BindingKind kind = BindingKind::Static;
   std::string source;    // the file as the game names it ("scenes/Init")
-  std::string rootPath;  // "RoomShared/GameplayUI"
+  std::string rootPath;  // where the root stands in the file ("Tutorial/TutorialUI")
+  // Where the root stands at run time, the first part of every lookup path: the root path, or
+  // for a template included into scenes, its place there ("RoomShared/Tutorial/TutorialUI").
+  std::string mountPath;
   std::optional<Field> root;
   std::vector<Field> fields;
   std::vector<ListGroup> lists;
@@ -72,9 +75,10 @@ class BindgenError : public std::runtime_error {
 // The name rule, for a path below the root: markers and blanks dropped, "/" made "_".
 std::string fieldName(std::string_view relativePath);
 
-// The screen under `rootPath` of a scene or template file. Throws BindgenError.
+// The screen under `rootPath` of a scene or template file (its includes expanded), looked up at
+// run time under `mountPath` (empty: the root path). Throws BindgenError.
 Screen readScreen(const nlohmann::json& file, std::string_view source, std::string className,
-                  BindingKind kind, std::string_view rootPath);
+                  BindingKind kind, std::string_view rootPath, std::string_view mountPath = {});
 
 // The `_List` arrays of a screen's fields. Throws BindgenError (naming `source`) for a group that
 // mixes kinds or whose name another field has.

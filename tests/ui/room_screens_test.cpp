@@ -1,0 +1,173 @@
+// The room, tutorial, match-start and match-end screens and the development screens: generated
+// counts, and binding from the real scenes with their includes (the HUD's self-binding, blank
+// and doubled names, number order against tree order, an underscore inside a name).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "match/room.h"  // the theme scene's room components
+#include "ui/audio_libs.h"
+#include "ui/graphic_lib.h"
+#include "ui/screen_binding.h"
+#include "ui/screens/battleship_ui.h"
+#include "ui/screens/countdown_ui.h"
+#include "ui/screens/gameplay_ui.h"
+#include "ui/screens/match_end_ui.h"
+#include "ui/screens/match_start_front_ui.h"
+#include "ui/screens/match_start_ui.h"
+#include "ui/screens/message_ui.h"
+#include "ui/screens/player_frame_prefab_ui.h"
+#include "ui/screens/powerup_match_start_prefab_ui.h"
+#include "ui/screens/render_test_canvas_ui.h"
+#include "ui/screens/top_ui.h"
+#include "ui/screens/tutorial_ui.h"
+
+namespace {
+
+std::string pathOf(const engine::Component* component) {
+  std::string path;
+  for (const engine::Transform* at = component->transform(); at; at = at->parent()) {
+    path = at->gameObject()->name() + (path.empty() ? "" : "/" + path);
+  }
+  return path;
+}
+
+TEST(RoomScreensTest, GeneratedCountsOfEveryClass) {
+  struct Count {
+    const char* name;
+    int bound;
+    int arrays;
+    int expectedBound;
+    int expectedArrays;
+  };
+  const Count counts[] = {
+      {"GameplayUI", GameplayUI::kBoundObjects, GameplayUI::kArrays, 250, 11},
+      {"TopUI", TopUI::kBoundObjects, TopUI::kArrays, 31, 0},
+      {"CountdownUI", CountdownUI::kBoundObjects, CountdownUI::kArrays, 5, 0},
+      {"MessageUI", MessageUI::kBoundObjects, MessageUI::kArrays, 1, 0},
+      {"TutorialUI", TutorialUI::kBoundObjects, TutorialUI::kArrays, 48, 0},
+      {"PlayerFramePrefabUI", PlayerFramePrefabUI::kBoundObjects, PlayerFramePrefabUI::kArrays, 21, 1},
+      {"PowerupMatchStartPrefabUI", PowerupMatchStartPrefabUI::kBoundObjects, PowerupMatchStartPrefabUI::kArrays, 5, 0},
+      {"MatchStartUI", MatchStartUI::kBoundObjects, MatchStartUI::kArrays, 64, 2},
+      {"MatchStartFrontUI", MatchStartFrontUI::kBoundObjects, MatchStartFrontUI::kArrays, 1, 0},
+      {"MatchEndUI", MatchEndUI::kBoundObjects, MatchEndUI::kArrays, 55, 2},
+      {"RenderTestCanvasUI", RenderTestCanvasUI::kBoundObjects, RenderTestCanvasUI::kArrays, 26, 1},
+      {"BattleshipUI", BattleshipUI::kBoundObjects, BattleshipUI::kArrays, 33, 3},
+  };
+  for (const Count& count : counts) {
+    EXPECT_EQ(count.bound, count.expectedBound) << count.name;
+    EXPECT_EQ(count.arrays, count.expectedArrays) << count.name;
+  }
+}
+
+TEST(RoomScreensTest, TheThemeBindsItsHudAtWakeAndALaterInitBindsNothing) {
+  ASSERT_TRUE(engine::SceneManager::loadScene("DetectiveOffice"));
+  ASSERT_TRUE(GameplayUI::instance);
+  EXPECT_TRUE(GameplayUI::instance->isInitialized);
+  ASSERT_TRUE(GameplayUI::root);
+  EXPECT_EQ(pathOf(GameplayUI::root.get()), "RoomShared/GameplayUI");
+
+  GameplayUI::Highlight = nullptr;
+  GameplayUI::init();
+  EXPECT_FALSE(GameplayUI::Highlight) << "bound once, at wake";
+
+  // Blank and doubled names stay in the paths.
+  EXPECT_EQ(pathOf(GameplayUI::SafeArea_Slider_FillArea_Fill.get()), "RoomShared/GameplayUI/SafeArea/Slider/Fill Area/Fill");
+  EXPECT_EQ(pathOf(GameplayUI::SafeArea_MissingItems_PuzzleUnlockedEffect_CFX4InnerCircle.get()),
+            "RoomShared/GameplayUI/SafeArea/MissingItems#gen/PuzzleUnlockedEffect/CFX4 Inner Circle");
+  EXPECT_EQ(pathOf(GameplayUI::SafeArea_Battleship_SafeArea_Elements_Info_Stopwatch.get()),
+            "RoomShared/GameplayUI/SafeArea/Battleship#gen-off/SafeArea/Elements/Info/Stopwatch");
+  EXPECT_FALSE(GameplayUI::SafeArea_Battleship->gameObject()->activeSelf()) << "the duel panel starts off";
+
+  // The score frames are copies of one template, each with its own binding.
+  const std::string frames = "RoomShared/GameplayUI/SafeArea/Score#gen/RootPoint/Elements#gen/";
+  EXPECT_EQ(pathOf(GameplayUI::SafeArea_Score_RootPoint_Elements_EnemyFrame_Icon_Pos_List[0].get()),
+            frames + "EnemyFrame#gen/Icon/Pos1#gen");
+  auto* player = GameplayUI::SafeArea_Score_RootPoint_Elements_PlayerFrame->gameObject()->getComponent<PlayerFramePrefabUI>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->Icon_Pos_List[0].get(), GameplayUI::SafeArea_Score_RootPoint_Elements_PlayerFrame_Icon_Pos1.get());
+  EXPECT_EQ(player->Icon_ConditionFrame_Bugs.get(),
+            GameplayUI::SafeArea_Score_RootPoint_Elements_PlayerFrame_Icon_ConditionFrame_Bugs.get());
+  EXPECT_NE(player->Icon_Pos1->position(),
+            GameplayUI::SafeArea_Score_RootPoint_Elements_EnemyFrame_Icon_Pos1->position())
+      << "each frame stands at a place of its own";
+
+  // The other room screens bind from the same scene.
+  TopUI::init();
+  CountdownUI::init();
+  MessageUI::init();
+  TutorialUI::init();
+  EXPECT_EQ(pathOf(TopUI::SafeArea_Menu_EarlyOutOpen.get()), "RoomShared/TopUI/SafeArea/Menu/EarlyOutOpen#gen");
+  EXPECT_EQ(CountdownUI::Countdown_Three->text, "3");
+  EXPECT_TRUE(MessageUI::Message->richText);
+  EXPECT_EQ(pathOf(TutorialUI::MenuOverlay_ChangeNameDialog_Gender_Female.get()),
+            "RoomShared/Tutorial/TutorialUI/MenuOverlay#off/ChangeNameDialog#off/Gender#gen/Female");
+}
+
+TEST(RoomScreensTest, TheDuelPanelBindingReportsItsMissingRoomPath) {
+  ASSERT_TRUE(engine::SceneManager::loadScene("DetectiveOffice"));
+  std::string error = "no error";
+  try {
+    BattleshipUI::init();
+  } catch (const ui::UIBindingError& thrown) {
+    error = thrown.what();
+  }
+  EXPECT_EQ(error, "BattleshipUI.root: no child 'Battleship#gen' under 'RoomShared/GameplayUI'");
+}
+
+TEST(RoomScreensTest, MatchStartSlotsStandInReverseAndListInNumberOrder) {
+  ASSERT_TRUE(engine::SceneManager::loadScene("MatchStart"));
+  MatchStartUI::init();
+  MatchStartFrontUI::init();
+  for (const auto* row : {&MatchStartUI::SafeArea_PlayerPowerupsSlots_Slot_List, &MatchStartUI::SafeArea_EnemyPowerupsSlots_Slot_List}) {
+    for (int i = 0; i < 4; ++i) {
+      const engine::GameObject* slot = (*row)[i]->gameObject();
+      EXPECT_EQ(slot->name(), "Slot" + std::to_string(i) + "#gen");
+      EXPECT_EQ(slot->transform()->getSiblingIndex(), 3 - i) << "Slot0 stands last";
+      const auto* binding = slot->getComponent<PowerupMatchStartPrefabUI>();
+      ASSERT_NE(binding, nullptr);
+      EXPECT_TRUE(binding->Shield_Level) << "each slot copy binds its own level";
+      EXPECT_EQ(binding->Image->transform()->parent(), slot->transform());
+    }
+  }
+  EXPECT_EQ(pathOf(MatchStartUI::SafeArea_PlayerPowerupsSlots_Slot0_Shield_Level.get()),
+            "MatchStartUI/SafeArea/PlayerPowerupsSlots/Slot0#gen/Shield/Level");
+  EXPECT_EQ(pathOf(MatchStartFrontUI::BlackOverlay.get()), "MatchStartFrontUI/BlackOverlay#gen");
+}
+
+TEST(RoomScreensTest, MatchEndFindsAnUnderscoreInsideAName) {
+  ASSERT_TRUE(engine::SceneManager::loadScene("MatchEnd"));
+  MatchEndUI::init();
+  EXPECT_EQ(pathOf(MatchEndUI::SafeArea_Awards_winnerPos.get()), "MatchEndUI/SafeArea/Awards_winnerPos#gen");
+  EXPECT_EQ(pathOf(MatchEndUI::SafeArea_Awards_loserPos.get()), "MatchEndUI/SafeArea/Awards_loserPos#gen");
+  EXPECT_FALSE(MatchEndUI::SafeArea_Awards->gameObject()->activeSelf());
+  EXPECT_FALSE(MatchEndUI::SafeArea_Reconnect->gameObject()->activeSelf());
+  EXPECT_EQ(MatchEndUI::SafeArea_Awards_WinRewardsPanel_WinRewards_Image_List[0].get(),
+            MatchEndUI::SafeArea_Awards_WinRewardsPanel_WinRewards_Image0.get());
+}
+
+// Both match scenes carry the libraries in the counts and orders the code relies on.
+TEST(RoomScreensTest, MatchScenesCarryTheLibraries) {
+  for (const char* scene : {"MatchStart", "MatchEnd"}) {
+    ASSERT_TRUE(engine::SceneManager::loadScene(scene));
+    const auto* graphics = engine::findObjectOfType<FinalMenuGraphicLib>();
+    ASSERT_NE(graphics, nullptr) << scene;
+    EXPECT_EQ(graphics->getBadge(499, false), graphics->basicBadges[0]) << scene;
+    EXPECT_EQ(graphics->getBadge(500, true), graphics->premiumBadges[1]) << scene;
+    EXPECT_EQ(graphics->getBadge(25000, false), graphics->basicBadges[2]) << scene;
+    ASSERT_NE(graphics->getPowerup("Freeze"), nullptr) << scene;
+    EXPECT_EQ(graphics->getPowerup("Freeze"), graphics->powerupPurple[0].fullImage) << scene;
+    for (const auto* sets : {&graphics->powerupsGreen, &graphics->powerupPurple, &graphics->powerupRed}) {
+      for (const PuzzleSet& set : *sets) EXPECT_EQ(graphics->getPowerup(set.name), set.fullImage) << set.name;
+    }
+    EXPECT_EQ(graphics->powerupColors.size(), 3u);
+    EXPECT_EQ(graphics->chestsClose.size(), 4u);
+    const auto* sounds = engine::findObjectOfType<MenuAudioLib>();
+    ASSERT_NE(sounds, nullptr) << scene;
+    EXPECT_FALSE(sounds->Button.empty());
+  }
+}
+
+}  // namespace
