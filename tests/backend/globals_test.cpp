@@ -29,6 +29,8 @@ struct GlobalsTest : testing::Test {
   GlobalsTest() {
     engine::Storage::setDataDirectory(dir.path());
     ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
+    // A scene to start in (its controller never starts: no frame is stepped before the hooks).
+    EXPECT_TRUE(engine::SceneManager::loadScene("Init"));
   }
   ~GlobalsTest() override {
     Services::instance.reset();
@@ -60,8 +62,7 @@ TEST_F(GlobalsTest, InitSetsUpOnceAndRenewsTheSceneState) {
   PlayerData* player = PlayerData::instance.get();
   int clicks = 0;
   CorvelUI::addButtonClickDelegate([&](engine::Button*) { ++clicks; });
-  // The next scene, and a text in it with its key.
-  ASSERT_TRUE(engine::SceneManager::loadScene("Init"));
+  // A text of the scene, with its key.
   engine::GameObject* label = engine::GameObject::create("Label");
   label->addComponent<engine::Text>()->text = "%skip%";
   engine::Button* button = engine::GameObject::create("Button")->addComponent<engine::Button>();

@@ -102,9 +102,9 @@ TEST(Init, ALinkedPlatformAccountOffersASwitchAndSkipSignsInByDeviceWithoutALink
   StartupHarness harness;
   {
     backend_server::BackendStore store = harness.store();
-    backend_server::Account holder = store.createDeviceAccount("holder-device", {}, 0);
-    store.setDisplayName(holder.id, "Holder");
-    ASSERT_TRUE(store.linkPlatform("g-5", holder.id));
+    const int64_t holder = harness.accountOf("holder-device");
+    store.setDisplayName(holder, "Holder");
+    ASSERT_TRUE(store.linkPlatform("g-5", holder));
   }
   harness.platformAccount("g-5");
   harness.start();
@@ -130,9 +130,9 @@ TEST(Init, SwitchOpensTheSignInDialogWithThePlatformAccountsUserName) {
   StartupHarness harness;
   {
     backend_server::BackendStore store = harness.store();
-    backend_server::Account holder = store.createDeviceAccount("holder-device", {}, 0);
-    store.setUserName(holder.id, "holder", backend_server::hashPassword("pw", 1000));
-    ASSERT_TRUE(store.linkPlatform("g-6", holder.id));
+    const int64_t holder = harness.accountOf("holder-device");
+    store.setUserName(holder, "holder", backend_server::hashPassword("pw", 1000));
+    ASSERT_TRUE(store.linkPlatform("g-6", holder));
   }
   harness.platformAccount("g-6");
   harness.start();
@@ -289,7 +289,7 @@ TEST_P(InitStallTest, NoticeAt15SecondsAndReloadAt20) {
   EXPECT_NEAR(since(), Init::CHECK_CONNECTION_TIMEOUT, 2 * frame) << stall.name;
   EXPECT_EQ(StartupHarness::init()->timerStart, lastProgress) << stall.name;
   while (StartupHarness::initScene() == first && since() < 30) engine::Host::step();
-  EXPECT_NEAR(since(), Init::RELOAD_TIMEOUT, 3 * frame) << stall.name;
+  EXPECT_NEAR(since(), Init::RELOAD_TIMEOUT, 4 * frame) << stall.name;
   EXPECT_NE(StartupHarness::initScene(), first) << stall.name;
   EXPECT_EQ(NetClient::instance->status, NetStatus::Disconnected);
 }

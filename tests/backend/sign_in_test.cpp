@@ -55,12 +55,15 @@ struct SignInTest : testing::Test {
     }
     return request;
   }
-  // Another player's account in the backend, with a user name and password when given.
+  // Another player's account, made by their own device sign-in, with a user name and password
+  // when given.
   int64_t otherAccount(const std::string& device, const std::string& userName = "") {
-    backend_server::Account account = store.createDeviceAccount(device, {}, 0);
-    if (!userName.empty()) store.setUserName(account.id, userName, backend_server::hashPassword(PASSWORD, 1000));
-    store.setDisplayName(account.id, "Holder " + device);
-    return account.id;
+    backend::Client client(testing_support::clientSettings(harness.backend().url(), device));
+    EXPECT_FALSE(testing_support::signInWithDevice(client).hasErrors());
+    const int64_t id = store.accountByDevice(device)->id;
+    if (!userName.empty()) store.setUserName(id, userName, backend_server::hashPassword(PASSWORD, 1000));
+    store.setDisplayName(id, "Holder " + device);
+    return id;
   }
   void platformAccount(const std::string& playerId) {
     harness.dataDir().write(engine::GameSignIn::ACCOUNT_FILE_NAME,

@@ -124,6 +124,13 @@ class StartupHarness {
     return stepUntil([&] { return log.contains(line); }, timeoutMs);
   }
 
+  // The account of another device, made by its own sign-in.
+  int64_t accountOf(const std::string& device) {
+    backend::Client client(clientSettings(backend_->url(), device));
+    EXPECT_FALSE(signInWithDevice(client).hasErrors());
+    return store().accountByDevice(device)->id;
+  }
+
   LocalBackend& backend() { return *backend_; }
   backend_server::BackendStore store() { return backend_server::BackendStore((database_ / "backend.db").string()); }
   SeenRequests& seen() { return seen_; }
