@@ -1,14 +1,38 @@
 // quorvia: the headless game host.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/client.h"
+#include "app/play.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Quorvia Drimmel: a real-time two-player escape-room race, run headless."};
   app.set_version_flag("--version", std::string("quorvia ") + QUORVIA_VERSION);
-  app.require_subcommand(0);
+  app.require_subcommand(0, 1);
+
+  ClientOptions client;
+  CLI::App* clientCommand = app.add_subcommand("client", "One game from the start-up scene, played by the bot");
+  clientCommand->add_flag("--bot", client.bot, "The bot answers prompts and dialogs by their buttons");
+  clientCommand->add_option("--backend", client.backendUrl, "The backend's address (ws://host:port)")->required();
+  clientCommand->add_option("--data-dir", client.dataDir, "The device's data directory");
+  clientCommand->add_option("--device-id", client.deviceId, "The device id (32 lower-case hex digits)");
+  clientCommand->add_flag("--link", client.link,
+                          "The device has a platform game account, linked once the room is active");
+  clientCommand->add_option("--time-limit", client.timeLimitSeconds, "Seconds before the run gives up")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+
+  PlayOptions play;
+  CLI::App* playCommand = app.add_subcommand("play", "Two bots play against the local servers");
+  playCommand->add_option("--backend", play.backendUrl, "A running backend instead of a local one");
+  playCommand->add_option("--match", play.match, "A running match server (HOST:PORT) for the local backend");
+  playCommand->add_option("--time-limit", play.timeLimitSeconds, "Seconds each player may take")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
 
   // Authoring: new token-sliding sets, printed as rows of the built-in table.
   int slideSeed = 0;
@@ -23,6 +47,14 @@ int main(int argc, char** argv) {
   slideSets->callback([&] { SlidePuzzleSets::printGeneratedSets(std::cout, std::cerr, slideSeed, slideCount, slideSegments); });
 
   CLI11_PARSE(app, argc, argv);
+  if (*clientCommand) {
+    const int code = runClient(client);
+    // The match connection's threads are never joined: the process ends here, without running
+    // static destructors under their feet.
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  if (*playCommand) return runPlay(play);
   if (argc == 1) std::cout << app.help();
   return 0;
 }

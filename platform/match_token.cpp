@@ -1,70 +1,12 @@
 #include "platform/match_token.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/signed_text.h"
+
 namespace {
-
-constexpr size_t MAC_HEX_LENGTH = 64;
-constexpr char BASE64URL[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string macHex(const std::string& message, const std::string& secret) {
-  unsigned char mac[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
-       reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &length);
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex.push_back(digits[mac[i] >> 4]);
-    hex.push_back(digits[mac[i] & 0x0F]);
-  }
-  return hex;
-}
-
-std::string base64url(const std::string& bytes) {
-  std::string text;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (unsigned char byte : bytes) {
-    bits = (bits << 8) | byte;
-    count += 8;
-    while (count >= 6) {
-      count -= 6;
-      text.push_back(BASE64URL[(bits >> count) & 0x3F]);
-    }
-  }
-  if (count > 0) text.push_back(BASE64URL[(bits << (6 - count)) & 0x3F]);
-  return text;
-}
-
-std::optional<std::string> unbase64url(std::string_view text) {
-  std::string bytes;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    int value = -1;
-    if (c >= 'A' && c <= 'Z') value = c - 'A';
-    if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-    if (c >= '0' && c <= '9') value = c - '0' + 52;
-    if (c == '-') value = 62;
-    if (c == '_') value = 63;
-    if (value < 0) return std::nullopt;
-    bits = (bits << 6) | static_cast<std::uint32_t>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
-    }
-  }
-  return bytes;
-}
 
 bool isInt32(const nlohmann::json& value) {
   if (!value.is_number_integer()) return false;
@@ -175,7 +117,7 @@ std::optional<MatchTokenClaims> verifyMatchToken(const std::string& token,
   if (mac.size() != MAC_HEX_LENGTH) return std::nullopt;
   std::string message = token.substr(0, macDot);
   std::string expected = macHex(message, secret);
-  if (CRYPTO_memcmp(expected.data(), mac.data(), MAC_HEX_LENGTH) != 0) return std::nullopt;
+  if (!sameMac(expected, mac)) return std::nullopt;
 
   std::optional<std::string> text =
       unbase64url(std::string_view(token).substr(versionDot + 1, macDot - versionDot - 1));

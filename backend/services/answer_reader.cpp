@@ -4,6 +4,7 @@
 
 #include "backend/services/services.h"
 #include "engine/log.h"
+#include "framework/debug/screen_logger.h"
 
 bool AnswerReader::report() const {
   if (!brokenKey_) return false;
@@ -42,4 +43,6 @@ void AnswerReader::logLine(const std::string& line, bool error) {
   } else {
     engine::log(line);
   }
+  // The on-screen debug log shows the backend's lines too (nothing while it is off).
+  ScreenLogger::log(line);
 }

@@ -1,11 +1,13 @@
 // Services: the request slot, the triage of backend errors, the log-out and the call conventions
 // every backend operation follows.
+#include "backend/notifications_os.h"
 #include "backend/save/player_data.h"
 #include "backend/services/init_params.h"
 #include "backend/services/services.h"
 #include "engine/log.h"
 #include "engine/scene/scene.h"
 #include "framework/audio/corvel_audio.h"
+#include "menu/menu.h"
 
 std::shared_ptr<Request> Services::beginRequest(RequestJob job) {
   request = std::make_shared<Request>();
@@ -49,7 +51,11 @@ void Services::logout(bool forget) {
   engine::log("Services.logout");
   backendAuthToken.clear();
   authenticatedWith = 0;
-  if (forget) SaveData::forgetAccount();
+  if (forget) {
+    Menu::clearStatic();
+    NotificationsOS::cancelAllScheduledNotifications();
+    SaveData::forgetAccount();
+  }
   onAvailableActions.clear();
   onFullyInitializedActions.clear();
   if (backend::Client* library = client()) library->resetLoginState();

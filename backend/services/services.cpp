@@ -68,7 +68,7 @@ void Services::init() {
     engine::logError("Services: no busy spinner (template \"IAPUI\")");
   }
 
-  // Step 7 starts the platform's game sign-in service (it comes with sign-in).
+  platformAndroidInit();
 
   if (backend::Client* client = services.client()) {
     services.available = client->available();

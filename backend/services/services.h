@@ -31,6 +31,7 @@
 #include "platform/backend/backend_client.h"
 
 class AnswerReader;
+struct StoredAuthentication;
 
 // A friendly-game invite taken from the link the game was opened with.
 struct Invite {
@@ -146,6 +147,27 @@ class Services : public engine::AdsListener {
   // scene at once.
   void logout(bool forget);
 
+  // Sign-in and accounts. The platform's game sign-in service is set up by init.
+  static void platformAndroidInit();
+  // The platform sign-in without a job; the callback gets success and the platform's error text.
+  void platformAuth(std::function<void(bool, const std::string&)> callback);
+  // The same with the job PlatformAuth.
+  void platformAuth();
+  // A code not yet used by any request, fetched afresh when the last one was used.
+  void ensureAuthCodeIsUnused(std::function<void(bool)> callback);
+  void checkIfPlatformAccountExists();
+  // Links the platform account to the signed-in one; SwitchError when another player holds it.
+  void platformLink(std::function<void(bool, RequestError)> callback);
+  void platformConnect();
+  void deviceIdLogin();
+  void quorviaIdLogin(const std::string& username, const std::string& password);
+  void upgradeToQuorviaId(const std::string& username, const std::string& password);
+  void authenticateWithFB();
+  void logOutOfFB();
+  // The remembered password in plain form, for the automatic sign-in only; empty when none is
+  // remembered or its protected form can no longer be read.
+  static std::string rememberedPassword();
+
   // The player data sync: PlayerData rebuilt from the account's details. The callback (if any)
   // gets true once applied, false for an error or a broken answer.
   void syncPlayerWithServer(std::function<void(bool)> callback);
@@ -214,6 +236,14 @@ class Services : public engine::AdsListener {
                  backend::Client::Callback<backend::Answer> callback);
 
  private:
+  backend::PlatformConnectRequest platformConnectRequest();
+  void signedInAs(const backend::AuthenticationAnswer& answer);
+  // The joins after a login (clock, tables, player data, and the platform link when asked); all
+  // succeeded: the provider is set, the account remembered and the request Succeded.
+  void joinAfterLogin(const std::shared_ptr<Request>& asking, AuthenticationProvider provider,
+                      std::optional<std::pair<std::string, std::string>> account, bool link);
+  static void rememberAccount(StoredAuthentication& stored, const std::string& username,
+                              const std::string& password);
   void wakeUpReload();
   void endAd(const std::string& why);
   void checkAdTimeLimit();

@@ -6,6 +6,7 @@
 #include "backend/net/log_text.h"
 #include "engine/log.h"
 #include "platform/backend/envelope.h"
+#include "platform/game_sign_in.h"
 
 namespace backend_server {
 
@@ -176,19 +177,8 @@ void BackendServer::reply(uint64_t connection, const nlohmann::json& request,
 nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::json& request,
                                      const std::string* newPasswordHash) {
   if (type == backend::DEVICE_AUTHENTICATION) return deviceAuthentication(request);
-  if (type == backend::PLATFORM_CONNECT) {
-    // No platform sign-in service is reachable from here to check the auth code against.
-    return failure({{"error", "platformUnavailable"}});
-  }
-
-  Text session = textField(request, "session");
-  std::optional<int64_t> accountId;
-  if (session.valid && !session.value.empty()) {
-    accountId = store_.sessionAccount(sha256Hex(session.value),
-                                      now() - settings_.sessionLifetimeSeconds * 1000);
-  }
-  std::optional<Account> account;
-  if (accountId) account = store_.accountById(*accountId);
+  std::optional<Account> account = sessionAccount(request);
+  if (type == backend::PLATFORM_CONNECT) return platformConnect(account, request);
   if (!account) return failure({{"error", "notAuthenticated"}});
 
   if (type == backend::ACCOUNT_DETAILS) return accountDetails(*account, request);
@@ -197,6 +187,63 @@ nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::js
   if (type == backend::BUY_VIRTUAL_GOODS) return buyVirtualGoods(*account, request);
   if (type == backend::LOG_EVENT) return logEvent(*account, request);
   return failure({{"error", "unknownRequest"}});
+}
+
+std::optional<Account> BackendServer::sessionAccount(const nlohmann::json& request) {
+  Text session = textField(request, "session");
+  if (!session.valid || session.value.empty()) return std::nullopt;
+  std::optional<int64_t> accountId =
+      store_.sessionAccount(sha256Hex(session.value), now() - settings_.sessionLifetimeSeconds * 1000);
+  return accountId ? store_.accountById(*accountId) : std::nullopt;
+}
+
+nlohmann::json BackendServer::platformConnect(const std::optional<Account>& signedInAccount,
+                                              const nlohmann::json& request) {
+  // Without the secret shared with the platform's sign-in service no code can be checked.
+  if (settings_.platformSecret.empty()) return failure({{"error", "platformUnavailable"}});
+  Text code = textField(request, "authCode");
+  if (!code.valid || code.value.empty()) return failure({{"authCode", "REQUIRED"}});
+  const int64_t nowSeconds = now() / 1000;
+  std::optional<engine::PlatformCodeClaims> claims =
+      engine::verifyPlatformCode(code.value, settings_.platformSecret, nowSeconds);
+  if (!claims) return failure({{"authCode", "INVALID"}});
+  if (!store_.usePlatformCode(claims->nonce, claims->expiryEpochSeconds, nowSeconds)) {
+    return failure({{"authCode", "USED"}});
+  }
+  std::string connectType;
+  auto scriptData = request.find("scriptData");
+  if (scriptData != request.end() && scriptData->is_object()) {
+    connectType = scriptData->value("CONNECT_TYPE", std::string());
+  }
+  std::optional<int64_t> linked = store_.platformLinkedAccount(claims->playerId);
+  std::optional<Account> holder = linked ? store_.accountById(*linked) : std::nullopt;
+  auto userNameOf = [](const Account& account) { return account.userName.value_or(std::string()); };
+
+  if (connectType == "CHECK") {
+    if (!holder) return failure({{"platform", "NOT_LINKED"}});
+    engine::log("Backend: platform sign-in of " + holder->userId);
+    nlohmann::json body = signedIn(*holder, false);
+    body["scriptData"] = {{"username", userNameOf(*holder)}};
+    return body;
+  }
+  if (connectType == "LINK") {
+    if (!signedInAccount) return failure({{"error", "notAuthenticated"}});
+    if (holder && holder->id != signedInAccount->id) {
+      // The platform account belongs to another player: the sign-in stays as it is.
+      return {{"errors", {{"errorOnSwitch", "the platform account belongs to another player"}}},
+              {"displayName", holder->displayName},
+              {"switchSummary", {{"playerDisplayName", holder->displayName}}},
+              {"scriptData", {{"username", userNameOf(*holder)}}}};
+    }
+    if (!store_.linkPlatform(claims->playerId, signedInAccount->id)) {
+      return failure({{"errorOnSwitch", "the platform account belongs to another player"}});
+    }
+    engine::log("Backend: platform account linked to " + signedInAccount->userId);
+    nlohmann::json body = signedIn(*signedInAccount, false);
+    body["scriptData"] = {{"username", userNameOf(*signedInAccount)}};
+    return body;
+  }
+  return failure({{"CONNECT_TYPE", "INVALID"}});
 }
 
 nlohmann::json BackendServer::signedIn(const Account& account, bool newPlayer) {

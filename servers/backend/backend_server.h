@@ -47,6 +47,9 @@ struct BackendSettings {
   uint16_t matchPort = 0;
   // Shared with the match server, which checks the tokens.
   std::string matchSecret;
+  // Shared with the platform's sign-in service, which signs the auth codes; platform connects
+  // are answered "platformUnavailable" without it.
+  std::string platformSecret;
   int matchTokenLifetimeSeconds = 600;
   int passwordIterations = DEFAULT_PASSWORD_ITERATIONS;
   // Threads that hash passwords, away from the network thread.
@@ -85,6 +88,11 @@ class BackendServer {
   nlohmann::json answer(const std::string& type, const nlohmann::json& request,
                         const std::string* newPasswordHash = nullptr);
   nlohmann::json signedIn(const Account& account, bool newPlayer);
+  // The account of the request's session, if it has a valid one.
+  std::optional<Account> sessionAccount(const nlohmann::json& request);
+  // CHECK signs in as the account the platform account is linked to; LINK links it to the
+  // signed-in account unless another holds it ("errorOnSwitch", naming that account).
+  nlohmann::json platformConnect(const std::optional<Account>& signedInAccount, const nlohmann::json& request);
   nlohmann::json deviceAuthentication(const nlohmann::json& request);
   // Checks the password off the network thread and answers when the check is done.
   void userNameAuthentication(uint64_t connection, const nlohmann::json& request,

@@ -119,6 +119,14 @@ BackendStore::BackendStore(const std::string& path) {
       " created_ms INTEGER NOT NULL)");
   execute("CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions (created_ms)");
   execute(
+      "CREATE TABLE IF NOT EXISTS platform_links ("
+      " platform_id TEXT PRIMARY KEY,"
+      " account_id INTEGER NOT NULL UNIQUE REFERENCES accounts(id))");
+  execute(
+      "CREATE TABLE IF NOT EXISTS platform_codes_used ("
+      " nonce TEXT PRIMARY KEY,"
+      " expires_s INTEGER NOT NULL)");
+  execute(
       "CREATE TABLE IF NOT EXISTS goods ("
       " account_id INTEGER NOT NULL REFERENCES accounts(id),"
       " short_code TEXT NOT NULL,"
@@ -290,6 +298,41 @@ bool BackendStore::apply(int64_t accountId, const AccountChange& change) {
   for (const auto& [shortCode, count] : change.granted) grant(accountId, shortCode, count);
   if (change.playerData) setPlayerData(accountId, *change.playerData);
   if (change.displayName) setDisplayName(accountId, *change.displayName);
+  transaction.commit();
+  return true;
+}
+
+std::optional<int64_t> BackendStore::platformLinkedAccount(const std::string& platformId) {
+  Statement statement(db_, "SELECT account_id FROM platform_links WHERE platform_id = ?1");
+  statement.bind(1, platformId);
+  if (!statement.step()) return std::nullopt;
+  return statement.integer(0);
+}
+
+bool BackendStore::linkPlatform(const std::string& platformId, int64_t accountId) {
+  Transaction transaction(db_);
+  std::optional<int64_t> holder = platformLinkedAccount(platformId);
+  if (holder) return *holder == accountId;
+  // An account holds one platform account: a new link replaces its old one.
+  Statement(db_, "DELETE FROM platform_links WHERE account_id = ?1").bind(1, accountId).step();
+  Statement(db_, "INSERT INTO platform_links (platform_id, account_id) VALUES (?1, ?2)")
+      .bind(1, platformId)
+      .bind(2, accountId)
+      .step();
+  transaction.commit();
+  return true;
+}
+
+bool BackendStore::usePlatformCode(const std::string& nonce, int64_t expiresSeconds, int64_t nowSeconds) {
+  Transaction transaction(db_);
+  Statement(db_, "DELETE FROM platform_codes_used WHERE expires_s <= ?1").bind(1, nowSeconds).step();
+  Statement seen(db_, "SELECT 1 FROM platform_codes_used WHERE nonce = ?1");
+  seen.bind(1, nonce);
+  if (seen.step()) return false;
+  Statement(db_, "INSERT INTO platform_codes_used (nonce, expires_s) VALUES (?1, ?2)")
+      .bind(1, nonce)
+      .bind(2, expiresSeconds)
+      .step();
   transaction.commit();
   return true;
 }

@@ -65,6 +65,14 @@ class BackendStore {
   void setPasswordHash(int64_t accountId, const std::string& passwordHash);
   void setPlayerData(int64_t accountId, const nlohmann::json& playerData);
 
+  // The account a platform player id is linked to.
+  std::optional<int64_t> platformLinkedAccount(const std::string& platformId);
+  // Links the platform account to the account (replacing the account's earlier link); false when
+  // another account holds it.
+  bool linkPlatform(const std::string& platformId, int64_t accountId);
+  // Marks a one-time platform code used until it expires; false when it was used already.
+  bool usePlatformCode(const std::string& nonce, int64_t expiresSeconds, int64_t nowSeconds);
+
   // Owned goods in the order they were first granted.
   std::vector<std::pair<std::string, int64_t>> goods(int64_t accountId);
   // Takes cost from currency 1, 2 or 3 and grants the goods, all or nothing; false when the

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     settings.faults.drop.insert(faultDrop.begin(), faultDrop.end());
     settings.faults.malformed.insert(faultMalformed.begin(), faultMalformed.end());
     settings.matchSecret = readSecret(secretFile);
+    if (const char* platformSecret = std::getenv("QUORVIA_PLATFORM_SECRET")) settings.platformSecret = platformSecret;
     if (settings.matchSecret.empty()) {
       engine::logWarning("No match secret: GET_TOKEN answers an error until one is set");
     }

@@ -1,0 +1,20 @@
+#pragma once
+// `quorvia client`: one game from "Init" with frames paced in real time, played by a bot that
+// answers the start-up scene's prompts and dialogs with their buttons (signing in by device). It
+// prints a line per step and ends once the room scene of its first match is active.
+#include <optional>
+#include <string>
+
+struct ClientOptions {
+  bool bot = false;
+  std::string backendUrl;
+  std::string dataDir;   // empty: the game's default data directory
+  std::string deviceId;  // empty: the kept one, or a new one
+  // The device has a platform game account, linked to the backend account once the room is up.
+  bool link = false;
+  double timeLimitSeconds = 60;
+};
+
+// 0 once the room scene is active; non-zero, with the reason on stderr, on the time limit, a
+// reload of the start-up scene or a failure.
+int runClient(const ClientOptions& options);
