@@ -127,6 +127,11 @@ void KnightMove::spawnKnightMovePuzzle(int goal, int knight) {
   }
   for (int cell : board.markers(knight)) {
     tiles.push_back(createNewTile(board.coordinates(cell), KnightTileType::Clickable));
+    // The copy's touch target answers to this puzzle, whichever copy of the scene made the template.
+    if (auto* tt = tiles.back().gameObject->getComponent<TouchTarget>()) {
+      tt->seg = seg;
+      tt->piece = this;
+    }
     clickableAnims.emplace_back(tiles.back().gameObject->getComponent<AnimatedTransform>());
   }
   for (const auto& part : rawTileGOs) part->setActive(false);
