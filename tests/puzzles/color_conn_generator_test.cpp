@@ -13,25 +13,10 @@
 
 using color_conn_testing::Cell;
 using Level = ColorConnBoard::Level;
-using testing_support::Draw;
+using testing_support::digest;
 using testing_support::RecordingRandomRange;
 
 namespace {
-
-// FNV-1a over each draw's minimum, maximum and result as 32-bit little-endian ints.
-std::uint64_t digest(const std::vector<Draw>& draws) {
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (const Draw& draw : draws) {
-    for (int value : {draw.min, draw.max, draw.result}) {
-      const auto bits = static_cast<std::uint32_t>(value);
-      for (int byte = 0; byte < 4; ++byte) {
-        hash ^= (bits >> (8 * byte)) & 0xFFu;
-        hash *= 0x100000001B3ull;
-      }
-    }
-  }
-  return hash;
-}
 
 struct Golden {
   int size;

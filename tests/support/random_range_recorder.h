@@ -1,6 +1,7 @@
 #pragma once
 // A RandomRange that draws from a real seeded Srand and records every draw, so a test can compare
 // the draw order of two builds, or check which draws a step made, without restating the code.
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct Draw {
   bool operator==(const Draw&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const Draw& draw);
+
+// FNV-1a over each draw's minimum, maximum and result as 32-bit little-endian ints: one number
+// for a whole draw sequence, as the reference models beside the tests print it.
+std::uint64_t digest(const std::vector<Draw>& draws);
 
 class RecordingRandomRange {
  public:

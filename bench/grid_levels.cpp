@@ -1,0 +1,138 @@
+// Time to make one maze, knight-move or fill-the-grid level while the room is built: 1,000
+// levels per kind and board size, each from its own seed and timed alone, beside the floor the
+// draw order fixes: the same number of draws through the same kind of RandomRange binding and
+// nothing else. The worst case that matters is the fill-the-grid path search on 5 x 5.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/log.h"
+#include "puzzles/grid/fill_grid_board.h"
+#include "puzzles/grid/knight_move_board.h"
+#include "puzzles/grid/maze_board.h"
+#include "room/srand.h"
+
+using CorvelUtils::Srand;
+
+namespace {
+
+constexpr int kLevels = 1000;
+
+double microsecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+double mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
+enum Kind { kMaze, kKnight, kFill };
+
+// One level of the kind; its attempts (runs for the knight) and search nodes.
+struct Made {
+  double attempts = 0;
+  double nodes = 0;
+};
+
+Made makeLevel(Kind kind, int size, const RandomRange& randomRange) {
+  switch (kind) {
+    case kMaze: {
+      MazeBoard board;
+      benchmark::DoNotOptimize(board.generate(randomRange, size, size));
+      return {1, static_cast<double>(size * size)};
+    }
+    case kKnight: {
+      KnightMoveBoard board;
+      benchmark::DoNotOptimize(board.generate(randomRange, size, size, 0));
+      return {static_cast<double>(board.runs()), 0};
+    }
+    case kFill: {
+      FillGridBoard board;
+      benchmark::DoNotOptimize(board.generate(randomRange, size, size));
+      return {static_cast<double>(board.attempts()), static_cast<double>(board.nodes())};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+static void BM_GridLevels(benchmark::State& state) {
+  const auto kind = static_cast<Kind>(state.range(0));
+  const int size = static_cast<int>(state.range(1));
+  // The knight's generator logs two lines a level: kept out of the timings.
+  engine::setLogSink([](engine::LogLevel, const std::string&) {});
+  std::vector<double> levelTimes;
+  std::vector<double> floorTimes;
+  std::vector<double> nodes;
+  double attempts = 0;
+  double draws = 0;
+  for (auto _ : state) {
+    levelTimes.clear();
+    floorTimes.clear();
+    nodes.clear();
+    attempts = 0;
+    draws = 0;
+    for (int seed = 0; seed < kLevels; ++seed) {
+      Srand srand;
+      Srand::init(srand, seed);
+      long count = 0;
+      const RandomRange randomRange = [&srand, &count](int min, int max) {
+        ++count;
+        return Srand::next(srand, min, max);
+      };
+      auto start = std::chrono::steady_clock::now();
+      const Made made = makeLevel(kind, size, randomRange);
+      levelTimes.push_back(microsecondsSince(start));
+      attempts += made.attempts;
+      nodes.push_back(made.nodes);
+      draws += static_cast<double>(count);
+
+      Srand floorSrand;
+      Srand::init(floorSrand, seed);
+      const RandomRange floorRange = [&floorSrand](int min, int max) {
+        return Srand::next(floorSrand, min, max);
+      };
+      int sum = 0;
+      start = std::chrono::steady_clock::now();
+      for (long i = 0; i < count; ++i) sum += floorRange(0, 2);
+      benchmark::DoNotOptimize(sum);
+      floorTimes.push_back(microsecondsSince(start));
+    }
+  }
+  engine::setLogSink({});
+  state.counters["mean_us"] = mean(levelTimes);
+  state.counters["p99_us"] = percentile(levelTimes, 0.99);
+  state.counters["max_us"] = percentile(levelTimes, 1.0);
+  state.counters["attempts"] = attempts / kLevels;
+  state.counters["nodes_mean"] = mean(nodes);
+  state.counters["nodes_max"] = percentile(nodes, 1.0);
+  state.counters["draws"] = draws / kLevels;
+  state.counters["floor_mean_us"] = mean(floorTimes);
+  state.counters["floor_p99_us"] = percentile(floorTimes, 0.99);
+  state.counters["mean_over_floor"] = mean(levelTimes) / mean(floorTimes);
+  state.counters["p99_over_floor"] = percentile(levelTimes, 0.99) / percentile(floorTimes, 0.99);
+}
+BENCHMARK(BM_GridLevels)
+    ->ArgNames({"kind", "size"})
+    ->Args({kMaze, 4})
+    ->Args({kMaze, 6})
+    ->Args({kKnight, 4})
+    ->Args({kKnight, 5})
+    ->Args({kKnight, 6})
+    ->Args({kFill, 4})
+    ->Args({kFill, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
