@@ -46,6 +46,8 @@ struct SegPieceCounters {
   int hide{};
   int play{};
 
+  bool operator==(const SegPieceCounters&) const = default;
+
   template <class V>
   void fields(V& v) {
     v("enable", enable);
