@@ -14,6 +14,8 @@
 //   room_camera.cpp       the zoom stack, focus, camera links
 //   room_pieces.cpp       enablement of room pieces
 //   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
+//   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
+//                         the free room slots
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -80,6 +82,17 @@ class Room : public engine::Component {
   Message message;
   engine::Ref<PlayerFramePrefabUI> playerFrame;
   engine::Ref<PlayerFramePrefabUI> enemyFrame;
+  // Each placed room segment with the room slot it stands in, in placement order.
+  struct RoomSegEntry {
+    engine::Ref<RoomSlot> roomSlot;
+    engine::Ref<Segment> seg;
+  };
+  std::vector<RoomSegEntry> roomSegList;
+  // The depth of the walkable floor point nearest the player's camera, less 0.2: no opponent's
+  // avatar stands deeper.
+  float maxDepthDistance{};
+  // The roots static batching combined; the engine draws no batches, so combining only records.
+  std::vector<engine::Ref<engine::GameObject>> staticBatchedRoots;
 
   template <class V>
   void fields(V& v) {
@@ -256,6 +269,41 @@ class Room : public engine::Component {
   // Reopens the current level on the area that now applies to it (a link became enabled), or
   // leaves it.
   void syncZoomedCamera();
+
+  // Placement (room_placement.cpp).
+  // A copy of the room segment template in the room slot (marked used), at the slot's local
+  // position under its segment parent, listed in segList and roomSegList.
+  Segment* putRoomSeg(Segment* roomSeg, RoomSlot* roomSlot);
+  // A copy of the template in the segment slot's place. The copy's own camera area (the first of
+  // its camAreas whose target sits on its root) merges into the slot's area; without one, a slot
+  // area with no cameras is dropped and the actions it held are released. A copy in a slot still
+  // waiting for a show starts inactive.
+  Segment* putSeg(Segment* seg, SegSlot* slot);
+  void assignCamAreaToPieces(Segment* seg);
+  // A new camera area on `go` with a Zoom target, listed in the segment's pieces only.
+  static SegCamArea* addSegCamArea(engine::GameObject* go, Segment* seg);
+  // Walks up from `start` (crossing from a segment's root to its slot) to the first camera area.
+  static void findCamAreaForPiece(SegPiece* piece, engine::Transform* start);
+  // The door slot needs nothing; a free top slot leaves the free list with its children; a child
+  // slot takes itself and its links from its top slot's remaining children, and a top slot left
+  // with none is no longer free. A top slot that is no longer free is an error and stays as it is.
+  void markRoomSlotAsUsed(RoomSlot* roomSlot);
+  // The free room slots (a top slot while none of its children is used, then its remaining
+  // children) of the segment's hang and exact size, else those of its hang at least as big.
+  std::vector<engine::Ref<RoomSlot>> getRoomSlotsForRoomSeg(const Segment& roomSeg) const;
+  static void sortRoomSlotsByHorizontalPos(std::vector<engine::Ref<RoomSlot>>& roomSlots);
+  // The chosen size's room slots as a tree numbers them: the door slot, then each top slot
+  // followed by its children.
+  std::vector<engine::Ref<RoomSlot>> getFlatAllRoomSlots() const;
+  static bool isRoomSeg(const Segment& seg) { return seg.id == PID::None; }
+  // Where the opponent's avatar stands before the segment: in front of its root's renderer by 1
+  // (2 for a segment whose object's name says "hang"), never deeper than maxDepthDistance.
+  engine::Vector3 posInFrontOfRoomSeg(const Segment& seg) const;
+  // A camera area with more than one camera, in the segment or in those placed in its slots.
+  static bool isSegWithScrollableArea(const Segment& seg);
+  // Static batching of the object's tree, skipping moving and interactive parts; nothing in the
+  // game calls it.
+  bool applyStaticBatchingToGO(engine::GameObject* go);
 
   // Enablement (room_pieces.cpp).
   static bool checkCounters(const SegPiece& pieceToCheck);

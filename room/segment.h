@@ -35,13 +35,18 @@ enum class CamDragDirection : std::int32_t { None = 0, Horizontal = 1, Vertical 
 enum class SegGroupAction : std::int32_t { Fill = 0, Enable = 1, Pickup = 2, Put = 3, Puzzle = 4 };
 enum class RoomGenProcedure : std::int32_t { Empty = 0, Room = 1, ScriptableTesting = 2, SegTesting = 3 };
 
-// How many unfinished pieces still hold each action on a piece (scene data gives the start).
+// How many pending actions of each kind still stand between a piece and that state; scene data
+// gives the start. A piece is usable while `enable` and `show` are 0 and `disable` and `hide` are
+// not: those two count down to the piece being disabled or hidden, so a piece nothing disables or
+// hides carries 1 in each.
 struct SegPieceCounters {
   int enable{};
   int disable{};
   int show{};
   int hide{};
   int play{};
+
+  bool operator==(const SegPieceCounters&) const = default;
 
   template <class V>
   void fields(V& v) {

@@ -269,3 +269,25 @@ TEST(DetectiveOffice, EveryTreeTheMatchServerHandsOutFitsItsTheme) {
   }
   EXPECT_EQ(files, authoredFiles);
 }
+
+// A piece is usable while its `disable` and `hide` counters still stand above 0 (they count down
+// to the piece being disabled or hidden), so every piece of the theme carries them; at rest only
+// the pieces waiting for an enable or a show are unusable.
+TEST(DetectiveOffice, AtRestOnlyPiecesWaitingForAnEnableOrAShowAreUnusable) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  std::vector<std::string> unusable;
+  int pieces = 0;
+  for (const engine::Ref<Segment>& seg : room->roomCollection.segs) {
+    for (const engine::Ref<SegPiece>& piece : seg->pieces) {
+      ++pieces;
+      const std::string where = seg->gameObject()->name() + "/" + piece->gameObject()->name();
+      EXPECT_NE(piece->counters.disable, 0) << where;
+      EXPECT_NE(piece->counters.hide, 0) << where;
+      if (!room->isSegPieceEnabled(piece.get())) unusable.push_back(where);
+    }
+  }
+  EXPECT_GT(pieces, 20);
+  EXPECT_EQ(unusable, (std::vector<std::string>{"Desk#roomseg/Drawer2#slotDrawer", "Desk#roomseg/Drawer3#slotDrawer",
+                                                "Cabinet#roomseg/Inside#slotSmall", "Drawer#segDrawer/Inside#slotSmall"}));
+}
