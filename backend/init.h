@@ -111,4 +111,4 @@ class Init : public engine::Component {
   bool wasAvailable_ = false;
   bool wasConnected_ = false;
 };
-ENGINE_REGISTER_COMPONENT(Init)
+ENGINE_DECLARE_COMPONENT(Init)

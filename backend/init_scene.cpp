@@ -17,6 +17,8 @@
 #include "ui/corvel_ui.h"
 #include "ui/screens/init_ui.h"
 
+ENGINE_DEFINE_COMPONENT(Init)
+
 void Init::start() {
   engine::Device::setNeverSleep(true);
   InitParams& params = initParams();

@@ -13,4 +13,4 @@ class DoorLock : public engine::Component {
     v("number", number);
   }
 };
-ENGINE_REGISTER_COMPONENT(DoorLock)
+ENGINE_DECLARE_COMPONENT(DoorLock)

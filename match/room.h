@@ -324,4 +324,4 @@ class Room : public engine::Component {
   std::vector<engine::RaycastHit> puzzleHits_;
   std::vector<PID> noPutItemIds_;
 };
-ENGINE_REGISTER_COMPONENT(Room)
+ENGINE_DECLARE_COMPONENT(Room)

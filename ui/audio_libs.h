@@ -90,7 +90,7 @@ class FinalMenuAudioLib : public CorvelAudioLib {
     v("gems", gems);
   }
 };
-ENGINE_REGISTER_COMPONENT(FinalMenuAudioLib)
+ENGINE_DECLARE_COMPONENT(FinalMenuAudioLib)
 
 // Button: button clicks; IncomingRewards: rewards arriving.
 class MenuAudioLib : public CorvelAudioLib {
@@ -110,4 +110,4 @@ class MenuAudioLib : public CorvelAudioLib {
     v("IncomingRewards", IncomingRewards);
   }
 };
-ENGINE_REGISTER_COMPONENT(MenuAudioLib)
+ENGINE_DECLARE_COMPONENT(MenuAudioLib)

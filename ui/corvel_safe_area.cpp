@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "engine/object/game_object.h"
 
+ENGINE_DEFINE_COMPONENT(CorvelSafeArea)
+
 void CorvelSafeArea::awake() {
   Panel = dynamic_cast<engine::RectTransform*>(transform());
   if (!Panel) {

@@ -65,4 +65,4 @@ class CorvelSafeArea : public engine::Component {
   void awake() override;
   void update() override { Refresh(); }
 };
-ENGINE_REGISTER_COMPONENT(CorvelSafeArea)
+ENGINE_DECLARE_COMPONENT(CorvelSafeArea)

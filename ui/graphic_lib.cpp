@@ -4,6 +4,8 @@
 
 #include "engine/log.h"
 
+ENGINE_DEFINE_COMPONENT(FinalMenuGraphicLib)
+
 const MenuGraphic* MenuGraphic::pick(const std::vector<MenuGraphic>& list, float amount) {
   if (list.empty()) {
     engine::logError("No picture to pick for " + std::to_string(amount) + ": the list is empty");

@@ -145,4 +145,4 @@ class FinalMenuGraphicLib : public engine::Component {
   // purple, then red; null and "Unable to find powerup sprite for <name>" logged when none is.
   SpriteRef getPowerup(std::string_view powerupName) const;
 };
-ENGINE_REGISTER_COMPONENT(FinalMenuGraphicLib)
+ENGINE_DECLARE_COMPONENT(FinalMenuGraphicLib)

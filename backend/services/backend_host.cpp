@@ -7,6 +7,8 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 
+ENGINE_DEFINE_COMPONENT(BackendHost)
+
 namespace {
 
 bool isDeviceId(const std::string& text) {

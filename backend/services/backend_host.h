@@ -36,4 +36,4 @@ class BackendHost : public engine::Component {
  private:
   std::unique_ptr<backend::Client> client_;
 };
-ENGINE_REGISTER_COMPONENT(BackendHost)
+ENGINE_DECLARE_COMPONENT(BackendHost)

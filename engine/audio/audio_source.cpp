@@ -6,6 +6,8 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(AudioSource)
+
 void AudioSource::play() {
   if (!clip) return;
   playing_ = true;

@@ -58,6 +58,6 @@ class AudioSource : public Component {
   float startTime_ = 0.0f;
 };
 
-ENGINE_REGISTER_COMPONENT(AudioSource)
+ENGINE_DECLARE_COMPONENT(AudioSource)
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(NavArea)
+ENGINE_DEFINE_COMPONENT(NavMeshObstacle)
+
 namespace {
 
 constexpr int kNotWalkable = 1;

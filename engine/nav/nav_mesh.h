@@ -101,7 +101,7 @@ class NavMeshObstacle : public Component {
   }
 };
 
-ENGINE_REGISTER_COMPONENT(NavArea)
-ENGINE_REGISTER_COMPONENT(NavMeshObstacle)
+ENGINE_DECLARE_COMPONENT(NavArea)
+ENGINE_DECLARE_COMPONENT(NavMeshObstacle)
 
 }  // namespace engine

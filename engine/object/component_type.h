@@ -3,7 +3,9 @@
 // files write it) and its field visitor, for the scene reader and writer, instantiate and tests.
 //
 // Every type is registered on its first addComponent. A type that scene files name must also be
-// registered up front, by ENGINE_REGISTER_COMPONENT(Type) after its class in its header.
+// registered up front: by ENGINE_DECLARE_COMPONENT(Type) after its class in its header and
+// ENGINE_DEFINE_COMPONENT(Type) in one source file, or, for a type that one source file keeps to
+// itself, by ENGINE_REGISTER_COMPONENT(Type) there.
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -141,6 +143,15 @@ const ComponentType& componentType() {
 
 #define ENGINE_REGISTER_COMPONENT(Type) \
   inline const ::engine::ComponentType& engineRegisteredComponent_##Type = ::engine::componentType<Type>();
+
+// A type's field visitors are large: built in every file that includes its header, they made most
+// of the build's compile time. The header's declaration leaves them to the one source file that
+// defines them (a missing definition fails the link); every program that links a file including
+// the header still registers the type up front.
+#define ENGINE_DECLARE_COMPONENT(Type) \
+  extern template const ::engine::ComponentType& ::engine::componentType<Type>(); \
+  ENGINE_REGISTER_COMPONENT(Type)
+#define ENGINE_DEFINE_COMPONENT(Type) template const ::engine::ComponentType& ::engine::componentType<Type>();
 
 // Registering a type instantiates detail::addComponentOf<T>, whose body needs the whole
 // GameObject: every file that registers a component must see it, or an optimised build may leave

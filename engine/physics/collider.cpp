@@ -10,6 +10,10 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(BoxCollider)
+ENGINE_DEFINE_COMPONENT(SphereCollider)
+ENGINE_DEFINE_COMPONENT(MeshCollider)
+
 namespace {
 
 std::vector<Collider*>& registry() {

@@ -160,8 +160,8 @@ class MeshCollider : public Collider {
   void awake() override;
 };
 
-ENGINE_REGISTER_COMPONENT(BoxCollider)
-ENGINE_REGISTER_COMPONENT(SphereCollider)
-ENGINE_REGISTER_COMPONENT(MeshCollider)
+ENGINE_DECLARE_COMPONENT(BoxCollider)
+ENGINE_DECLARE_COMPONENT(SphereCollider)
+ENGINE_DECLARE_COMPONENT(MeshCollider)
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(Animator)
+ENGINE_DEFINE_COMPONENT(ShineEffect)
+
 namespace {
 
 const char* typeName(AnimatorParameterType type) {

@@ -100,7 +100,7 @@ class ShineEffect : public Component {
   int playCount_ = 0;
 };
 
-ENGINE_REGISTER_COMPONENT(Animator)
-ENGINE_REGISTER_COMPONENT(ShineEffect)
+ENGINE_DECLARE_COMPONENT(Animator)
+ENGINE_DECLARE_COMPONENT(ShineEffect)
 
 }  // namespace engine

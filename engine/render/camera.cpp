@@ -9,6 +9,8 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(Camera)
+
 namespace {
 
 std::vector<Camera*>& registry() {

@@ -117,6 +117,6 @@ class Camera : public Component {
   CameraRender lastRender_;
 };
 
-ENGINE_REGISTER_COMPONENT(Camera)
+ENGINE_DECLARE_COMPONENT(Camera)
 
 }  // namespace engine

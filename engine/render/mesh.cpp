@@ -2,6 +2,8 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(MeshFilter)
+
 Bounds Mesh::bounds() const {
   if (vertices.empty()) return Bounds(boundsCenter_, boundsSize_);
   Bounds box(vertices.front(), Vector3::zero);

@@ -56,6 +56,6 @@ class MeshFilter : public Component {
     v("sharedMesh", sharedMesh);
   }
 };
-ENGINE_REGISTER_COMPONENT(MeshFilter)
+ENGINE_DECLARE_COMPONENT(MeshFilter)
 
 }  // namespace engine

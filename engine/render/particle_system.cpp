@@ -8,6 +8,8 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(ParticleSystem)
+
 template <class F>
 void ParticleSystem::forEach(bool withChildren, F action) {
   if (!withChildren) {

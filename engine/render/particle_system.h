@@ -61,6 +61,6 @@ class ParticleSystem : public Component {
   float since_ = 0.0f;
 };
 
-ENGINE_REGISTER_COMPONENT(ParticleSystem)
+ENGINE_DECLARE_COMPONENT(ParticleSystem)
 
 }  // namespace engine

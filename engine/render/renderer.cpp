@@ -6,6 +6,11 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(MeshRenderer)
+ENGINE_DEFINE_COMPONENT(SkinnedMeshRenderer)
+ENGINE_DEFINE_COMPONENT(SpriteRenderer)
+ENGINE_DEFINE_COMPONENT(LineRenderer)
+
 namespace {
 
 Bounds boxAround(const std::vector<Vector3>& points) {

@@ -128,9 +128,9 @@ class LineRenderer : public Renderer {
   std::vector<Vector3> positions_;
 };
 
-ENGINE_REGISTER_COMPONENT(MeshRenderer)
-ENGINE_REGISTER_COMPONENT(SkinnedMeshRenderer)
-ENGINE_REGISTER_COMPONENT(SpriteRenderer)
-ENGINE_REGISTER_COMPONENT(LineRenderer)
+ENGINE_DECLARE_COMPONENT(MeshRenderer)
+ENGINE_DECLARE_COMPONENT(SkinnedMeshRenderer)
+ENGINE_DECLARE_COMPONENT(SpriteRenderer)
+ENGINE_DECLARE_COMPONENT(LineRenderer)
 
 }  // namespace engine

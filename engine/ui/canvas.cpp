@@ -8,6 +8,10 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine {
+
+ENGINE_DEFINE_COMPONENT(Canvas)
+ENGINE_DEFINE_COMPONENT(CanvasScaler)
+ENGINE_DEFINE_COMPONENT(CanvasGroup)
 namespace {
 
 std::vector<Canvas*>& canvases() {

@@ -52,7 +52,7 @@ class Canvas : public Component {
   Vector2 fittedScreen_;
   float fittedScale_ = 0.0f;
 };
-ENGINE_REGISTER_COMPONENT(Canvas)
+ENGINE_DECLARE_COMPONENT(Canvas)
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
@@ -82,7 +82,7 @@ class CanvasScaler : public Component {
     v("referencePixelsPerUnit", referencePixelsPerUnit);
   }
 };
-ENGINE_REGISTER_COMPONENT(CanvasScaler)
+ENGINE_DECLARE_COMPONENT(CanvasScaler)
 
 class CanvasGroup : public Component {
  public:
@@ -107,6 +107,6 @@ class CanvasGroup : public Component {
     v("ignoreParentGroups", ignoreParentGroups);
   }
 };
-ENGINE_REGISTER_COMPONENT(CanvasGroup)
+ENGINE_DECLARE_COMPONENT(CanvasGroup)
 
 }  // namespace engine

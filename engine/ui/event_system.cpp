@@ -9,6 +9,9 @@
 #include "engine/ui/ui_system.h"
 
 namespace engine {
+
+ENGINE_DEFINE_COMPONENT(GraphicRaycaster)
+ENGINE_DEFINE_COMPONENT(EventSystem)
 namespace {
 
 std::vector<BaseRaycaster*>& raycasters() {

@@ -119,7 +119,7 @@ class GraphicRaycaster : public BaseRaycaster {
  public:
   void raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
 };
-ENGINE_REGISTER_COMPONENT(GraphicRaycaster)
+ENGINE_DECLARE_COMPONENT(GraphicRaycaster)
 
 class EventSystem : public Component {
  public:
@@ -164,6 +164,6 @@ class EventSystem : public Component {
   bool selecting_ = false;
   std::map<int, PointerEventData> pointers_;
 };
-ENGINE_REGISTER_COMPONENT(EventSystem)
+ENGINE_DECLARE_COMPONENT(EventSystem)
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(EventTrigger)
+
 void EventTrigger::add(EventTriggerType type, UIEvent<PointerEventData&>::Listener listener) {
   Entry entry;
   entry.eventID = type;

@@ -45,6 +45,6 @@ class EventTrigger : public Component,
  private:
   void run(EventTriggerType type, PointerEventData& eventData);
 };
-ENGINE_REGISTER_COMPONENT(EventTrigger)
+ENGINE_DECLARE_COMPONENT(EventTrigger)
 
 }  // namespace engine

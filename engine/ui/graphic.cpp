@@ -9,6 +9,10 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(Image)
+ENGINE_DEFINE_COMPONENT(RawImage)
+ENGINE_DEFINE_COMPONENT(Text)
+
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
 Canvas* Graphic::canvas() const { return gameObject()->getComponentInParent<Canvas>(true); }

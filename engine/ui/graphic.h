@@ -83,7 +83,7 @@ class Image : public Graphic {
  private:
   float fillAmount_ = 1.0f;
 };
-ENGINE_REGISTER_COMPONENT(Image)
+ENGINE_DECLARE_COMPONENT(Image)
 
 class RawImage : public Graphic {
  public:
@@ -98,7 +98,7 @@ class RawImage : public Graphic {
     v("uvRect", uvRect);
   }
 };
-ENGINE_REGISTER_COMPONENT(RawImage)
+ENGINE_DECLARE_COMPONENT(RawImage)
 
 // A text label, plain or, when marked so, with rich-text tags ("<b>", "<color=#ff0000>" ...), which
 // take no room.
@@ -146,6 +146,6 @@ class Text : public Graphic {
     v("alignment", alignment);
   }
 };
-ENGINE_REGISTER_COMPONENT(Text)
+ENGINE_DECLARE_COMPONENT(Text)
 
 }  // namespace engine

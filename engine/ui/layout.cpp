@@ -8,6 +8,11 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+ENGINE_DEFINE_COMPONENT(HorizontalLayoutGroup)
+ENGINE_DEFINE_COMPONENT(VerticalLayoutGroup)
+ENGINE_DEFINE_COMPONENT(GridLayoutGroup)
+ENGINE_DEFINE_COMPONENT(ContentSizeFitter)
 namespace {
 
 using Edge = RectTransform::Edge;

@@ -79,13 +79,13 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
-ENGINE_REGISTER_COMPONENT(HorizontalLayoutGroup)
+ENGINE_DECLARE_COMPONENT(HorizontalLayoutGroup)
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
-ENGINE_REGISTER_COMPONENT(VerticalLayoutGroup)
+ENGINE_DECLARE_COMPONENT(VerticalLayoutGroup)
 
 class GridLayoutGroup : public LayoutGroup {
  public:
@@ -120,7 +120,7 @@ class GridLayoutGroup : public LayoutGroup {
   // Columns and rows for `count` cells.
   void gridFor(int count, int& columns, int& rows) const;
 };
-ENGINE_REGISTER_COMPONENT(GridLayoutGroup)
+ENGINE_DECLARE_COMPONENT(GridLayoutGroup)
 
 class ContentSizeFitter : public Component {
  public:
@@ -137,7 +137,7 @@ class ContentSizeFitter : public Component {
     v("verticalFit", verticalFit);
   }
 };
-ENGINE_REGISTER_COMPONENT(ContentSizeFitter)
+ENGINE_DECLARE_COMPONENT(ContentSizeFitter)
 
 class LayoutRebuilder {
  public:

@@ -4,6 +4,8 @@
 #include <vector>
 
 namespace engine {
+
+ENGINE_DEFINE_COMPONENT(RectTransform)
 namespace {
 
 // The rectangles below `root`, parents before children, through rectangles only.

@@ -91,7 +91,7 @@ class RectTransform : public Transform {
   mutable Ref<Transform> placedUnder_;
 };
 
-ENGINE_REGISTER_COMPONENT(RectTransform)
+ENGINE_DECLARE_COMPONENT(RectTransform)
 
 class RectTransformUtility {
  public:

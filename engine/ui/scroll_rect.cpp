@@ -5,6 +5,8 @@
 #include "engine/time.h"
 
 namespace engine {
+
+ENGINE_DEFINE_COMPONENT(ScrollRect)
 namespace {
 
 // How far an element dragged `overshoot` past its end goes: less and less of each further

@@ -93,6 +93,6 @@ class ScrollRect : public Component,
   Vector2 previousPosition_;
   Extents previousExtents_{};
 };
-ENGINE_REGISTER_COMPONENT(ScrollRect)
+ENGINE_DECLARE_COMPONENT(ScrollRect)
 
 }  // namespace engine

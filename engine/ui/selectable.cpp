@@ -9,6 +9,11 @@
 
 namespace engine {
 
+ENGINE_DEFINE_COMPONENT(Button)
+ENGINE_DEFINE_COMPONENT(Toggle)
+ENGINE_DEFINE_COMPONENT(ToggleGroup)
+ENGINE_DEFINE_COMPONENT(InputField)
+
 // Selectable -----------------------------------------------------------------------------------
 
 bool Selectable::isInteractable() const {

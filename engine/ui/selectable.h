@@ -50,7 +50,7 @@ class Button : public Selectable, public PointerClickHandler {
     selectableFields(v);
   }
 };
-ENGINE_REGISTER_COMPONENT(Button)
+ENGINE_DECLARE_COMPONENT(Button)
 
 class Toggle : public Selectable, public PointerClickHandler {
  public:
@@ -86,7 +86,7 @@ class Toggle : public Selectable, public PointerClickHandler {
   Ref<ToggleGroup> group_;
   Ref<ToggleGroup> registeredWith_;
 };
-ENGINE_REGISTER_COMPONENT(Toggle)
+ENGINE_DECLARE_COMPONENT(Toggle)
 
 class ToggleGroup : public Component {
  public:
@@ -113,7 +113,7 @@ class ToggleGroup : public Component {
  private:
   std::vector<Ref<Toggle>> toggles_;
 };
-ENGINE_REGISTER_COMPONENT(ToggleGroup)
+ENGINE_DECLARE_COMPONENT(ToggleGroup)
 
 // A one-line text input. Selecting it (pressing it) starts editing: the frame's typed text goes
 // into it ("\b" erases a character) until a line end or a deselection ends the edit, which
@@ -156,6 +156,6 @@ class InputField : public Selectable, public PointerClickHandler, public Deselec
   Ref<Text> textComponent_;
   bool focused_ = false;
 };
-ENGINE_REGISTER_COMPONENT(InputField)
+ENGINE_DECLARE_COMPONENT(InputField)
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/object/game_object.h"
 #include "engine/time.h"
 
+ENGINE_DEFINE_COMPONENT(AnimatedTransform)
+
 using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector3;

@@ -148,4 +148,4 @@ struct FieldTraits<TimelineRef> {
 };
 }  // namespace engine
 
-ENGINE_REGISTER_COMPONENT(AnimatedTransform)
+ENGINE_DECLARE_COMPONENT(AnimatedTransform)

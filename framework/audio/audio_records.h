@@ -74,9 +74,9 @@ struct AudioVolumes {
 
 // Markers on scene objects.
 class AudioHintHide : public engine::Component {};
-ENGINE_REGISTER_COMPONENT(AudioHintHide)
+ENGINE_DECLARE_COMPONENT(AudioHintHide)
 class AudioHintShow : public engine::Component {};
-ENGINE_REGISTER_COMPONENT(AudioHintShow)
+ENGINE_DECLARE_COMPONENT(AudioHintShow)
 
 // A sound designer's test bench: the settings under test and the scene to return to.
 class CorvelAudioClipTest : public engine::Component {
@@ -92,7 +92,7 @@ class CorvelAudioClipTest : public engine::Component {
     v("prevScenePath", prevScenePath);
   }
 };
-ENGINE_REGISTER_COMPONENT(CorvelAudioClipTest)
+ENGINE_DECLARE_COMPONENT(CorvelAudioClipTest)
 
 // Pairs an engine source with its sound source while scenes are authored; nothing at run time.
 class CorvelAudioSourceLink : public engine::Component {
@@ -106,4 +106,4 @@ class CorvelAudioSourceLink : public engine::Component {
     v("corvelSource", corvelSource);
   }
 };
-ENGINE_REGISTER_COMPONENT(CorvelAudioSourceLink)
+ENGINE_DECLARE_COMPONENT(CorvelAudioSourceLink)

@@ -13,6 +13,8 @@
 // The sound records scenes carry register with the player, which every game with sound links.
 #include "framework/audio/audio_records.h"
 
+ENGINE_DEFINE_COMPONENT(CorvelAudioLib)
+
 namespace {
 
 // A float in its shortest round-trip form ("3", "2.5").

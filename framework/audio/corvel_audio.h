@@ -87,4 +87,4 @@ class CorvelAudio : public engine::Component {
 
 // The base of the scenes' sound libraries of clip settings.
 class CorvelAudioLib : public engine::Component {};
-ENGINE_REGISTER_COMPONENT(CorvelAudioLib)
+ENGINE_DECLARE_COMPONENT(CorvelAudioLib)

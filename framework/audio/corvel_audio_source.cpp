@@ -2,6 +2,9 @@
 
 #include "framework/audio/corvel_audio.h"
 
+ENGINE_DEFINE_COMPONENT(CorvelAudioSource)
+ENGINE_DEFINE_COMPONENT(ZarvoAudioSource)
+
 void CorvelAudioSource::setupAudioSource() {
   if (!source) return;
   source->loop = overrides && overrideLoop ? loop : corvelClip && corvelClip->loop;

@@ -75,7 +75,7 @@ class CorvelAudioSource : public engine::Component, public CorvelAudioOverrides 
  protected:
   void awake() override;
 };
-ENGINE_REGISTER_COMPONENT(CorvelAudioSource)
+ENGINE_DECLARE_COMPONENT(CorvelAudioSource)
 
 // The room event that plays a room sound source.
 enum class ZarvoAudioEvent : std::int32_t {
@@ -100,4 +100,4 @@ class ZarvoAudioSource : public CorvelAudioSource {
     v("eventType", eventType);
   }
 };
-ENGINE_REGISTER_COMPONENT(ZarvoAudioSource)
+ENGINE_DECLARE_COMPONENT(ZarvoAudioSource)

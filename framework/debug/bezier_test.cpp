@@ -7,6 +7,8 @@
 #include "engine/object/instantiate.h"
 #include "engine/time.h"
 
+ENGINE_DEFINE_COMPONENT(BezierTest)
+
 namespace {
 
 constexpr float SPAWN_INTERVAL = 0.1f;

@@ -46,4 +46,4 @@ class BezierTest : public engine::Component {
   void start() override;
   void update() override;
 };
-ENGINE_REGISTER_COMPONENT(BezierTest)
+ENGINE_DECLARE_COMPONENT(BezierTest)

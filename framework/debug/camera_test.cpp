@@ -2,6 +2,8 @@
 
 #include "engine/log.h"
 
+ENGINE_DEFINE_COMPONENT(CameraTest)
+
 void CameraTest::start() {
   if (!puzzleGO || !camGO || !puzzle2GO || !cam2GO) return;
   const engine::Vector3 offset = puzzleGO->transform()->position() - camGO->transform()->position();

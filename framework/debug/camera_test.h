@@ -23,4 +23,4 @@ class CameraTest : public engine::Component {
  protected:
   void start() override;
 };
-ENGINE_REGISTER_COMPONENT(CameraTest)
+ENGINE_DECLARE_COMPONENT(CameraTest)

@@ -8,6 +8,8 @@
 #include "engine/object/game_object.h"
 #include "engine/scene/scene.h"
 
+ENGINE_DEFINE_COMPONENT(ScreenLogger)
+
 namespace {
 
 constexpr std::size_t BUILDER_CAPACITY = 1024;

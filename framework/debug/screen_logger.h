@@ -49,4 +49,4 @@ class ScreenLogger : public engine::DebugGuiBehaviour {
  private:
   void rebuildCollapsed();
 };
-ENGINE_REGISTER_COMPONENT(ScreenLogger)
+ENGINE_DECLARE_COMPONENT(ScreenLogger)

@@ -1,5 +1,7 @@
 #include "framework/effects/blur_effect.h"
 
+ENGINE_DEFINE_COMPONENT(BlurEffect)
+
 namespace {
 
 constexpr const char* SCREEN_COPY_1 = "_ScreenCopy1";

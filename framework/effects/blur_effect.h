@@ -45,4 +45,4 @@ class BlurEffect : public engine::Component, public engine::RenderPassProvider {
     v("blurStrength", blurStrength);
   }
 };
-ENGINE_REGISTER_COMPONENT(BlurEffect)
+ENGINE_DECLARE_COMPONENT(BlurEffect)

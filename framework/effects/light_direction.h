@@ -7,4 +7,4 @@ class LightDirection : public engine::Component {
  protected:
   void update() override;
 };
-ENGINE_REGISTER_COMPONENT(LightDirection)
+ENGINE_DECLARE_COMPONENT(LightDirection)

@@ -1,5 +1,7 @@
 #include "framework/effects/lightning_particle.h"
 
+ENGINE_DEFINE_COMPONENT(LightningParticle)
+
 void LightningParticle::start() { ps = getComponent<engine::ParticleSystem>(); }
 
 void LightningParticle::update() {

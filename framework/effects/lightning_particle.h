@@ -14,4 +14,4 @@ class LightningParticle : public engine::Component {
   void start() override;
   void update() override;
 };
-ENGINE_REGISTER_COMPONENT(LightningParticle)
+ENGINE_DECLARE_COMPONENT(LightningParticle)

@@ -7,6 +7,8 @@
 #include "engine/log.h"
 #include "engine/math/quaternion.h"
 
+ENGINE_DEFINE_COMPONENT(MeshImage)
+
 namespace {
 
 template <class T>

@@ -32,4 +32,4 @@ class MeshImage : public engine::Graphic {
   // flat axis of the bounds maps every vertex to the centre of that axis (with a warning).
   void onPopulateMesh(engine::VertexHelper& geometry) override;
 };
-ENGINE_REGISTER_COMPONENT(MeshImage)
+ENGINE_DECLARE_COMPONENT(MeshImage)

@@ -3,4 +3,4 @@
 #include "engine/object/component_type.h"
 
 class PEDestoryTimed : public engine::Component {};
-ENGINE_REGISTER_COMPONENT(PEDestoryTimed)
+ENGINE_DECLARE_COMPONENT(PEDestoryTimed)

@@ -3,6 +3,8 @@
 #include "engine/random.h"
 #include "engine/time.h"
 
+ENGINE_DEFINE_COMPONENT(RandomMaterialOffset)
+
 void RandomMaterialOffset::update() {
   t += engine::Time::deltaTime();
   if (!(t > interval)) return;

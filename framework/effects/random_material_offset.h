@@ -24,4 +24,4 @@ class RandomMaterialOffset : public engine::Component {
  protected:
   void update() override;
 };
-ENGINE_REGISTER_COMPONENT(RandomMaterialOffset)
+ENGINE_DECLARE_COMPONENT(RandomMaterialOffset)

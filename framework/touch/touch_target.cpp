@@ -8,6 +8,9 @@
 #include "engine/render/renderer.h"
 #include "room/tags.h"
 
+ENGINE_DEFINE_COMPONENT(TouchTarget)
+ENGINE_DEFINE_COMPONENT(TTCollider)
+
 using engine::GameObject;
 
 namespace {

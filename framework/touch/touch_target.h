@@ -70,5 +70,5 @@ class TTCollider : public engine::Component {
   }
 };
 
-ENGINE_REGISTER_COMPONENT(TouchTarget)
-ENGINE_REGISTER_COMPONENT(TTCollider)
+ENGINE_DECLARE_COMPONENT(TouchTarget)
+ENGINE_DECLARE_COMPONENT(TTCollider)

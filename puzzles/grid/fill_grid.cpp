@@ -12,6 +12,8 @@
 #include "room/room_shared.h"
 #include "room/utility.h"
 
+ENGINE_DEFINE_COMPONENT(FillGrid)
+
 namespace {
 
 // An authored size: a decimal number, 0 for anything else (then refused as unsupported).

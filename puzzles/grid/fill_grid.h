@@ -44,4 +44,4 @@ class FillGrid : public SegScriptable {
   int touchedCell(const ScriptableUpdateInfo& info) const;
   void flipTiles();
 };
-ENGINE_REGISTER_COMPONENT(FillGrid)
+ENGINE_DECLARE_COMPONENT(FillGrid)

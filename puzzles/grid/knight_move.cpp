@@ -12,6 +12,8 @@
 #include "room/room_shared.h"
 #include "room/utility.h"
 
+ENGINE_DEFINE_COMPONENT(KnightMove)
+
 using engine::Vector2Int;
 using engine::Vector3;
 

@@ -64,4 +64,4 @@ class KnightMove : public SegScriptable {
  private:
   void setMarkersActive(bool active);
 };
-ENGINE_REGISTER_COMPONENT(KnightMove)
+ENGINE_DECLARE_COMPONENT(KnightMove)

@@ -8,6 +8,8 @@
 #include "framework/touch/touch_target.h"
 #include "room/utility.h"
 
+ENGINE_DEFINE_COMPONENT(Maze)
+
 using engine::Vector3;
 
 namespace {

@@ -56,4 +56,4 @@ class Maze : public SegScriptable {
  private:
   bool complete() const;
 };
-ENGINE_REGISTER_COMPONENT(Maze)
+ENGINE_DECLARE_COMPONENT(Maze)

@@ -11,6 +11,9 @@
 #include "puzzles/picture/lock_pair.h"
 #include "room/room_shared.h"
 
+ENGINE_DEFINE_COMPONENT(ArrowHint)
+ENGINE_DEFINE_COMPONENT(ArrowLock)
+
 using engine::GameObject;
 using engine::Vector3;
 

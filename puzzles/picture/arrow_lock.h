@@ -87,5 +87,5 @@ class ArrowLock : public SegScriptable {
   void step(const ScriptableUpdateInfo& info);
 };
 
-ENGINE_REGISTER_COMPONENT(ArrowHint)
-ENGINE_REGISTER_COMPONENT(ArrowLock)
+ENGINE_DECLARE_COMPONENT(ArrowHint)
+ENGINE_DECLARE_COMPONENT(ArrowLock)

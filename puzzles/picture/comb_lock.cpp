@@ -4,6 +4,9 @@
 #include "framework/touch/touch_target.h"
 #include "puzzles/picture/lock_pair.h"
 
+ENGINE_DEFINE_COMPONENT(CombHint)
+ENGINE_DEFINE_COMPONENT(CombLock)
+
 void CombHint::import(const ScriptableImportInfo&) {
   symbols = directChildren(gameObject());
   Utility::sortArrayElementsByLastDigit(symbols);

@@ -11,6 +11,9 @@
 #include "puzzles/picture/lock_pair.h"
 #include "room/room_shared.h"
 
+ENGINE_DEFINE_COMPONENT(ConnButtonsHint)
+ENGINE_DEFINE_COMPONENT(ConnButtons)
+
 const engine::Color ConnButtons::LIT_COLOR{2.0f, 2.0f, 2.0f, 1.0f};
 
 namespace {

@@ -81,5 +81,5 @@ class ConnButtons : public SegScriptable {
   void toggle(int cell);
 };
 
-ENGINE_REGISTER_COMPONENT(ConnButtonsHint)
-ENGINE_REGISTER_COMPONENT(ConnButtons)
+ENGINE_DECLARE_COMPONENT(ConnButtonsHint)
+ENGINE_DECLARE_COMPONENT(ConnButtons)

@@ -7,6 +7,9 @@
 #include "framework/touch/touch_target.h"
 #include "puzzles/picture/lock_pair.h"
 
+ENGINE_DEFINE_COMPONENT(SeqHint)
+ENGINE_DEFINE_COMPONENT(SeqLock)
+
 namespace {
 
 bool startsWithLever(std::string name) {

@@ -12,6 +12,8 @@
 #include "puzzles/picture/slide_puzzle_sets.h"
 #include "room/utility.h"
 
+ENGINE_DEFINE_COMPONENT(SlidePuzzle)
+
 namespace {
 
 constexpr int kButtonCount = SlidePuzzle::BUTTON_COUNT;

@@ -79,4 +79,4 @@ class SlidePuzzle : public SegScriptable {
   void touchDown(const ScriptableUpdateInfo& info);
   void frame();
 };
-ENGINE_REGISTER_COMPONENT(SlidePuzzle)
+ENGINE_DECLARE_COMPONENT(SlidePuzzle)

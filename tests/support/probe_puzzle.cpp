@@ -10,6 +10,8 @@
 #include "framework/touch/touch_target.h"
 #include "room/utility.h"
 
+ENGINE_DEFINE_COMPONENT(ProbePuzzle)
+
 void ProbeBoard::levelGenerator(const RandomRange& randomRange, int buttons) {
   order.resize(static_cast<std::size_t>(std::max(buttons, 0)));
   std::iota(order.begin(), order.end(), 0);

@@ -57,7 +57,7 @@ class ProbePuzzle : public SegScriptable {
   // The events of one kind received so far.
   int count(ScriptableEvent e) const;
 };
-ENGINE_REGISTER_COMPONENT(ProbePuzzle)
+ENGINE_DECLARE_COMPONENT(ProbePuzzle)
 
 // A probe puzzle on a root of its own with its Segment, `buttons` boxes of 0.1 spaced 0.2 along x
 // from the root, imported: its buttons collected and made Interaction touch targets.

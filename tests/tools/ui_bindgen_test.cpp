@@ -225,8 +225,9 @@ TEST(UIBindgenTest, TheGeneratedClassDeclaresFieldsCountsAndItsBinding) {
   EXPECT_NE(header.find("static inline std::array<engine::Ref<engine::Toggle>, 2> Tab_List;"), std::string::npos);
   EXPECT_NE(header.find("static constexpr int kBoundObjects = 3;"), std::string::npos);
   EXPECT_NE(header.find("static constexpr int kArrays = 1;"), std::string::npos);
-  EXPECT_NE(header.find("ENGINE_REGISTER_COMPONENT(TestUI)"), std::string::npos);
+  EXPECT_NE(header.find("ENGINE_DECLARE_COMPONENT(TestUI)"), std::string::npos);
   std::string source = bindgen::emitSource(screen, "ui/screens/test_ui.h");
+  EXPECT_NE(source.find("ENGINE_DEFINE_COMPONENT(TestUI)"), std::string::npos);
   EXPECT_NE(source.find("binder.bind(Tab2, \"Tab2\", \"Screen/Tab2\");\n  Tab_List = {Tab1, Tab2};"), std::string::npos);
 }
 
