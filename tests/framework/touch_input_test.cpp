@@ -15,10 +15,13 @@ using engine::Vector2;
 
 namespace {
 
-// One frame of the host, then the room's input step on the records.
+// One frame of the host, then the room's input step on the records. Each test starts with no
+// finger down and no id handed out, whatever the tests before it in the process left.
 class TouchInputTest : public testing::Test {
  protected:
   void SetUp() override {
+    ScriptedInput::reset();
+    TouchInput::idCounter = 0;
     engine::Device::setScreenSize(1000, 500);
     Host::setFixedStep(0.25f);
   }
