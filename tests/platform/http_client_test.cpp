@@ -64,7 +64,9 @@ TEST(HttpClient, HttpsOnlyToATrustedCertificateForTheHost) {
   testing_support::Certificate localhost("localhost");
   const std::string trusted = localhost.writePem(::testing::TempDir() + "http_client_localhost.pem");
   http::GetOptions options;
-  options.timeout = std::chrono::milliseconds(3000);
+  // No case waits for the time-out (each ends with the server's close or the client's refusal):
+  // it only bounds a hang, and must not cut a slow handshake on a loaded machine short.
+  options.timeout = std::chrono::seconds(30);
   {
     testing_support::TlsServer server(localhost);
     options.trustedCertificatesFile = trusted;

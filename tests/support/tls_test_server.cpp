@@ -74,10 +74,11 @@ std::string TlsServer::firstLine() {
 
 
 void TlsServer::serve() {
+  // Generous limits: they only end a test whose client never comes or never sends.
   pollfd waiting{listener_, POLLIN, 0};
-  if (poll(&waiting, 1, 5000) != 1) return;
+  if (poll(&waiting, 1, 30'000) != 1) return;
   int connection = accept(listener_, nullptr, nullptr);
-  timeval limit{5, 0};
+  timeval limit{30, 0};
   setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   SSL* ssl = SSL_new(context_);
   SSL_set_fd(ssl, connection);

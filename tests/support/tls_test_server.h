@@ -25,7 +25,7 @@ struct Certificate {
   std::string writePem(const std::string& path) const;
 };
 
-// Accepts one TLS connection (waiting up to 5 s) and keeps the first line read through it.
+// Accepts one TLS connection (waiting up to 30 s) and keeps the first line read through it.
 class TlsServer {
  public:
   explicit TlsServer(const Certificate& certificate);
