@@ -33,14 +33,17 @@ TEST(BackendLoad, AClientThatNeverReadsIsClosedBeforeItsAnswersPileUp) {
   raw_websocket::Client reader(backend.port());
   std::string session = rawSignIn(reader, "never-reads");
   ASSERT_FALSE(session.empty());
-  // Each answer is the whole catalogue; a bounded number of requests must reach the cap.
+  // The unread answers pile up at the server, not in the kernel: a few hundred reach the cap.
+  reader.limitReceiveBuffer(64 * 1024);
+  // Each answer is the whole catalogue. Nothing is read until a send fails, once the server has
+  // cut the connection off: reading sooner would drain what must pile up, however slowly a
+  // loaded machine answers.
   std::string request = R"({"type":"listVirtualGoods","session":")" + session + R"(","id":)";
   int sent = 0;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (sent < 20000 && std::chrono::steady_clock::now() < end &&
-         reader.sendText(request + std::to_string(++sent) + "}")) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end && reader.sendText(request + std::to_string(++sent) + "}")) {
   }
-  EXPECT_TRUE(reader.endedByServer(std::chrono::seconds(10)));
+  EXPECT_TRUE(reader.endedByServer());
   EXPECT_TRUE(log.contains("does not read its answers"));
   // Others are still served.
   Client other(clientSettings(backend.url(), "other-device"));

@@ -59,6 +59,12 @@ class Client {
     return ::send(socket_, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<long>(frame.size());
   }
 
+  // Caps what the kernel keeps of the server's bytes until they are read (it grows the buffer to
+  // megabytes otherwise).
+  void limitReceiveBuffer(int bytes) {
+    ::setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  }
+
   // The next frame from the server; none when nothing whole came in time or the stream ended.
   std::optional<Frame> next(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     auto end = std::chrono::steady_clock::now() + timeout;
