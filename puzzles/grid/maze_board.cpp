@@ -4,21 +4,11 @@
 #include <string>
 
 #include "engine/log.h"
+#include "puzzles/grid/maze_carving.h"
 
 using engine::Vector2Int;
 
 namespace {
-
-Vector2Int step(Vector2Int pos, MazeBoard::Direction direction) {
-  switch (direction) {
-    case MazeBoard::Direction::North: return {pos.x, pos.y - 1};
-    case MazeBoard::Direction::East: return {pos.x + 1, pos.y};
-    case MazeBoard::Direction::South: return {pos.x, pos.y + 1};
-    case MazeBoard::Direction::West: return {pos.x - 1, pos.y};
-    case MazeBoard::Direction::Invalid: break;
-  }
-  return pos;
-}
 
 // Wall flags in the record's order.
 enum WallSide { kNorth = 0, kEast = 1, kSouth = 2, kWest = 3 };
@@ -89,27 +79,9 @@ void MazeBoard::findNextTile(Vector2Int currentPos, int distanceFromStart,
     const int index =
         directions.size() >= 2 ? randomRange(0, static_cast<int>(directions.size())) : 0;
     const Direction direction = directions[static_cast<std::size_t>(index)];
-    const Vector2Int next = step(currentPos, direction);
+    const Vector2Int next = maze_carving::step(currentPos, direction);
     Cell& neighbour = cell(next.x, next.y);
-    switch (direction) {
-      case Direction::North:
-        current.northWall = false;
-        neighbour.southWall = false;
-        break;
-      case Direction::East:
-        current.eastWall = false;
-        neighbour.westWall = false;
-        break;
-      case Direction::South:
-        current.southWall = false;
-        neighbour.northWall = false;
-        break;
-      case Direction::West:
-        current.westWall = false;
-        neighbour.eastWall = false;
-        break;
-      case Direction::Invalid: break;
-    }
+    maze_carving::openWall(current, neighbour, direction);
     directions.erase(directions.begin() + index);
     findNextTile(next, distanceFromStart + 1, randomRange);
     dropBlocked();
@@ -120,7 +92,7 @@ std::vector<MazeBoard::Direction> MazeBoard::findInvalidDirections(
     Vector2Int currentPos, const std::vector<Direction>& validDirections) const {
   std::vector<Direction> invalid;
   for (Direction direction : validDirections) {
-    const Vector2Int next = step(currentPos, direction);
+    const Vector2Int next = maze_carving::step(currentPos, direction);
     const bool off = next.x < 0 || next.y < 0 || next.x >= width || next.y >= height;
     if (off || cell(next.x, next.y).visited) invalid.push_back(direction);
   }

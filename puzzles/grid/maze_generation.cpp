@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#include "puzzles/grid/maze_carving.h"
+
 using engine::Vector2Int;
 using Direction = MazeGeneration::Direction;
-
-namespace {
-
-Vector2Int step(Vector2Int pos, Direction direction) {
-  switch (direction) {
-    case Direction::North: return {pos.x, pos.y - 1};
-    case Direction::East: return {pos.x + 1, pos.y};
-    case Direction::South: return {pos.x, pos.y + 1};
-    case Direction::West: return {pos.x - 1, pos.y};
-    case Direction::Invalid: break;
-  }
-  return pos;
-}
-
-}  // namespace
 
 MazeGeneration::Maze MazeGeneration::generateMaze(Vector2Int size, Vector2Int startPoint,
                                                   std::optional<int> seed) {
@@ -60,28 +47,10 @@ void MazeGeneration::findNextTile(Maze& maze, Vector2Int currentPos) {
                           ? CorvelUtils::Srand::next(maze.rng, static_cast<int>(directions.size()))
                           : 0;
     const Direction direction = directions[static_cast<std::size_t>(index)];
-    const Vector2Int next = step(currentPos, direction);
+    const Vector2Int next = maze_carving::step(currentPos, direction);
     Cell& neighbour = maze.cell(next);
     ++current.visitedCount;
-    switch (direction) {
-      case Direction::North:
-        current.northWall = false;
-        neighbour.southWall = false;
-        break;
-      case Direction::East:
-        current.eastWall = false;
-        neighbour.westWall = false;
-        break;
-      case Direction::South:
-        current.southWall = false;
-        neighbour.northWall = false;
-        break;
-      case Direction::West:
-        current.westWall = false;
-        neighbour.eastWall = false;
-        break;
-      case Direction::Invalid: break;
-    }
+    maze_carving::openWall(current, neighbour, direction);
     directions.erase(directions.begin() + index);
     maze.points[key] = direction;
     findNextTile(maze, next);
@@ -93,7 +62,7 @@ std::vector<Direction> MazeGeneration::findInvalidDirections(
     const Maze& maze, Vector2Int currentPos, const std::vector<Direction>& validDirections) {
   std::vector<Direction> invalid;
   for (Direction direction : validDirections) {
-    const Vector2Int next = step(currentPos, direction);
+    const Vector2Int next = maze_carving::step(currentPos, direction);
     const bool off = next.x < 0 || next.y < 0 || next.x >= maze.width || next.y >= maze.height;
     if (off || maze.cell(next).visited) invalid.push_back(direction);
   }
