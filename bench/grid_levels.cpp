@@ -2,13 +2,11 @@
 // levels per kind and board size, each from its own seed and timed alone, beside the floor the
 // draw order fixes: the same number of draws through the same kind of RandomRange binding and
 // nothing else. The worst case that matters is the fill-the-grid path search on 5 x 5.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "bench/level_timings.h"
 #include "engine/log.h"
 #include "puzzles/grid/fill_grid_board.h"
 #include "puzzles/grid/knight_move_board.h"
@@ -16,27 +14,12 @@
 #include "room/srand.h"
 
 using CorvelUtils::Srand;
+using bench_support::mean;
+using bench_support::microsecondsSince;
 
 namespace {
 
 constexpr int kLevels = 1000;
-
-double microsecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double percentile(std::vector<double> values, double fraction) {
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-  return values[index];
-}
-
-double mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (double value : values) sum += value;
-  return sum / static_cast<double>(values.size());
-}
 
 enum Kind { kMaze, kKnight, kFill };
 
@@ -113,17 +96,11 @@ static void BM_GridLevels(benchmark::State& state) {
     }
   }
   engine::setLogSink({});
-  state.counters["mean_us"] = mean(levelTimes);
-  state.counters["p99_us"] = percentile(levelTimes, 0.99);
-  state.counters["max_us"] = percentile(levelTimes, 1.0);
+  bench_support::reportAgainstFloor(state, levelTimes, floorTimes);
   state.counters["attempts"] = attempts / kLevels;
   state.counters["nodes_mean"] = mean(nodes);
-  state.counters["nodes_max"] = percentile(nodes, 1.0);
+  state.counters["nodes_max"] = bench_support::maximum(nodes);
   state.counters["draws"] = draws / kLevels;
-  state.counters["floor_mean_us"] = mean(floorTimes);
-  state.counters["floor_p99_us"] = percentile(floorTimes, 0.99);
-  state.counters["mean_over_floor"] = mean(levelTimes) / mean(floorTimes);
-  state.counters["p99_over_floor"] = percentile(levelTimes, 0.99) / percentile(floorTimes, 0.99);
 }
 BENCHMARK(BM_GridLevels)
     ->ArgNames({"kind", "size"})

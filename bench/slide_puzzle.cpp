@@ -2,31 +2,22 @@
 // time to solve the same set breadth first, as a bot does: 1,000 sets from fixed seeds, each timed
 // alone, in one run. The generator's farthest-cell search keeps cells found again at the same
 // depth, so the longest node list it built is reported too.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "bench/level_timings.h"
 #include "puzzles/picture/slide_puzzle_board.h"
 #include "room/srand.h"
 
 using CorvelUtils::Srand;
+using bench_support::mean;
+using bench_support::microsecondsSince;
 
 namespace {
 
 constexpr int kSets = 1000;
 constexpr int kSegments = 3;
-
-double microsecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-}
-
-double mean(const std::vector<double>& values) {
-  double sum = 0;
-  for (double value : values) sum += value;
-  return values.empty() ? 0 : sum / static_cast<double>(values.size());
-}
 
 }  // namespace
 
@@ -61,9 +52,9 @@ static void BM_SlidePuzzleGenerator(benchmark::State& state) {
   }
   state.counters["sets_made"] = made;
   state.counters["generate_mean_us"] = mean(generateTimes);
-  state.counters["generate_max_us"] = *std::max_element(generateTimes.begin(), generateTimes.end());
+  state.counters["generate_max_us"] = bench_support::maximum(generateTimes);
   state.counters["solve_mean_us"] = mean(solveTimes);
-  state.counters["solve_max_us"] = solveTimes.empty() ? 0 : *std::max_element(solveTimes.begin(), solveTimes.end());
+  state.counters["solve_max_us"] = bench_support::maximum(solveTimes);
   state.counters["longest_search_list"] = longestList;
   // The goal: a mean under a tenth of a 60 Hz frame.
   state.counters["generate_mean_of_frame_pct"] = mean(generateTimes) / 16700.0 * 100.0;
