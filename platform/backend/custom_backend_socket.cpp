@@ -6,7 +6,9 @@ namespace backend {
 
 CustomBackendSocket::CustomBackendSocket(TlsSettings tls) : tls_(std::move(tls)) {}
 
-CustomBackendSocket::~CustomBackendSocket() = default;
+// The connection's network thread calls back into this socket (its error events): it is joined
+// here, while the socket is whole, not after this destructor when its members go.
+CustomBackendSocket::~CustomBackendSocket() { socket.reset(); }
 
 void CustomBackendSocket::OnSocketError(const ErrorCallback& onError, const std::string& message) {
   if (onError) onError(message);
