@@ -65,6 +65,11 @@ class ServicesHarness {
     ::setenv("QUORVIA_BACKEND_URL", backend_.url().c_str(), 1);
   }
   ~ServicesHarness() {
+    // The backend host's connection thread ends here, while the world stands, not at exit.
+    if (Services::instance) {
+      engine::destroyImmediate(Services::instance->backendGO.get());
+      engine::destroyImmediate(Services::instance->iapScreen.get());
+    }
     Services::instance.reset();
     PlayerData::instance.reset();
     engine::Storage::setDataDirectory({});

@@ -77,6 +77,11 @@ class StartupHarness {
   }
   ~StartupHarness() {
     NetClient::disconnect();
+    // The backend host's connection thread ends here, while the world stands, not at exit.
+    if (Services::instance) {
+      engine::destroyImmediate(Services::instance->backendGO.get());
+      engine::destroyImmediate(Services::instance->iapScreen.get());
+    }
     Services::instance.reset();
     PlayerData::instance.reset();
     engine::GameSignIn::reset();
