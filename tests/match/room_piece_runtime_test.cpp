@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "framework/animation/animated_transform.h"
@@ -39,9 +40,13 @@ T* piece(const std::string& name, Segment* seg) {
 }
 
 void addSound(engine::Component* on, ZarvoAudioEvent event, const std::string& clip) {
+  auto* engineSource = on->gameObject()->addComponent<engine::AudioSource>();
+  engineSource->playOnAwake = false;
   auto* source = on->gameObject()->addComponent<ZarvoAudioSource>();
+  source->source = engineSource;
   source->eventType = event;
   source->corvelClip = testClip(clip);
+  source->setupAudioSource();
 }
 
 AnimatedTransform* addAnim(SegAnimation* anim) {
