@@ -18,6 +18,8 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "platform/game_sign_in.h"
+// The theme scenes the game loads name every puzzle kind: registered with the game itself.
+#include "puzzles/puzzle_kinds.h"
 #include "ui/screens/init_ui.h"
 #include "versus/match_start.h"
 

@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 #include "match/room.h"
+#include "puzzles/puzzle_kinds.h"
 
 namespace {
 

@@ -54,7 +54,8 @@ std::optional<std::string> checkSegment(const RoomCollection& collection, const 
   if (pickups > 1) return name + " has " + std::to_string(pickups) + " items to pick up";
   if (puts > 1) return name + " has " + std::to_string(puts) + " places to put an item";
   if (puzzles > 1) return name + " has " + std::to_string(puzzles) + " puzzles";
-  if (seg.pickupItem) {
+  // A board on furniture stays where it is: only items the player takes need an icon.
+  if (seg.pickupItem && seg.pickupItem->type != ItemType::StaticHint) {
     const PID& id = seg.pickupItem->id;
     const bool snapshot = std::any_of(collection.snapshotItems.begin(), collection.snapshotItems.end(),
                                       [&](const engine::Ref<SnapshotItem>& s) { return s && s->itemId == id; });

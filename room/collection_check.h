@@ -46,6 +46,7 @@ std::optional<std::string> checkRoomHandOver(const RoomParams& params, const Roo
 
 // The invariants builds rely on: one pickup item, one put item and one puzzle per segment at most;
 // every piece below its segment's root object and every kind list within `pieces`; each child
-// slot's `parent` the slot whose `childSlots` hold it, no slot listed twice and no cycle; and a
-// snapshot item for every pickup item; one room size or three. The first problem, or nothing.
+// slot's `parent` the slot whose `childSlots` hold it, no slot listed twice and no cycle; a
+// snapshot item for every item the player picks up (a board on furniture needs none); and one
+// room size or three. The first problem, or nothing.
 std::optional<std::string> checkRoomCollection(const RoomCollection& collection);

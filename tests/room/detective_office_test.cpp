@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -10,6 +11,10 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
 #include "match/room.h"
+#include "puzzles/picture/arrow_lock.h"
+#include "puzzles/picture/comb_lock.h"
+#include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/seq_lock.h"
 #include "room/collection_check.h"
 #include "servers/match/room_library.h"
 #include "tests/support/log_capture.h"
@@ -61,6 +66,38 @@ TreeRootNode root(std::uint8_t roomSlotId, std::uint16_t segId, std::vector<std:
 // Templates: 0 Wall3, 1 Wall2, 2 Wall1, 3 Picture, 4 Door, 5 Desk, 6 Cabinet, 7 Drawer, 8 KeyBox,
 // 9 Magnifier, 10 Papers, 11 Clue. Room slots: 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right,
 // 6 High.
+// Whether the board is of the lock's kind and its parts fit the lock's: the first misfit, or "".
+std::string boardMisfit(const SegScriptable* lock, const SegScriptable* board) {
+  if (!lock || !board) return "missing";
+  if (auto* arrow = dynamic_cast<const ArrowLock*>(lock)) {
+    auto* hint = dynamic_cast<const ArrowHint*>(board);
+    if (!hint) return "not an ArrowHint";
+    return hint->symbols.size() == 4 && arrow->arrows.size() == 4 ? "" : "not four arrows";
+  }
+  if (auto* comb = dynamic_cast<const CombLock*>(lock)) {
+    auto* hint = dynamic_cast<const CombHint*>(board);
+    if (!hint) return "not a CombHint";
+    return hint->symbols.size() == comb->buttons.size() && !comb->buttons.empty() ? "" : "a digit per button";
+  }
+  if (auto* seq = dynamic_cast<const SeqLock*>(lock)) {
+    auto* hint = dynamic_cast<const SeqHint*>(board);
+    if (!hint) return "not a SeqHint";
+    if (hint->sliders.size() != seq->sliders.size() || seq->sliders.empty()) return "a slider per slider";
+    for (std::size_t i = 0; i < seq->sliders.size(); ++i) {
+      if (hint->sliders[i]->hotspotCount != seq->sliders[i]->hotspotCount) return "the notches of each slider";
+    }
+    return "";
+  }
+  if (auto* conn = dynamic_cast<const ConnButtons*>(lock)) {
+    auto* hint = dynamic_cast<const ConnButtonsHint*>(board);
+    if (!hint) return "not a ConnButtonsHint";
+    return hint->gridHeight == conn->gridHeight && hint->gridWidth == conn->gridWidth && conn->gridHeight > 0
+               ? ""
+               : "the grid's size";
+  }
+  return "not a lock";
+}
+
 RoomTree officeTree() {
   RoomTree tree;
   tree.roomSegs = std::vector<std::optional<TreeRootNode>>{
@@ -78,7 +115,11 @@ TEST(DetectiveOffice, LoadsAndKeepsTheCollectionsInvariants) {
   const RoomCollection& collection = room->roomCollection;
   EXPECT_EQ(collection.theme, "DetectiveOffice");
   EXPECT_EQ(checkRoomCollection(collection), std::nullopt);
-  EXPECT_EQ(names(collection.segs),
+  // The trees address the first twelve by index: later templates only follow them.
+  std::vector<std::string> segNames = names(collection.segs);
+  ASSERT_GE(segNames.size(), 12u);
+  segNames.resize(12);
+  EXPECT_EQ(segNames,
             (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
                                       "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Drawer#segDrawer",
                                       "KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall"}));
@@ -144,6 +185,8 @@ TEST(DetectiveOffice, TreesAreCheckedAgainstTheRealCollection) {
     const char* problem;  // empty when valid
   };
   auto desk = [](RoomParams& p) -> TreeRootNode& { return *(*p.roomTree->roomSegs)[1]; };
+  const auto templates = static_cast<std::uint16_t>(room->roomCollection.segs.size());
+  const std::string outside = "outside the " + std::to_string(templates) + " templates";
   const Case cases[] = {
       {"as authored", [](RoomParams&) {}, ""},
       {"powerup set 7 is no problem", [](RoomParams& p) { p.selectedColor = 7; }, ""},
@@ -153,7 +196,7 @@ TEST(DetectiveOffice, TreesAreCheckedAgainstTheRealCollection) {
       {"key box in a drawer slot", [&](RoomParams& p) { (*desk(p).children)[0]->segId = 8; }, "does not fit slot 0"},
       {"desk slot 3", [&](RoomParams& p) { (*desk(p).children)[0]->parentSlotId = 3; }, "outside the 3 slots"},
       {"room slot 7", [&](RoomParams& p) { desk(p).roomSlotId = 7; }, "outside the 7 room slots"},
-      {"template 12", [&](RoomParams& p) { desk(p).segId = 12; }, "outside the 12 templates"},
+      {"a template past the last", [&](RoomParams& p) { desk(p).segId = templates; }, outside.c_str()},
       {"no door", [](RoomParams& p) { (*p.roomTree->roomSegs)[0]->roomSlotId = 2; }, "0 door segments"},
   };
   for (const Case& c : cases) {
@@ -181,7 +224,8 @@ TEST(DetectiveOffice, TheCollectionCheckNamesTheFirstBrokenInvariant) {
     const char* problem;
   };
   const Case cases[] = {
-      {"a pickup without its snapshot", [](RoomCollection& c) { c.snapshotItems.pop_back(); },
+      {"a pickup without its snapshot",
+       [](RoomCollection& c) { c.snapshotItems.erase(c.snapshotItems.begin() + 1); },
        "no snapshot item shows the item Magnifier"},
       {"a child slot with the wrong parent",
        [](RoomCollection& c) { c.rooms[0].roomSlots[0]->childSlots[1]->parent = nullptr; }, "has parent null"},
@@ -290,4 +334,59 @@ TEST(DetectiveOffice, AtRestOnlyPiecesWaitingForAnEnableOrAShowAreUnusable) {
   EXPECT_GT(pieces, 20);
   EXPECT_EQ(unusable, (std::vector<std::string>{"Desk#roomseg/Drawer2#slotDrawer", "Desk#roomseg/Drawer3#slotDrawer",
                                                 "Cabinet#roomseg/Inside#slotSmall", "Drawer#segDrawer/Inside#slotSmall"}));
+}
+
+// The build pairs a lock with a hint board by id: each lock the tables list as needing a hint finds
+// a board of its own kind whose parts fit it, carried by items that show that board; an item the
+// player picks up also has a zoomed view whose board fits.
+TEST(DetectiveOffice, EveryLockFindsABoardOfItsKindThatFitsIt) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  const RoomCollection& collection = room->roomCollection;
+  ASSERT_FALSE(collection.puzzlesIds.reqHint.empty());
+  for (const PID& id : collection.puzzlesIds.reqHint) {
+    const std::string what = id.value();
+    EXPECT_NE(std::find(collection.interactionsIds.reqHint.begin(), collection.interactionsIds.reqHint.end(), id),
+              collection.interactionsIds.reqHint.end())
+        << what;
+    const SegScriptable* lock = nullptr;
+    for (const engine::Ref<Segment>& seg : collection.segs) {
+      if (seg->scriptable && seg->scriptable->id == id) lock = seg->scriptable.get();
+    }
+    ASSERT_NE(lock, nullptr) << what << ": no segment holds the lock";
+    const ScriptableHint* hint = nullptr;
+    for (const ScriptableHint& entry : collection.itemsIds.puzzleHint) {
+      if (!hint && entry.scriptable && entry.scriptable->id == id) hint = &entry;
+    }
+    ASSERT_NE(hint, nullptr) << what << ": no hint board has the lock's id";
+    EXPECT_EQ(boardMisfit(lock, hint->scriptable.get()), "") << what;
+    ASSERT_FALSE(hint->parts.empty()) << what;
+    for (const engine::Ref<SegItem>& part : hint->parts) {
+      EXPECT_EQ(part->hint.get(), hint->scriptable.get()) << what;
+      ASSERT_TRUE(part->type == ItemType::StaticHint || part->type == ItemType::PickupHint) << what;
+      if (part->type != ItemType::PickupHint) continue;
+      const SnapshotZoomItem* zoom = nullptr;
+      for (const engine::Ref<SnapshotZoomItem>& display : collection.snapshotZoomItems) {
+        if (display->itemId == part->id) zoom = display.get();
+      }
+      ASSERT_NE(zoom, nullptr) << what << ": no zoomed view of " << part->id.value();
+      EXPECT_EQ(boardMisfit(lock, zoom->scriptable.get()), "") << what << " zoomed";
+    }
+  }
+}
+
+// Every puzzle of the theme is placeable at some difficulty: the statistics' range and the
+// puzzle's own overlap (an empty overlap clamps every build to a level the puzzle cannot play).
+TEST(DetectiveOffice, EveryPuzzlesRangeOverlapsTheStatistics) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  std::set<std::string> placed;
+  for (const engine::Ref<Segment>& seg : room->roomCollection.segs) {
+    const SegScriptable* puzzle = seg->scriptable.get();
+    if (!puzzle) continue;
+    placed.insert(puzzle->id.value());
+    const PuzzleDifficulties range = room->getPuzzleDifficulties(*puzzle, -1);
+    EXPECT_LE(range.min, range.max) << seg->gameObject()->name();
+  }
+  for (const PID& id : room->roomCollection.puzzlesIds.all) EXPECT_TRUE(placed.count(id.value())) << id.value();
 }

@@ -163,3 +163,25 @@ TEST(FillGrid, AHitOnNoTouchBoxIsIgnored) {
   EXPECT_EQ(puzzle.board.activeIndex, -1);
   EXPECT_TRUE(puzzle.board.boardReset);
 }
+
+// The picture is the pool's last (by grade), taken out of both lists without a draw: the script
+// holds the level's draws alone, and a further draw would fail it.
+TEST(FillGrid, InitTakesThePoolsLastPictureWithoutADraw) {
+  PuzzleHarness h(buildFillGrid(4)->gameObject());
+  ScriptableGraphics& graphics = h.room().shared->scriptableGraphics;
+  for (const char* name : {"Hat", "Pipe", "Badge"}) {
+    graphics.svgTextures.push_back(std::make_shared<engine::Texture>());
+    graphics.svgTextures.back()->setName(name);
+  }
+  for (float grade : {2.0f, 0.5f, 1.0f}) graphics.difficulties.push_back({grade, false, nullptr});  // Pipe, Badge, Hat
+  ScriptedRandomRange draws;
+  expectSnakeLevel(draws);
+  h.init(draws.binding(), 3, 3, 3);
+  auto& puzzle = h.puzzle<FillGrid>();
+  EXPECT_EQ(draws.drawn(), 4u);
+  ASSERT_NE(puzzle.selectedTexture, nullptr);
+  EXPECT_EQ(puzzle.selectedTexture->name(), "Hat");
+  ASSERT_EQ(h.room().svgTextures.size(), 2u);
+  EXPECT_EQ(h.room().svgTextures.back()->name(), "Badge");
+  EXPECT_EQ(h.room().svgTexturesBorder.size(), 2u);
+}

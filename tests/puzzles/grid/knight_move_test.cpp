@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/builder.h"
+#include "engine/physics/collider.h"
 #include "puzzles/grid/knight_move.h"
 #include "tests/support/puzzle_harness.h"
 #include "tests/support/random_range_recorder.h"
@@ -147,4 +148,29 @@ TEST(KnightMove, TapsOnMarkersWalkTheKnightThroughEveryGoal) {
   EXPECT_EQ(count(h.sounds(), "knightCorrect"), 3);
   EXPECT_EQ(count(h.sounds(), "puzzleSegmentRise"), 2 * static_cast<int>(taps.size()));
   EXPECT_EQ(cellsOf(puzzle, KnightTileType::Passed), (std::vector<int>{12, 2}));
+}
+
+// Only markers walk the knight: a tap on the goal tile itself (no marker stands on it) does nothing.
+TEST(KnightMove, ATapOnTheGoalTileDoesNothing) {
+  PuzzleHarness h(buildKnightMove(4)->gameObject());
+  testing_support::RecordingRandomRange draws(1);  // start 3, goals 2 12 8: no marker on 2
+  h.init(draws.binding(), 4);
+  auto& puzzle = h.puzzle<KnightMove>();
+  h.frames(1);
+  engine::GameObject* goal = nullptr;
+  for (const KnightMoveTile& tile : puzzle.tiles) {
+    if (tile.type == KnightTileType::Goal) goal = tile.gameObject;
+  }
+  ASSERT_NE(goal, nullptr);
+  ASSERT_EQ(markerOn(puzzle, 2), nullptr);
+  engine::RaycastHit hit;
+  hit.collider = goal->addComponent<engine::BoxCollider>();
+  hit.point = goal->transform()->position();
+  const std::size_t sounds = h.sounds().size();
+  h.room().scriptableDispatchEvent(&puzzle, ScriptableEvent::TouchDown, {hit});
+  h.seconds(1.0f);
+  EXPECT_FALSE(puzzle.activeHitTile.has_value());
+  EXPECT_EQ(puzzle.board.knight, 3);
+  EXPECT_EQ(h.sounds().size(), sounds);
+  EXPECT_FALSE(h.solved());
 }

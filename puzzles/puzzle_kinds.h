@@ -1,0 +1,13 @@
+#pragma once
+// Every puzzle kind that theme scenes and puzzle templates name. A kind is registered by its
+// header, and a static library links a puzzle's code only when something refers to it; the game's
+// host and the room's puzzle wiring include this file, so a scene naming any kind loads wherever
+// either is linked.
+#include "puzzles/grid/fill_grid.h"
+#include "puzzles/grid/knight_move.h"
+#include "puzzles/grid/maze.h"
+#include "puzzles/picture/arrow_lock.h"
+#include "puzzles/picture/comb_lock.h"
+#include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/seq_lock.h"
+#include "puzzles/picture/slide_puzzle.h"

@@ -1,0 +1,382 @@
+#include "tools/puzzle_templates/puzzle_templates.h"
+
+#include <memory>
+#include <sstream>
+
+#include "engine/object/builder.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_file.h"
+#include "framework/animation/animated_transform.h"
+#include "puzzles/grid/fill_grid.h"
+#include "puzzles/grid/knight_move.h"
+#include "puzzles/grid/maze.h"
+#include "puzzles/picture/arrow_lock.h"
+#include "puzzles/picture/comb_lock.h"
+#include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/seq_lock.h"
+#include "puzzles/picture/slide_puzzle.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+std::string number(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+// Assets are shared by name across every file read, so a mesh's name says its box.
+std::shared_ptr<engine::Mesh> boxMesh(Vector3 size) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->setName("Box " + number(size.x) + " " + number(size.y) + " " + number(size.z));
+  mesh->setBounds(engine::Bounds(Vector3::zero, size));
+  return mesh;
+}
+
+std::shared_ptr<engine::Material> material(const std::string& name, engine::Color color = engine::Color::white) {
+  auto made = std::make_shared<engine::Material>();
+  made->setName(name);
+  made->setColor(color);
+  return made;
+}
+
+GameObject* empty(const std::string& name, Transform* parent, Vector3 at = {}) {
+  GameObject* go = GameObject::create(name, parent);
+  go->transform()->setLocalPosition(at);
+  return go;
+}
+
+// A drawn box part: a mesh of `size` and its materials in slot order.
+GameObject* shape(const std::string& name, Transform* parent, Vector3 at, Vector3 size,
+                  std::vector<std::shared_ptr<engine::Material>> materials) {
+  GameObject* go = empty(name, parent, at);
+  go->addComponent<engine::MeshFilter>()->sharedMesh = boxMesh(size);
+  go->addComponent<engine::MeshRenderer>()->setSharedMaterials(std::move(materials));
+  return go;
+}
+
+Frame frame(float time, Vector3 position, Quaternion rotation = Quaternion::identity) {
+  return Frame{position, rotation, Vector3::one, time};
+}
+
+// A timeline of progress 0 to 1 over these keyframes.
+AnimatedTransform* animate(GameObject* go, std::vector<Frame> frames, std::int32_t durationMs = 0) {
+  auto* anim = go->addComponent<AnimatedTransform>();
+  anim->timeline = std::make_shared<Timeline>();
+  anim->timeline->frames = std::move(frames);
+  anim->timeline->duration = 1.0f;
+  anim->duration = durationMs;
+  return anim;
+}
+
+// A full turn about `axis` in `steps` even keyframes, ending where it began.
+AnimatedTransform* animateTurn(GameObject* go, Vector3 axis, int steps, std::int32_t durationMs = 0) {
+  std::vector<Frame> frames;
+  const Vector3 at = go->transform()->localPosition();
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    frames.push_back(frame(t, at, Quaternion::angleAxis(360.0f * t, axis)));
+  }
+  return animate(go, std::move(frames), durationMs);
+}
+
+void setHotspots(AnimatedTransform& anim, HotspotType type, int count) {
+  anim.hotspotType = type;
+  anim.hotspotCount = count;
+  anim.hotspots.clear();
+  for (int i = 0; i <= count; ++i) anim.hotspots.push_back(static_cast<float>(i) / static_cast<float>(count));
+}
+
+// The puzzle on the root beside its segment: owner of the touch targets its authoring step adds,
+// enabled and shown (nothing in the segment disables or hides it).
+template <class P>
+P* puzzleSegment(GameObject& root, const char* id) {
+  auto* seg = root.addComponent<Segment>();
+  auto* puzzle = root.addComponent<P>();
+  puzzle->id = PID(id);
+  puzzle->isPuzzle = true;
+  puzzle->seg = seg;
+  puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+  seg->scriptable = puzzle;
+  seg->pieces.emplace_back(puzzle);
+  return puzzle;
+}
+
+template <class Board>
+Board* hintBoard(GameObject& root, const char* lockId) {
+  auto* board = root.addComponent<Board>();
+  board->id = PID(lockId);
+  return board;
+}
+
+// A row of atlas tiles facing the camera, one glyph each.
+void glyphRow(Transform* parent, const std::string& prefix, int count, const std::string& materialName) {
+  const auto glyph = material(materialName);
+  for (int i = 0; i < count; ++i) {
+    const float x = 0.06f * (static_cast<float>(i) - static_cast<float>(count - 1) / 2.0f);
+    shape(prefix + std::to_string(i + 1), parent, {x, 0, 0}, {0.05f, 0.05f, 0.005f}, {glyph});
+  }
+}
+
+// The joystick: four direction lamps around a knob that rides a plus-shaped track in the lock's
+// x-z plane (up is +z, right is +x), on a base.
+GameObject* arrowLock() {
+  return engine::buildTree("ArrowLock", [](GameObject& root) {
+    puzzleSegment<ArrowLock>(root, "ArrowLock");
+    shape("Base", root.transform(), {0, -0.03f, 0}, {0.2f, 0.04f, 0.2f}, {material("ArrowLock/Base")});
+    const auto lamp = material("ArrowLock/Arrow");
+    const Vector3 lamps[4] = {{0, 0, 0.07f}, {0.07f, 0, 0}, {0, 0, -0.07f}, {-0.07f, 0, 0}};
+    for (int code = 0; code < 4; ++code) {
+      shape("arrow" + std::to_string(code + 1), root.transform(), lamps[code], {0.03f, 0.01f, 0.03f}, {lamp});
+    }
+    shape("arrowMover", root.transform(), {}, {0.04f, 0.02f, 0.04f}, {material("ArrowLock/Mover")});
+  });
+}
+
+GameObject* arrowHint() {
+  return engine::buildTree("ArrowHint", [](GameObject& root) {
+    hintBoard<ArrowHint>(root, "ArrowLock");
+    glyphRow(root.transform(), "Symbol", 4, "ArrowHint/Symbol");
+  });
+}
+
+// Four dials of six sides in a frame, each turned about x by a vertical swipe.
+GameObject* combLock() {
+  return engine::buildTree("CombLock", [](GameObject& root) {
+    puzzleSegment<CombLock>(root, "CombLock");
+    shape("Frame", root.transform(), {0, 0, 0.04f}, {0.5f, 0.14f, 0.02f}, {material("CombLock/Frame")});
+    const auto dial = material("CombLock/Button");
+    for (int i = 0; i < 4; ++i) {
+      GameObject* button = shape("Button" + std::to_string(i + 1), root.transform(),
+                                 {0.12f * (static_cast<float>(i) - 1.5f), 0, 0}, {0.1f, 0.1f, 0.1f}, {dial});
+      AnimatedTransform* anim = animateTurn(button, Vector3::right, 6, 600);
+      anim->loop = true;
+      anim->dragType = DragType::RotateVertical;
+      anim->dragRotDirection = 1;
+      setHotspots(*anim, HotspotType::Loop, 6);
+    }
+  });
+}
+
+GameObject* combHint() {
+  return engine::buildTree("CombHint", [](GameObject& root) {
+    hintBoard<CombHint>(root, "CombLock");
+    glyphRow(root.transform(), "Digit", 4, "CombHint/Digit");
+  });
+}
+
+// A slider of `notches` intervals sliding up its slot from the bottom notch.
+AnimatedTransform* slider(const std::string& name, Transform* parent, float x, int notches,
+                          const std::shared_ptr<engine::Material>& knob) {
+  GameObject* go = shape(name, parent, {x, -0.06f, 0}, {0.04f, 0.02f, 0.03f}, {knob});
+  AnimatedTransform* anim = animate(go, {frame(0, {x, -0.06f, 0}), frame(1, {x, 0.06f, 0})}, 500);
+  anim->dragType = DragType::Movement;
+  setHotspots(*anim, HotspotType::Clamp, notches);
+  return anim;
+}
+
+constexpr int kSliderNotches = 4;
+
+// Four sliders and, on its base, the lever that opens the lock once they match.
+GameObject* seqLock() {
+  return engine::buildTree("SeqLock", [](GameObject& root) {
+    puzzleSegment<SeqLock>(root, "SeqLock");
+    const auto knob = material("SeqLock/Slider");
+    for (int i = 0; i < 4; ++i) {
+      slider("slider" + std::to_string(i + 1), root.transform(), 0.08f * (static_cast<float>(i) - 1.5f),
+             kSliderNotches, knob);
+    }
+    GameObject* base = shape("base", root.transform(), {0.22f, -0.06f, 0}, {0.05f, 0.03f, 0.05f},
+                             {material("SeqLock/Base")});
+    GameObject* lever = shape("Lever", base->transform(), {0, 0.05f, 0}, {0.02f, 0.1f, 0.02f},
+                              {material("SeqLock/Lever")});
+    AnimatedTransform* pull = animate(lever, {frame(0, {0, 0.05f, 0}),
+                                              frame(1, {0, 0.05f, 0}, Quaternion::angleAxis(-80.0f, Vector3::right))},
+                                      400);
+    pull->dragType = DragType::RotateVertical;
+    pull->dragRotDirection = -1;
+  });
+}
+
+GameObject* seqHint() {
+  return engine::buildTree("SeqHint", [](GameObject& root) {
+    hintBoard<SeqHint>(root, "SeqLock");
+    const auto knob = material("SeqHint/Slider");
+    for (int i = 0; i < 4; ++i) {
+      slider("Slider" + std::to_string(i + 1), root.transform(), 0.08f * (static_cast<float>(i) - 1.5f),
+             kSliderNotches, knob);
+    }
+  });
+}
+
+constexpr int kPatternSize = 5;
+
+Vector3 gridCell(int cell, int n, float spacing) {
+  const float middle = static_cast<float>(n - 1) / 2.0f;
+  return {(static_cast<float>(cell % n) - middle) * spacing, (middle - static_cast<float>(cell / n)) * spacing, 0};
+}
+
+// 5 x 5 push buttons, row by row from the top left; a press sinks a button into the panel.
+GameObject* connButtons() {
+  return engine::buildTree("ConnButtons", [](GameObject& root) {
+    puzzleSegment<ConnButtons>(root, "ConnButtons");
+    GameObject* grid = empty("Buttons", root.transform());
+    const auto cap = material("ConnButtons/Button");
+    for (int c = 0; c < kPatternSize * kPatternSize; ++c) {
+      const Vector3 at = gridCell(c, kPatternSize, 0.06f);
+      GameObject* button = shape("Button" + std::to_string(c + 1), grid->transform(), at, {0.05f, 0.05f, 0.02f}, {cap});
+      animate(button, {frame(0, at), frame(1, at + Vector3(0, 0, 0.01f))}, 250);
+    }
+  });
+}
+
+GameObject* connButtonsHint() {
+  return engine::buildTree("ConnButtonsHint", [](GameObject& root) {
+    hintBoard<ConnButtonsHint>(root, "ConnButtons");
+    GameObject* tiles = empty("Tiles", root.transform());
+    const auto lit = material("ConnButtonsHint/Tile");
+    for (int c = 0; c < kPatternSize * kPatternSize; ++c) {
+      shape("Tile" + std::to_string(c + 1), tiles->transform(), gridCell(c, kPatternSize, 0.03f),
+            {0.025f, 0.025f, 0.005f}, {lit});
+    }
+  });
+}
+
+constexpr float kMazeSpacing = 0.05f;
+
+// Cell anchors one spacing apart (+x per column, +y per row), the token, the goal, a corner post
+// and a wall standing between horizontal neighbours.
+GameObject* maze(int n) {
+  return engine::buildTree("Maze", [n](GameObject& root) {
+    puzzleSegment<Maze>(root, "Maze");
+    GameObject* parts = empty("maze", root.transform());
+    for (int p = 0; p < n * n; ++p) {
+      empty("mazeEmp" + std::to_string(p), parts->transform(),
+            {static_cast<float>(p % n) * kMazeSpacing, static_cast<float>(p / n) * kMazeSpacing, 0});
+    }
+    shape("Goal", parts->transform(), {0, 0, 0.004f}, {0.03f, 0.03f, 0.002f}, {material("Maze/Goal")});
+    shape("Token", parts->transform(), {0, 0, -0.01f}, {0.03f, 0.03f, 0.02f}, {material("Maze/Token")});
+    shape("Fill", parts->transform(), {}, {0.008f, 0.008f, 0.02f}, {material("Maze/Wall")});
+    shape("wall", parts->transform(), {}, {0.006f, kMazeSpacing, 0.02f}, {material("Maze/Wall")});
+  });
+}
+
+constexpr float kKnightSpacing = 0.06f;
+
+// The six tile templates (the marker turning on its own loop) and the cell anchors, row by row
+// from the top left.
+GameObject* knightMove(int n) {
+  return engine::buildTree("KnightMove", [n](GameObject& root) {
+    puzzleSegment<KnightMove>(root, "KnightMove");
+    GameObject* parts = empty("board", root.transform());
+    const Vector3 tile{0.055f, 0.055f, 0.005f};
+    shape("goal", parts->transform(), {}, tile, {material("KnightMove/Goal")});
+    shape("blockBlack", parts->transform(), {}, tile, {material("KnightMove/BlockBlack")});
+    shape("blockWhite", parts->transform(), {}, tile, {material("KnightMove/BlockWhite")});
+    shape("current", parts->transform(), {0, 0, -0.01f}, {0.04f, 0.04f, 0.04f}, {material("KnightMove/Knight")});
+    GameObject* marker = shape("clickable", parts->transform(), {0, 0, -0.006f}, {0.04f, 0.04f, 0.005f},
+                               {material("KnightMove/Marker")});
+    animateTurn(marker, Vector3::forward, 4, 2000)->loop = true;
+    shape("lamp", parts->transform(), {0, 0, -0.003f}, {0.03f, 0.03f, 0.005f}, {material("KnightMove/Lamp")});
+    for (int c = 0; c < n * n; ++c) {
+      empty("emp" + std::to_string(c), parts->transform(), gridCell(c, n, kKnightSpacing));
+    }
+  });
+}
+
+// Tiles row by row from the top left, each flipping about y (dark at 0, lit at 0.5) with the
+// picture on its "puzzle" material, and the blocker.
+GameObject* fillGrid(int n) {
+  return engine::buildTree("FillGrid", [n](GameObject& root) {
+    puzzleSegment<FillGrid>(root, "FillGrid");
+    GameObject* parts = empty("board", root.transform());
+    const auto back = material("FillGrid/Back", engine::Color(0.2f, 0.2f, 0.2f));
+    const auto picture = material("FillGrid/puzzle");
+    for (int c = 0; c < n * n; ++c) {
+      GameObject* tile = shape("tile" + std::to_string(c), parts->transform(), gridCell(c, n, 0.06f),
+                               {0.055f, 0.055f, 0.005f}, {back, picture});
+      animateTurn(tile, Vector3::up, 4, 400);
+    }
+    shape("blocker", parts->transform(), {0, 0, 0.01f}, {0.06f, 0.06f, 0.005f}, {material("FillGrid/Blocker")});
+  });
+}
+
+constexpr float kSlideCell = 0.05f;
+
+// 6 x 6 cell markers (columns towards -x, rows towards -y), three tokens and their goals, the corner
+// and wall templates, and the four direction buttons below the board, each pressed in and out.
+GameObject* slidePuzzle() {
+  return engine::buildTree("SlidePuzzle", [](GameObject& root) {
+    puzzleSegment<SlidePuzzle>(root, "SlidePuzzle");
+    GameObject* emp = empty("emp", root.transform());
+    for (int c = 0; c < 36; ++c) {
+      empty("mazeEmp" + std::to_string(c), emp->transform(),
+            {-(static_cast<float>(c % 6) - 2.5f) * kSlideCell, -(static_cast<float>(c / 6) - 2.5f) * kSlideCell, 0});
+    }
+    const engine::Color colours[3] = {{0.85f, 0.25f, 0.2f}, {0.25f, 0.55f, 0.85f}, {0.3f, 0.75f, 0.3f}};
+    for (int i = 0; i < 3; ++i) {
+      const std::string index = std::to_string(i);
+      shape("token" + index, emp->transform(), {0, 0, -0.01f}, {0.035f, 0.035f, 0.02f},
+            {material("SlidePuzzle/Token" + index, colours[i])});
+      shape("goal" + index, emp->transform(), {0, 0, 0.004f}, {0.04f, 0.04f, 0.002f},
+            {material("SlidePuzzle/Goal" + index, colours[i])});
+    }
+    const auto wall = material("SlidePuzzle/Wall");
+    shape("wallFill", emp->transform(), {0, 0.2f, 0}, {0.008f, 0.008f, 0.02f}, {wall});
+    shape("wall", emp->transform(), {0, 0.2f, 0}, {0.006f, kSlideCell, 0.02f}, {wall});
+    const char* names[4] = {"buttonUp", "buttonDown", "buttonLeft", "buttonRight"};
+    const auto cap = material("SlidePuzzle/Button");
+    for (int d = 0; d < 4; ++d) {
+      const Vector3 at{(static_cast<float>(d) - 1.5f) * 0.06f, -0.2f, -0.01f};
+      GameObject* button = shape(names[d], root.transform(), at, {0.05f, 0.03f, 0.02f}, {cap});
+      animate(button, {frame(0, at), frame(0.5f, at + Vector3(0, 0, 0.008f)), frame(1, at)}, 250);
+    }
+  });
+}
+
+std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
+
+}  // namespace
+
+std::vector<PuzzleTemplate> puzzleTemplates() {
+  std::vector<PuzzleTemplate> entries = {
+      {"Puzzles/ArrowLock", {}, arrowLock},
+      {"Puzzles/ArrowHint", {}, arrowHint},
+      {"Puzzles/CombLock", {}, combLock},
+      {"Puzzles/CombHint", {}, combHint},
+      {"Puzzles/SeqLock", {}, seqLock},
+      {"Puzzles/SeqHint", {}, seqHint},
+      {"Puzzles/ConnButtons", square(kPatternSize), connButtons},
+      {"Puzzles/ConnButtonsHint", square(kPatternSize), connButtonsHint},
+      {"Puzzles/Maze6x6", square(6), [] { return maze(6); }},
+      {"Puzzles/SlidePuzzle", square(6), slidePuzzle},
+  };
+  for (int n : {4, 5, 6}) {
+    entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),
+                       [n] { return knightMove(n); }});
+  }
+  for (int n : {4, 5}) {
+    entries.push_back({"Puzzles/FillGrid" + std::to_string(n) + "x" + std::to_string(n), square(n),
+                       [n] { return fillGrid(n); }});
+  }
+  return entries;
+}
+
+GameObject* buildImported(const PuzzleTemplate& entry) {
+  GameObject* root = entry.buildBare();
+  root->getComponent<SegScriptable>()->import(ScriptableImportInfo{entry.properties});
+  return root;
+}
+
+nlohmann::json templateFile(const PuzzleTemplate& entry) {
+  GameObject* root = buildImported(entry);
+  nlohmann::json file = engine::writeObjectTree({root});
+  engine::destroyImmediate(root);
+  return file;
+}
