@@ -18,6 +18,7 @@
 
 class SegScriptable;
 class SegCamArea;
+class SegPoof;
 class Segment;
 
 // One zoom level: the pose to return to, the camera area that was asked for and the one shown
@@ -65,11 +66,20 @@ struct Inventory {
   std::vector<std::shared_ptr<ItemZoom>> itemZooms;
 };
 
+// A powerup's running effect on a player. The room model reads which condition it is and, for
+// Quest, the poofs the player is asked to clear; the powerups complete the record.
+struct Condition {
+  PID id;
+  std::vector<engine::Ref<SegPoof>> questPoofs;
+};
+
 struct Player {
   engine::Ref<engine::Camera> camera;
   engine::Ref<engine::Camera> modalCamera;
   Inventory inventory;
   CameraState camState;
+  // The conditions put on the player, in the order they came.
+  std::vector<std::shared_ptr<Condition>> conditions;
   RoomProgress progress;
   bool hasLastKey = false;
 };
