@@ -356,6 +356,8 @@ bool Room::genRoom() {
       }
     }
   }
+  // 10.
+  markSwitchableSegAnims();
   // 11. (The test rooms keep their context and templates.)
   if (procedure != RoomGenProcedure::Room && procedure != RoomGenProcedure::Empty) return true;
   if (procedure == RoomGenProcedure::Room) {
