@@ -159,8 +159,18 @@ std::string text(const Room& room, const std::vector<RoomDraw>& draws) {
     out += (i ? ", " : "") + componentPath(entry.roomSlot.get()) + " = " + componentPath(entry.seg.get());
   }
   out += "]\n";
+  out += "activeSegList " + refList(room.activeSegList) + '\n';
   out += "doorSeg " + componentPath(room.doorSeg.get()) + '\n';
+  out += "questPoofs [";
+  for (std::size_t i = 0; i < room.questPoofs.size(); ++i) out += (i ? ", " : "") + refList(room.questPoofs[i]);
+  out += "]\n";
+  out += "itemKeyID \"" + room.itemKeyID.value() + "\"\n";
   out += "autoplaySegAnims " + refList(room.autoplaySegAnims) + '\n';
+  out += "autoplayRoomAnims " + refList(room.autoplayRoomAnims) + '\n';
+  out += "moveCameras " + refList(room.moveCameras) + '\n';
+  out += "exitTT " + componentPath(room.exitTT.get()) + '\n';
+  out += "exitCamTransform " + objectPath(room.exitCamTransform.get()) + '\n';
+  out += "penaltyPuzzleSegProps " + refList(room.penaltyPuzzleSegProps) + '\n';
   out += "svgTextures " + textures(room.svgTextures) + '\n';
   out += "svgTexturesBorder " + textures(room.svgTexturesBorder) + '\n';
   out += "maxPoints " + std::to_string(room.player.progress.maxPoints) + '\n';

@@ -66,10 +66,11 @@ TEST(RoomDigest, ObjectWalkIsDepthFirstWithSiblingIndicesAndInactiveObjects) {
                      zero3 + "\n" + "Marker[1] active local bf800000 00000000 00000000 rot " + identity +
                      " world bf800000 00000000 00000000\n");
 
-  // A path read from the object itself names the same steps.
-  EXPECT_EQ(RoomDigest::objectPath(cam), "Room[0]/Rig[0]/Cam[0]");
-  EXPECT_EQ(RoomDigest::objectPath(twin), "Room[0]/Rig[1]");
+  // A path read from the object itself names the same steps, the root by its place in its scene.
+  const std::string root = "Room[" + std::to_string(room->transform()->getSiblingIndex()) + "]";
+  EXPECT_EQ(RoomDigest::objectPath(cam), root + "/Rig[0]/Cam[0]");
+  EXPECT_EQ(RoomDigest::objectPath(twin), root + "/Rig[1]");
   EXPECT_EQ(RoomDigest::objectPath(nullptr), "null");
-  EXPECT_EQ(RoomDigest::componentPath(cam->transform()), "Room[0]/Rig[0]/Cam[0]:Transform");
+  EXPECT_EQ(RoomDigest::componentPath(cam->transform()), root + "/Rig[0]/Cam[0]:Transform");
   EXPECT_EQ(RoomDigest::componentPath(nullptr), "null");
 }
