@@ -5,14 +5,25 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/room_digest_command.h"
+#ifndef QUORVIA_DIGEST_ONLY
 #include "app/client.h"
 #include "app/play.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{"Quorvia Drimmel: a real-time two-player escape-room race, run headless."};
   app.set_version_flag("--version", std::string("quorvia ") + QUORVIA_VERSION);
   app.require_subcommand(0, 1);
+
+  RoomDigestOptions digest;
+  CLI::App* digestCommand = addRoomDigestCommand(app, digest);
+  // A build for the second toolchain's check holds that command alone.
+#ifdef QUORVIA_DIGEST_ONLY
+  CLI11_PARSE(app, argc, argv);
+  if (*digestCommand) return runRoomDigest(digest);
+#else
 
   ClientOptions client;
   CLI::App* clientCommand = app.add_subcommand("client", "One game from the start-up scene, played by the bot");
@@ -47,6 +58,7 @@ int main(int argc, char** argv) {
   slideSets->callback([&] { SlidePuzzleSets::printGeneratedSets(std::cout, std::cerr, slideSeed, slideCount, slideSegments); });
 
   CLI11_PARSE(app, argc, argv);
+  if (*digestCommand) return runRoomDigest(digest);
   if (*clientCommand) {
     const int code = runClient(client);
     // The match connection's threads are never joined: the process ends here, without running
@@ -55,6 +67,7 @@ int main(int argc, char** argv) {
     std::_Exit(code);
   }
   if (*playCommand) return runPlay(play);
+#endif
   if (argc == 1) std::cout << app.help();
   return 0;
 }

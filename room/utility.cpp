@@ -1,7 +1,10 @@
 #include "room/utility.h"
 
 #include <charconv>
+#include <cerrno>
 #include <climits>
+#include <clocale>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -27,13 +30,18 @@ float Utility::parseFloatIC(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  // from_chars takes a minus sign but no plus sign.
+  // Not every standard library has a floating from_chars, so the C library reads the number in
+  // the "C" locale; what from_chars would refuse (blanks inside, a second sign, hexadecimal) is
+  // refused first.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
   const bool plus = text.starts_with('+');
-  const std::string_view digits = plus ? text.substr(1) : text;
-  float value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || (plus && digits.starts_with('-')) || error != std::errc() ||
-      end != digits.data() + digits.size()) {
+  const std::string digits(plus ? text.substr(1) : text);
+  const bool refused = digits.empty() || digits.front() == '+' || (plus && digits.front() == '-') ||
+                       isSpace(digits.front()) || digits.find_first_of("xX") != std::string::npos;
+  char* end = nullptr;
+  errno = 0;
+  const float value = refused ? 0.0f : strtof_l(digits.c_str(), &end, cLocale);
+  if (refused || errno == ERANGE || end != digits.c_str() + digits.size()) {
     throw std::invalid_argument("Not a number: '" + std::string(text) + "'");
   }
   return value;

@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libasio-dev libwebsocketpp-dev libsqlite3-dev libcli11-dev libssl-dev
+  # The second toolchain, which scripts/test.sh checks the room digests with.
+  clang libc++-dev libc++abi-dev
 )
 missing=()
 for package in "${packages[@]}"; do

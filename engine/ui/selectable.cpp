@@ -94,7 +94,9 @@ std::vector<Toggle*> ToggleGroup::activeToggles() const {
 }
 
 void ToggleGroup::registerToggle(Toggle& toggle) {
-  if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end()) toggles_.emplace_back(&toggle);
+  if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(&toggle)) == toggles_.end()) {
+    toggles_.emplace_back(&toggle);
+  }
 }
 
 void ToggleGroup::unregisterToggle(Toggle& toggle) {

@@ -103,7 +103,7 @@ AnalyticsResult AnalyticsService::customEvent(const std::string& name,
     if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
       return AnalyticsResult::InvalidData;
     }
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    std::visit([&values, &field = key](const auto& v) { values[field] = v; }, value);
   }
   const std::filesystem::path directory = Storage::dataDirectory();
   if (directory.empty()) return AnalyticsResult::WriteFailed;

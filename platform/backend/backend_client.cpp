@@ -149,10 +149,7 @@ void Client::send(const char* type, nlohmann::json fields, Timeout timeout, Call
                          const nlohmann::json& body) {
     A answer;
     readAnswer(body, answer);
-    if constexpr (std::is_base_of_v<AuthenticationAnswer, A>) {
-      // A sign-in's session goes with every later request.
-      if (!answer.hasErrors()) session_ = answer.authToken;
-    }
+    keepSession(answer);
     if (callback) callback(answer);
   };
   pending_.emplace(id, std::move(pending));

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/backend/backend_socket.h"
@@ -108,6 +109,13 @@ class Client {
   template <class A>
   void send(const char* type, nlohmann::json fields, Timeout timeout, Callback<A> callback);
   void openConnection();
+  // A sign-in's session goes with every later request.
+  template <class A>
+  void keepSession(const A& answer) {
+    if constexpr (std::is_base_of_v<AuthenticationAnswer, A>) {
+      if (!answer.hasErrors()) session_ = answer.authToken;
+    }
+  }
   void handle(const Event& event);
   void connectionLost();
   void setAvailable(bool available);

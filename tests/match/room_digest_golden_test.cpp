@@ -1,0 +1,97 @@
+// The golden digests of the fixture rooms and of the first theme, which the libc++ build of the
+// room-digest command is checked against too (scripts/test.sh).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "match/room_digest_run.h"
+#include "tests/support/probe_puzzle.h"
+
+namespace {
+
+const std::filesystem::path kCases = QUORVIA_FIXTURES "/room_digests/cases.txt";
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The first line where the texts part, for a readable failure.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream a(expected), b(actual);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, la));
+    const bool moreB = static_cast<bool>(std::getline(b, lb));
+    if (!moreA && !moreB) return "";
+    if (la != lb || moreA != moreB) {
+      return "line " + std::to_string(line) + ":\n  golden: " + (moreA ? la : "<end>") + "\n  built:  " + (moreB ? lb : "<end>");
+    }
+  }
+}
+
+std::vector<RoomDigestCase> cases() {
+  std::string error;
+  std::optional<std::vector<RoomDigestCase>> read = readRoomDigestCases(kCases, error);
+  EXPECT_TRUE(read) << error;
+  return read ? *read : std::vector<RoomDigestCase>{};
+}
+
+}  // namespace
+
+TEST(RoomDigestGolden, EveryCaseBuildsItsGoldenDigest) {
+  const std::vector<RoomDigestCase> all = cases();
+  ASSERT_FALSE(all.empty());
+  for (const RoomDigestCase& c : all) {
+    std::string error;
+    std::optional<RoomDigestResult> built = runRoomDigestCase(c, error);
+    ASSERT_TRUE(built) << c.name << ": " << error;
+    const std::string golden = readFile(roomDigestGolden(kCases, c.name));
+    EXPECT_EQ(firstDifference(golden, built->text), "")
+        << c.name << " (rewrite on purpose: quorvia room-digest --cases tests/fixtures/room_digests/cases.txt --write-goldens)";
+  }
+}
+
+TEST(RoomDigestGolden, ASceneBuiltTwiceGivesOneDigest) {
+  const std::vector<RoomDigestCase> all = cases();
+  ASSERT_FALSE(all.empty());
+  std::string error;
+  std::optional<RoomDigestResult> first = runRoomDigestCase(all.front(), error);
+  ASSERT_TRUE(first) << error;
+  std::optional<RoomDigestResult> second = runRoomDigestCase(all.front(), error);  // the scene is read again
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(first->hash, second->hash);
+  EXPECT_EQ(firstDifference(first->text, second->text), "");
+}
+
+TEST(RoomDigestGolden, CaseFileErrorsNameTheLine) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "room_digest_cases_test.txt";
+  const std::pair<const char*, const char*> broken[] = {
+      {"a . Scene t.tree 1 1 1 0\n", ":1:"},                 // a field missing
+      {"# comment\na . Scene t.tree x 1 1 0 -\n", ":2:"},    // a seed that is no number
+      {"a . Scene t.tree 1 1 1 2 -\n", ":1:"},              // tutorial neither 0 nor 1
+      {"a . Scene t.tree 1 1 1 0 Dream\n", ":1:"},          // a level missing
+  };
+  for (const auto& [text, where] : broken) {
+    std::ofstream(file) << text;
+    std::string error;
+    EXPECT_FALSE(readRoomDigestCases(file, error)) << text;
+    EXPECT_NE(error.find(where), std::string::npos) << error;
+  }
+  std::ofstream(file) << "a data Scene t.tree -3 2 0 1 Dream:1,Shield:0  # trailing comment\n";
+  std::string error;
+  std::optional<std::vector<RoomDigestCase>> read = readRoomDigestCases(file, error);
+  ASSERT_TRUE(read) << error;
+  ASSERT_EQ(read->size(), 1u);
+  const RoomDigestCase& c = read->front();
+  EXPECT_EQ(c.dataRoot, (file.parent_path() / "data").lexically_normal());
+  EXPECT_EQ(c.seed, -3);
+  EXPECT_EQ(c.difficulty, 2);
+  EXPECT_EQ(c.selectedColor, 0);
+  EXPECT_TRUE(c.tutorial);
+  EXPECT_EQ(c.owned, (std::vector<std::pair<std::string, int>>{{"Dream", 1}, {"Shield", 0}}));
+  std::filesystem::remove(file);
+}
