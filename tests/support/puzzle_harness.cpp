@@ -138,10 +138,21 @@ void PuzzleHarness::frames(int n) {
     // As in the room's frame: the held finger's TouchMove, then the Update pass.
     if (room_->touchInteraction && room_->touchInteraction->firstTouch) {
       finger_->frameDelta = engine::Vector2();
+      finger_->frameDeltaRel = heldDeltaRel_;
       room_->touchMove();
     }
     room_->updateSegScriptables();
   }
+}
+
+void PuzzleHarness::drag(engine::Vector2 frameDeltaRel, int n) {
+  if (!room_->touchInteraction) {
+    ADD_FAILURE() << "PuzzleHarness: drag without a finger down";
+    return;
+  }
+  heldDeltaRel_ = frameDeltaRel;
+  frames(n);
+  heldDeltaRel_ = engine::Vector2();
 }
 
 void PuzzleHarness::seconds(float s) {
