@@ -138,7 +138,6 @@ void PuzzleHarness::frames(int n) {
     // As in the room's frame: the held finger's TouchMove, then the Update pass.
     if (room_->touchInteraction && room_->touchInteraction->firstTouch) {
       finger_->frameDelta = engine::Vector2();
-      finger_->frameDeltaRel = heldDeltaRel_;
       room_->touchMove();
     }
     room_->updateSegScriptables();
@@ -150,9 +149,12 @@ void PuzzleHarness::drag(engine::Vector2 frameDeltaRel, int n) {
     ADD_FAILURE() << "PuzzleHarness: drag without a finger down";
     return;
   }
-  heldDeltaRel_ = frameDeltaRel;
-  frames(n);
-  heldDeltaRel_ = engine::Vector2();
+  // Set for these frames only: a test may also set the held finger's delta itself.
+  for (int i = 0; i < n; ++i) {
+    finger_->frameDeltaRel = frameDeltaRel;
+    frames(1);
+  }
+  if (finger_) finger_->frameDeltaRel = engine::Vector2();
 }
 
 void PuzzleHarness::seconds(float s) {

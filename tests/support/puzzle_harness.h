@@ -96,7 +96,6 @@ class PuzzleHarness {
   engine::Camera* camera_ = nullptr;
   SegScriptable* scriptable_ = nullptr;
   ExTouchRef finger_;
-  engine::Vector2 heldDeltaRel_;
 };
 
 }  // namespace testing_support
