@@ -144,6 +144,19 @@ void PuzzleHarness::frames(int n) {
   }
 }
 
+void PuzzleHarness::drag(engine::Vector2 frameDeltaRel, int n) {
+  if (!room_->touchInteraction) {
+    ADD_FAILURE() << "PuzzleHarness: drag without a finger down";
+    return;
+  }
+  // Set for these frames only: a test may also set the held finger's delta itself.
+  for (int i = 0; i < n; ++i) {
+    finger_->frameDeltaRel = frameDeltaRel;
+    frames(1);
+  }
+  if (finger_) finger_->frameDeltaRel = engine::Vector2();
+}
+
 void PuzzleHarness::seconds(float s) {
   const float end = engine::Time::unscaledTime() + s;
   while (engine::Time::unscaledTime() < end) frames(1);

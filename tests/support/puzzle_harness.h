@@ -25,7 +25,8 @@
 //   They act at once, between frames.
 // - frames(n) steps the host n frames of the fixed step (1/60 s unless set) and after each one
 //   sends, as the room's frame does, a TouchMove while a finger is down (where it last was) and
-//   then the room's Update pass; seconds(s) does frames until s seconds have passed.
+//   then the room's Update pass; seconds(s) does frames until s seconds have passed; drag(rel, n)
+//   does n frames in which the held finger moves by `rel` of the screen each.
 // Sounds started through CorvelAudio and the engine log are captured from construction on.
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ class PuzzleHarness {
   void interrupt();
   void frames(int n = 1);
   void seconds(float s);
+  // n frames in which the held finger moves by `frameDeltaRel` (fractions of the screen's width
+  // and height) each: what a puzzle that follows the finger in its Update reads.
+  void drag(engine::Vector2 frameDeltaRel, int n = 1);
 
   Room& room() { return *room_; }
   SegScriptable& scriptable() { return *scriptable_; }
