@@ -4,7 +4,9 @@
 // is decoding over copying and "decode_MBps" the decoding rate. Goal: at least 1 GB/s.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,48 @@ void BM_DecodePlayerDataStream(benchmark::State& state) {
   state.counters["message_bytes"] = static_cast<double>(stream.size()) / COUNT;
 }
 BENCHMARK(BM_DecodePlayerDataStream)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The same stream read as the streaming decoder reads it: each message into the last one's
+// payload, so like messages allocate nothing.
+void BM_DecodePlayerDataStreamInPlace(benchmark::State& state) {
+  constexpr int COUNT = 100'000;
+  BinaryWriter writer;
+  for (int i = 0; i < COUNT; ++i) encodeMessage(playerData(i), writer);
+  const std::vector<std::uint8_t> stream = writer.take();
+  NetPacket packet;
+  decodeBesideMemcpy(state, stream, [&stream, &packet] {
+    BinaryReader reader(stream);
+    for (int i = 0; i < COUNT; ++i) {
+      readMessage(reader, NetSide::Client, packet);
+      benchmark::DoNotOptimize(packet.data.get());
+    }
+  });
+}
+BENCHMARK(BM_DecodePlayerDataStreamInPlace)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t PIECE = 16 * 1024;
+
+// The stream through the match server's decoder, in the 16 KB pieces it receives: the game's
+// full decoding, and the server's, which relays PLAYER_DATA as its bytes and reads its points.
+void BM_DecoderPlayerDataStream(benchmark::State& state) {
+  constexpr int COUNT = 100'000;
+  BinaryWriter writer;
+  for (int i = 0; i < COUNT; ++i) encodeMessage(playerData(i), writer);
+  const std::vector<std::uint8_t> stream = writer.take();
+  const auto form = state.range(0) == 0 ? MessageDecoder::PlayerData::Decoded
+                                        : MessageDecoder::PlayerData::Relayed;
+  decodeBesideMemcpy(state, stream, [&stream, form, &state] {
+    MessageDecoder decoder(NetSide::Server, form);
+    int decoded = 0;
+    for (std::size_t at = 0; at < stream.size(); at += PIECE) {
+      decoder.push(std::span(stream).subspan(at, std::min(PIECE, stream.size() - at)));
+      while (decoder.next().status == MessageDecoder::Status::Message) ++decoded;
+    }
+    if (decoded != COUNT) state.SkipWithError("the stream did not decode");
+  });
+  state.SetLabel(state.range(0) == 0 ? "decoded" : "relayed");
+}
+BENCHMARK(BM_DecoderPlayerDataStream)->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeRoomTrees(benchmark::State& state) {
   constexpr int COUNT = 10'000;

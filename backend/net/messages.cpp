@@ -1,6 +1,9 @@
 #include "backend/net/messages.h"
 
+#include <atomic>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -67,13 +70,19 @@ void encodeMessage(const NetPacket& packet, BinaryWriter& writer) {
   }
   // Checked before the code byte goes out, so a refused message leaves nothing behind.
   const NetPacketData* data = packet.data.get();
+  const auto* relayed = dynamic_cast<const NetPlayerRelay*>(data);
   withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
+    if (relayed && std::is_same_v<T, NetPlayer>) return;  // PLAYER_DATA's bytes, relayed
     if (data && !dynamic_cast<const T*>(data)) {
       throw SerializationError("payload of message type " + std::to_string(code) +
                                " is of another class");
     }
   });
   writer.writeByte(code);
+  if (relayed && packet.message == NetMessage::PLAYER_DATA) {
+    writer.writeBytes(relayed->bytes);
+    return;
+  }
   withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
     if (data) {
       Serialized<T>::write(*static_cast<const T*>(data), writer);
@@ -89,17 +98,90 @@ std::vector<std::uint8_t> encodeMessage(const NetPacket& packet) {
   return writer.take();
 }
 
-NetPacket readMessage(BinaryReader& reader, NetSide receiver) {
+namespace {
+
+// The payload in `data` to read in place: of class T and held nowhere else.
+template <class T>
+T* reusable(const std::shared_ptr<NetPacketData>& data) {
+  if (!data || data.use_count() != 1) return nullptr;
+  const NetPacketData& held = *data;
+  if (typeid(held) != typeid(T)) return nullptr;
+  // The last other holder may have let go on another thread: its use happens before ours.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return static_cast<T*>(data.get());
+}
+
+template <class T>
+T& payloadToFill(NetPacket& packet) {
+  if (T* payload = reusable<T>(packet.data)) return *payload;
+  auto fresh = std::make_shared<T>();
+  T& payload = *fresh;
+  packet.data = std::move(fresh);
+  return payload;
+}
+
+// The progress of a PLAYER_DATA payload; every other field is walked over with the reader's
+// checks and kept nowhere.
+std::optional<NetRoomProgress> readProgressOnly(BinaryReader& reader) {
+  using namespace serialization::detail;
+  std::optional<NetRoomProgress> progress;
+  if (reader.readByte() != 1) return progress;
+  BinaryReader::Nesting nesting(reader);
+  const std::int32_t version = reader.readInt32();
+  // Visited for its fields' types only.
+  static NetPlayer shape;
+  auto visit = [&](const char* name, auto& field, auto... corvelVersion) {
+    if (sizeof...(corvelVersion) > 0 && version <= 0) return;
+    using F = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_same_v<F, std::optional<NetRoomProgress>>) {
+      if (std::string_view(name) == "progress") {
+        readValue(reader, progress);
+        return;
+      }
+    }
+    skipValue<F>(reader);
+  };
+  shape.fields(visit);
+  return progress;
+}
+
+void readMessageInto(BinaryReader& reader, NetSide receiver, bool relayPlayerData, NetPacket& packet) {
+  const std::size_t begin = reader.position();
   std::uint8_t code = reader.readByte();
   if (!receives(receiver, code)) throw UnknownMessageError(code);
-  NetPacket packet;
   packet.message = static_cast<NetMessage>(code);
-  withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
-    if (std::optional<T> payload = Serialized<T>::read(reader)) {
-      packet.data = std::make_shared<T>(std::move(*payload));
+  try {
+    if (relayPlayerData && packet.message == NetMessage::PLAYER_DATA) {
+      NetPlayerRelay& relayed = payloadToFill<NetPlayerRelay>(packet);
+      relayed.progress = readProgressOnly(reader);
+      std::span<const std::uint8_t> bytes = reader.readSince(begin + 1);
+      relayed.bytes.assign(bytes.begin(), bytes.end());
+      return;
     }
-  });
+    bool hasPayload = withPayloadClass(packet.message, [&]<class T>(std::type_identity<T>) {
+      if (reader.readByte() != 1) {
+        packet.data.reset();
+        return;
+      }
+      serialization::detail::readRecordBody(reader, payloadToFill<T>(packet));
+    });
+    if (!hasPayload) packet.data.reset();
+  } catch (...) {
+    packet = NetPacket{};
+    throw;
+  }
+}
+
+}  // namespace
+
+NetPacket readMessage(BinaryReader& reader, NetSide receiver) {
+  NetPacket packet;
+  readMessageInto(reader, receiver, false, packet);
   return packet;
+}
+
+void readMessage(BinaryReader& reader, NetSide receiver, NetPacket& packet) {
+  readMessageInto(reader, receiver, false, packet);
 }
 
 void MessageDecoder::push(std::span<const std::uint8_t> bytes) {
@@ -116,7 +198,10 @@ MessageDecoder::Result MessageDecoder::next() {
   if (!scanning_) {
     if (start_ == buffer_.size()) return {};
     std::uint8_t code = buffer_[start_];
-    if (!receives(receiver_, code)) return decode(start_ + 1);
+    if (!receives(receiver_, code)) return *decode(start_ + 1);
+    // Most messages are whole when they are first looked at: read at once. Only one that is not
+    // is walked by the scanner from then on, as its bytes come.
+    if (std::optional<Result> whole = decode(buffer_.size(), true)) return *whole;
     scanner_.start(schema().nodes, schema().roots[code], MAX_MESSAGE_BYTES - 1);
     scanning_ = true;
     scanned_ = 1;
@@ -126,16 +211,17 @@ MessageDecoder::Result MessageDecoder::next() {
       std::span<const std::uint8_t>(buffer_).subspan(start_ + scanned_), used);
   scanned_ += used;
   if (scan == MessageScanner::Result::NeedMore) return {};
-  if (scan == MessageScanner::Result::Malformed) return decode(buffer_.size());
+  if (scan == MessageScanner::Result::Malformed) return *decode(buffer_.size());
   scanning_ = false;
-  return decode(start_ + scanned_);
+  return *decode(start_ + scanned_);
 }
 
-MessageDecoder::Result MessageDecoder::decode(std::size_t end) {
+std::optional<MessageDecoder::Result> MessageDecoder::decode(std::size_t end, bool waitIfCut) {
   auto bytes = std::span<const std::uint8_t>(buffer_).subspan(start_, end - start_);
   BinaryReader reader(bytes, MAX_MESSAGE_BYTES);
   try {
-    Result result{Status::Message, readMessage(reader, receiver_), {}};
+    readMessageInto(reader, receiver_, relayPlayerData_, recycled_);
+    Result result{Status::Message, recycled_, {}};
     start_ += reader.position();
     // Drop the bytes already decoded once they are the larger part of the buffer.
     if (start_ > buffer_.size() / 2) {
@@ -146,6 +232,7 @@ MessageDecoder::Result MessageDecoder::decode(std::size_t end) {
   } catch (const UnknownMessageError& error) {
     failure_ = Result{Status::UnknownCode, {}, error.what()};
   } catch (const TruncatedError&) {
+    if (waitIfCut) return std::nullopt;
     // Only the scanner's own bounds stop a message the reader would still wait for.
     failure_ = Result{Status::Malformed, {}, scanner_.error()};
   } catch (const SerializationError& error) {
@@ -154,5 +241,6 @@ MessageDecoder::Result MessageDecoder::decode(std::size_t end) {
   buffer_.clear();
   buffer_.shrink_to_fit();
   start_ = 0;
+  recycled_ = NetPacket{};
   return *failure_;
 }

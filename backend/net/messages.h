@@ -240,6 +240,13 @@ struct NetPlayer : NetPacketData {
   }
 };
 
+// A PLAYER_DATA payload as the match server relays it: the bytes it arrived as, sent on
+// unchanged, and the one field the server reads of them.
+struct NetPlayerRelay : NetPacketData {
+  std::optional<NetRoomProgress> progress;
+  std::vector<std::uint8_t> bytes;  // the payload's record, after the code byte
+};
+
 struct NetGameFinished : NetPacketData {
   std::string winnerId;  // the winner's mmId
   bool exit = false;     // the match ends now for the receiver
@@ -335,7 +342,8 @@ class UnknownMessageError : public SerializationError {
 
 // Appends one message. Throws SerializationError, with nothing written, for a code outside 1-16
 // or a payload of another class than the code's; a payload code without data writes a null
-// record, and data given to a code without payload is not written.
+// record, and data given to a code without payload is not written. A NetPlayerRelay, for
+// PLAYER_DATA, writes its bytes as they are.
 void encodeMessage(const NetPacket& packet, BinaryWriter& writer);
 std::vector<std::uint8_t> encodeMessage(const NetPacket& packet);
 
@@ -343,6 +351,10 @@ std::vector<std::uint8_t> encodeMessage(const NetPacket& packet);
 // is read), and SerializationError (TruncatedError when the data ends too soon) for a payload
 // that cannot be read.
 NetPacket readMessage(BinaryReader& reader, NetSide receiver);
+// The same into `packet`, reading in place into its payload when that is of the message's class
+// and held nowhere else (no allocation for a message like the last). After a failure `packet` is
+// empty.
+void readMessage(BinaryReader& reader, NetSide receiver, NetPacket& packet);
 
 // Turns bytes as they arrive into whole messages. It keeps its place in a message between
 // arrivals and decodes the message once it is whole, so the work is linear in the bytes however
@@ -367,7 +379,12 @@ class MessageDecoder {
     std::string error;
   };
 
-  explicit MessageDecoder(NetSide receiver) : receiver_(receiver) {}
+  // How PLAYER_DATA comes out: decoded to a NetPlayer, or as a NetPlayerRelay, read only as far
+  // as its progress (all of it is still checked).
+  enum class PlayerData { Decoded, Relayed };
+
+  explicit MessageDecoder(NetSide receiver, PlayerData playerData = PlayerData::Decoded)
+      : receiver_(receiver), relayPlayerData_(playerData == PlayerData::Relayed) {}
 
   // Adds received bytes; ignored once the decoder has failed.
   void push(std::span<const std::uint8_t> bytes);
@@ -376,10 +393,15 @@ class MessageDecoder {
 
  private:
   // Decodes the bytes from `start_` to `end` (all of them when the message is malformed, to
-  // name the fault as the reader does).
-  Result decode(std::size_t end);
+  // name the fault as the reader does). With `waitIfCut`, bytes that end inside the message are
+  // no failure: nothing is returned.
+  std::optional<Result> decode(std::size_t end, bool waitIfCut = false);
 
   NetSide receiver_;
+  bool relayPlayerData_;
+  // The last message decoded: the next one like it is read into its payload once the receiver
+  // has let go of it, so a stream of like messages allocates nothing.
+  NetPacket recycled_;
   std::vector<std::uint8_t> buffer_;
   std::size_t start_ = 0;    // where the next message begins in `buffer_`
   bool scanning_ = false;    // the code byte at `start_` has been read

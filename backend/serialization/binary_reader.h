@@ -54,17 +54,12 @@ class BinaryReader {
   float readFloat() { return std::bit_cast<float>(readLittleEndian<std::uint32_t>("a float")); }
   // Replaces `text` with the string that follows (its storage is reused where it is enough).
   void readString(std::string& text) {
-    // Most strings are short: a length below 128 is its single byte.
-    std::size_t length = 0;
-    if (position_ < data_.size() && data_[position_] < 0x80) {
-      length = data_[position_++];
-    } else {
-      length = readStringLength();
-    }
-    claim(length, "a string");
+    const std::size_t length = claimString();
     text.assign(reinterpret_cast<const char*>(data_.data() + position_), length);
     position_ += length;
   }
+  // Passes over a string with the same checks.
+  void skipString() { position_ += claimString(); }
   // A list's int32 element count, checked against the bytes that can follow when each element
   // takes at least `minElementBytes`.
   std::size_t readCount(std::size_t minElementBytes) {
@@ -75,6 +70,10 @@ class BinaryReader {
   }
 
   std::size_t position() const { return position_; }
+  // The bytes read since `from`, an earlier position.
+  std::span<const std::uint8_t> readSince(std::size_t from) const {
+    return data_.subspan(from, position_ - from);
+  }
 
   // Marks one level of nesting for as long as it lives.
   class Nesting {
@@ -101,6 +100,18 @@ class BinaryReader {
   [[noreturn]] static void negativeCount(std::int32_t count);
   // The base-128 length before a string's bytes.
   std::size_t readStringLength();
+  // Reads a string's length and checks that its bytes follow.
+  std::size_t claimString() {
+    // Most strings are short: a length below 128 is its single byte.
+    std::size_t length = 0;
+    if (position_ < data_.size() && data_[position_] < 0x80) {
+      length = data_[position_++];
+    } else {
+      length = readStringLength();
+    }
+    claim(length, "a string");
+    return length;
+  }
 
   template <class T>
   T readLittleEndian(const char* what) {

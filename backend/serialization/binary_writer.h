@@ -3,6 +3,7 @@
 // and strings as a base-128 length followed by their UTF-8 bytes.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,10 @@ class BinaryWriter {
   void writeFloat(float value);
   // Fails (nothing written) when the text is longer than an int32 length can say.
   void writeString(std::string_view value);
+  // Bytes already in the format, as they are.
+  void writeBytes(std::span<const std::uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+  }
   // The int32 element count of a list; fails (nothing written) above the int32 range.
   void writeCount(std::size_t count);
 

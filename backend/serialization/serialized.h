@@ -151,8 +151,33 @@ void writeValue(BinaryWriter& w, const F& value) {
   }
 }
 
+// Reading is in place: a value read into one that already holds data reuses its storage (string
+// buffers, list elements, nested records), and ends exactly as a read into a fresh value would.
 template <class F>
 void readValue(BinaryReader& r, F& value);
+
+// Reads a list whose presence byte says it is there; false, leaving `value` as it is, when not.
+template <class F>
+bool readPresentList(BinaryReader& r, F& value);
+
+// A record's version and fields, after its presence byte.
+template <CorvelSerialization R>
+void readRecordBody(BinaryReader& r, R& record);
+
+// The value a default-constructed R holds in its field number `index`, given to `field`.
+template <CorvelSerialization R, class F>
+void resetToDefault(F& field, int index) {
+  // Never written: only its fields' values are copied out.
+  static R defaults{};
+  int at = 0;
+  auto copy = [&](const char*, auto& fresh, auto... /*corvelVersion*/) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(fresh)>, F>) {
+      if (at == index) field = fresh;
+    }
+    ++at;
+  };
+  defaults.fields(copy);
+}
 
 template <CorvelSerialization R>
 class FieldReader {
@@ -160,17 +185,73 @@ class FieldReader {
   FieldReader(BinaryReader& reader, std::int32_t version) : reader_(reader), version_(version) {}
   template <class F>
   void operator()(const char*, F& field) {
-    readValue(reader_, field);
+    read(field);
+    ++index_;
   }
   template <class F>
   void operator()(const char*, F& field, CorvelVersion) {
-    if (version_ > 0) readValue(reader_, field);
+    if (version_ > 0) {
+      read(field);
+    } else {
+      resetToDefault<R>(field, index_);
+    }
+    ++index_;
   }
 
  private:
+  // A field the bytes leave unwritten (a list that is not present, a field of a later version)
+  // holds what the class's constructor gives it, also when the record is read in place.
+  template <class F>
+  void read(F& field) {
+    if constexpr (IsList<F>::value) {
+      if (!readPresentList(reader_, field)) resetToDefault<R>(field, index_);
+    } else {
+      readValue(reader_, field);
+    }
+  }
+
   BinaryReader& reader_;
   std::int32_t version_;
+  int index_ = 0;  // the field being read, in declaration order
 };
+
+// A list's element: a list of lists holds a null row where the row is not present.
+template <class E>
+void readElement(BinaryReader& r, E& element) {
+  if constexpr (IsList<E>::value) {
+    if (!readPresentList(r, element)) element.reset();
+  } else {
+    readValue(r, element);
+  }
+}
+
+template <class F>
+bool readPresentList(BinaryReader& r, F& value) {
+  if (r.readByte() != 1) return false;
+  using Element = typename F::value_type::value_type;
+  BinaryReader::Nesting nesting(r);
+  std::size_t count = r.readCount(minBytes<Element>());
+  // Should a read fail, the half-read record that holds the list is dropped with the error.
+  typename F::value_type& elements = value ? *value : value.emplace();
+  if constexpr (isPlain<Element>) {
+    // Plain elements take at least their own size in the data, so the count bounds the memory.
+    elements.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      Element element{};  // one at a time: a list of bools packs its elements
+      readValue(r, element);
+      elements[i] = element;
+    }
+  } else {
+    // Other elements may take a single byte each, so the count alone could claim far more memory
+    // than the data can fill: the elements held already are read over, a few more are reserved
+    // (most lists are short), and the rest grow the list as they are read.
+    if (elements.size() > count) elements.resize(count);
+    for (Element& element : elements) readElement(r, element);
+    if (elements.size() < count) elements.reserve(std::min<std::size_t>(count, 8));
+    while (elements.size() < count) readElement(r, elements.emplace_back());
+  }
+  return true;
+}
 
 template <class F>
 void readValue(BinaryReader& r, F& value) {
@@ -192,40 +273,54 @@ void readValue(BinaryReader& r, F& value) {
   } else if constexpr (std::is_same_v<F, std::string>) {
     r.readString(value);
   } else if constexpr (IsList<F>::value) {
-    // A list that is not present leaves the field as its class's constructor set it.
-    if (r.readByte() != 1) return;
-    using Element = typename F::value_type::value_type;
-    BinaryReader::Nesting nesting(r);
-    std::size_t count = r.readCount(minBytes<Element>());
-    // Elements are read in place. Should a read fail, the half-read record that holds the list
-    // is dropped with the error.
-    typename F::value_type& elements = value.emplace();
-    if constexpr (isPlain<Element>) {
-      // Plain elements take at least their own size in the data, so the count bounds the memory.
-      elements.reserve(count);
-      for (std::size_t i = 0; i < count; ++i) {
-        Element element{};
-        readValue(r, element);
-        elements.push_back(element);
-      }
-    } else {
-      // Other elements may take a single byte each, so the count alone could claim far more
-      // memory than the data can fill: a few are reserved up front (most lists are short), the
-      // rest grow the list as they are read.
-      elements.reserve(std::min<std::size_t>(count, 8));
-      for (std::size_t i = 0; i < count; ++i) readValue(r, elements.emplace_back());
-    }
+    // A list that is not present leaves the field as it is; the record's reader gives it its
+    // class's value.
+    readPresentList(r, value);
   } else {
     // A record that is not present replaces whatever the field held with null.
-    using Record = typename F::value_type;
     if (r.readByte() != 1) {
       value.reset();
       return;
     }
+    readRecordBody(r, value ? *value : value.emplace());
+  }
+}
+
+template <CorvelSerialization R>
+void readRecordBody(BinaryReader& r, R& record) {
+  BinaryReader::Nesting nesting(r);
+  std::int32_t version = r.readInt32();
+  FieldReader<R> reader(r, version);
+  record.fields(reader);
+}
+
+// Walks over a value of type F as readValue would read it, with the same checks, keeping nothing.
+template <class F>
+void skipValue(BinaryReader& r) {
+  static_assert(isField<F>, "not a type of the record format");
+  if constexpr (isPlain<F>) {
+    F ignored{};
+    readValue(r, ignored);
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    r.skipString();
+  } else if constexpr (IsList<F>::value) {
+    if (r.readByte() != 1) return;
+    using Element = typename F::value_type::value_type;
+    BinaryReader::Nesting nesting(r);
+    std::size_t count = r.readCount(minBytes<Element>());
+    for (std::size_t i = 0; i < count; ++i) skipValue<Element>(r);
+  } else {
+    using Record = typename F::value_type;
+    if (r.readByte() != 1) return;
     BinaryReader::Nesting nesting(r);
     std::int32_t version = r.readInt32();
-    FieldReader<Record> reader(r, version);
-    value.emplace().fields(reader);
+    // The field types come from a default record; nothing is written to it.
+    static Record shape{};
+    auto skip = [&](const char*, auto& field, auto... corvelVersion) {
+      if (sizeof...(corvelVersion) > 0 && version <= 0) return;
+      skipValue<std::remove_cvref_t<decltype(field)>>(r);
+    };
+    shape.fields(skip);
   }
 }
 

@@ -27,12 +27,11 @@ void AnimatedTransform::animateTransform(engine::Transform& transform, float tim
     timeline.lastLookupCache = 0;
     a = 0;
   }
-  // The scan runs to the end: the last keyframe at or before `time` decides. Only that one is
-  // sampled, and only in the parts the flags write.
+  // The last keyframe at or before `time` decides. Timestamps ascend, so the scan stops at the
+  // first later one: forward playback looks at one or two keyframes past the cache. Only that
+  // one is sampled, and only in the parts the flags write.
   int from = -1;
-  for (int i = a; i <= last; ++i) {
-    if (time >= frames[i].timestamp) from = i;
-  }
+  for (int i = a; i <= last && time >= frames[i].timestamp; ++i) from = i;
   if (from >= 0) {
     timeline.lastLookupCache = from;
   } else {

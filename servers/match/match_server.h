@@ -44,7 +44,8 @@ class MatchServer : private Matchmaker::Transport {
  private:
   struct Connection {
     int socket = -1;
-    MessageDecoder decoder{NetSide::Server};
+    // PLAYER_DATA goes to the opponent as the bytes it came in.
+    MessageDecoder decoder{NetSide::Server, MessageDecoder::PlayerData::Relayed};
     std::vector<std::uint8_t> pending;  // bytes not yet written
     bool closing = false;  // closed by the rules: goes once its pending bytes are out
     bool failed = false;   // the stream ended, failed, or sent what cannot be read

@@ -282,9 +282,12 @@ void Matchmaker::playerData(SessionId id, const std::shared_ptr<Match>& match,
   if (!match->started || match->over) return;
   int sender = indexOf(*match, id);
   int other = 1 - sender;
+  // A player's message is relayed as the bytes it came in; a bot's is a record.
   if (!match->exited[other]) send(match->players[other], NetMessage::PLAYER_DATA, packet.data);
-  const NetPlayer* player = packet.payload<NetPlayer>();
-  if (!player || !player->progress || player->progress->points < match->maxPoints) return;
+  const std::optional<NetRoomProgress>* progress = nullptr;
+  if (const auto* relayed = packet.payload<NetPlayerRelay>()) progress = &relayed->progress;
+  if (const auto* player = packet.payload<NetPlayer>()) progress = &player->progress;
+  if (!progress || !*progress || (*progress)->points < match->maxPoints) return;
   if (match->winner < 0) {
     // The winner leaves at once; the other plays on until they reach the door too or the bonus
     // time is up.

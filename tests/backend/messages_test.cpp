@@ -334,3 +334,103 @@ TEST(Messages, LargeNestedMessagesInAnyPiecesDecodeAsAWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The relaying decoder yields PLAYER_DATA as its own bytes and progress, in any pieces; its
+// failures are the full decoder's, with the same texts; the other codes decode as before.
+TEST(Messages, RelayingDecoderKeepsPlayerDataAsItsBytes) {
+  Bytes stream = concat({PLAYER_DATA_BYTES, nestedMessages(3), Bytes{0x08, 0x02}});
+  for (std::size_t piece : {std::size_t{1}, std::size_t{5}, stream.size()}) {
+    SCOPED_TRACE(piece);
+    MessageDecoder decoder(NetSide::Client, MessageDecoder::PlayerData::Relayed);
+    std::vector<NetPacket> packets;
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+      decoder.push(std::span(stream).subspan(at, std::min(piece, stream.size() - at)));
+      for (MessageDecoder::Result result = decoder.next();
+           result.status != MessageDecoder::Status::NeedMore; result = decoder.next()) {
+        ASSERT_EQ(result.status, MessageDecoder::Status::Message) << result.error;
+        packets.push_back(result.packet);
+      }
+    }
+    ASSERT_EQ(packets.size(), 4u);
+    Bytes again;
+    for (const NetPacket& packet : packets) {
+      Bytes encoded = encodeMessage(packet);
+      again.insert(again.end(), encoded.begin(), encoded.end());
+    }
+    EXPECT_EQ(again, stream);
+    EXPECT_EQ(packets[0].payload<NetPlayerRelay>()->progress->points, 12);
+    EXPECT_TRUE(packets[1].payload<NetMatchFoundData>());
+    EXPECT_EQ(packets[2].payload<NetPlayerRelay>()->progress->points, 7);
+    // A payload marked 02 is null: it is relayed as that byte.
+    EXPECT_FALSE(packets[3].payload<NetPlayerRelay>()->progress);
+    EXPECT_EQ(packets[3].payload<NetPlayerRelay>()->bytes, Bytes{0x02});
+  }
+  const Bytes bad[] = {
+      concat({{0x08}, RECORD, {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}}),
+      concat({{0x08}, RECORD, {0x00, 0x01, 0x01, 0x00, 0x00, 0x00}, RECORD, {0x85, 0x80, 0x80, 0x80, 0x80}}),
+      concat({{0x08}, RECORD, {0x00, 0x01, 0xFF, 0xFF, 0xFF, 0x7F}}),
+  };
+  for (const Bytes& bytes : bad) {
+    MessageDecoder full(NetSide::Server);
+    MessageDecoder relaying(NetSide::Server, MessageDecoder::PlayerData::Relayed);
+    full.push(bytes);
+    relaying.push(bytes);
+    MessageDecoder::Result expected = full.next();
+    MessageDecoder::Result result = relaying.next();
+    EXPECT_EQ(expected.status, MessageDecoder::Status::Malformed);
+    EXPECT_EQ(result.status, expected.status);
+    EXPECT_EQ(result.error, expected.error);
+  }
+  // A relayed payload is refused for any other code with a payload, and dropped for one without.
+  auto relay = std::make_shared<NetPlayerRelay>();
+  relay->bytes = {0x00};
+  EXPECT_THROW(encodeMessage(NetPacket{NetMessage::CLIENT_CAST_POWERUP, relay}), SerializationError);
+  EXPECT_EQ(encodeMessage(NetPacket{NetMessage::Ping, relay}), Bytes{0x01});
+}
+
+// A message read into the last one's payload, held nowhere else, reuses it and reads exactly
+// what a fresh read gives: lists that shrink, grow, become empty or null, records that vanish.
+// A payload someone still holds is never written.
+TEST(Messages, ReadingIntoTheLastPayloadEndsAsAFreshRead) {
+  Bytes stream = nestedMessages(2);
+  std::vector<NetPlayer> players(4);
+  players[0].items = std::vector<std::optional<NetItem>>{NetItem{"a", std::vector<std::string>{"x", "y"}}, std::nullopt};
+  players[0].progress = NetRoomProgress{1, 2};
+  players[1].items = std::vector<std::optional<NetItem>>{NetItem{"b", std::nullopt}, NetItem{"c", {}}, NetItem{"d", {}}};
+  players[1].position = NetVector3{1, 2, 3};
+  players[2].items = std::vector<std::optional<NetItem>>{};
+  players[3].conditions = std::vector<std::optional<NetCondition>>{NetCondition{"Fire", 1, 2, 3, 4}};
+  for (const NetPlayer& player : players) {
+    Bytes one = encodeMessage(packet(NetMessage::PLAYER_DATA, player));
+    stream.insert(stream.end(), one.begin(), one.end());
+  }
+  BinaryReader fresh(stream);
+  BinaryReader inPlace(stream);
+  NetPacket reused;
+  NetPacket kept;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    NetPacket expected = readMessage(fresh, NetSide::Client);
+    const NetPacketData* before = reused.data.get();
+    if (i == 4) kept = reused;  // held elsewhere from here on
+    Bytes keptBytes = i >= 4 ? encodeMessage(kept) : Bytes{};
+    readMessage(inPlace, NetSide::Client, reused);
+    EXPECT_EQ(encodeMessage(reused), encodeMessage(expected));
+    if (i == 3) {
+      EXPECT_EQ(reused.data.get(), before);  // a PLAYER_DATA after a PLAYER_DATA
+    }
+    if (i >= 4) {
+      EXPECT_NE(reused.data.get(), kept.data.get());
+      EXPECT_EQ(encodeMessage(kept), keptBytes);
+    }
+  }
+  EXPECT_EQ(inPlace.position(), stream.size());
+  // A failed read leaves the packet empty.
+  BinaryReader cut(std::span<const std::uint8_t>(PLAYER_DATA_BYTES).first(20));
+  EXPECT_THROW(readMessage(cut, NetSide::Client, reused), SerializationError);
+  EXPECT_FALSE(reused.data);
+}
+
+}  // namespace

@@ -322,6 +322,32 @@ TEST(Serialization, PlayerDataStreamDecodesToTheSentRecords) {
   EXPECT_EQ(again.bytes(), stream);
 }
 
+// A record read in place over one that held other data ends as a fresh read: a field of a later
+// version read from an older record, and a list the bytes leave out, take their class's values.
+TEST(Serialization, ReadingInPlaceEndsAsAFreshRead) {
+  Bytes version0 = ALL_KINDS_BYTES;
+  version0[1] = 0;
+  version0.pop_back();
+  // The same record with its numbers and grid not present.
+  Bytes shorter = ALL_KINDS_BYTES;
+  shorter.erase(shorter.begin() + 33, shorter.begin() + 46);
+  shorter.insert(shorter.begin() + 33, 0x00);
+  const std::size_t gridAt = 33 + 1 + 5;
+  shorter.erase(shorter.begin() + static_cast<long>(gridAt), shorter.begin() + static_cast<long>(gridAt) + 25);
+  shorter.insert(shorter.begin() + static_cast<long>(gridAt), 0x02);
+  for (const Bytes& next : {version0, shorter}) {
+    std::optional<AllKinds> reused = sampleAllKinds();
+    BinaryReader reader(next);
+    serialization::detail::readValue(reader, reused);
+    EXPECT_EQ(reader.position(), next.size());
+    EXPECT_EQ(Serialized<AllKinds>::write(reused), Serialized<AllKinds>::write(Serialized<AllKinds>::read(next)));
+  }
+  std::optional<AllKinds> read = Serialized<AllKinds>::read(shorter);
+  EXPECT_FALSE(read->numbers);
+  EXPECT_FALSE(read->grid);
+  EXPECT_TRUE(read->progress);
+}
+
 TEST(Serialization, TruncatedAtEveryByteFails) {
   for (std::size_t size = 0; size < ALL_KINDS_BYTES.size(); ++size) {
     Bytes cut(ALL_KINDS_BYTES.begin(), ALL_KINDS_BYTES.begin() + static_cast<long>(size));

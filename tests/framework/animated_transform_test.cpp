@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +101,53 @@ TEST(AnimatedTransform, SamplingHoldsTheEndsAndRestartsItsScanWhenTimeGoesBack) 
   AnimatedTransform::animateTransform(*transform, 0.8f, timeline, AnimatedTransform::FLAG_ROTATION);
   EXPECT_NEAR(Quaternion::angle(transform->localRotation(), Quaternion::euler(0, 45, 0)), 0.0f, 0.01f);
   EXPECT_NEAR(transform->localPosition().x, 1.0f, 1e-5f);
+}
+
+// Sampling gives, to the bit, the pose of the last keyframe at or before the time, scanned over
+// every keyframe, blended towards the next: forward, backward and looping over 20 keyframes with
+// equal timestamps among them, as 1,000 plays in a row reach them.
+TEST(AnimatedTransform, SamplingIsTheBitExactPoseOfTheLastKeyframeAtOrBeforeTheTime) {
+  Timeline timeline;
+  for (int k = 0; k < 20; ++k) {
+    const float f = static_cast<float>(k);
+    const float stamp = static_cast<float>(k - k % 4 / 3) / 19.0f;  // 3 and 2, 7 and 6, ... equal
+    timeline.frames.push_back(Frame{Vector3(f, 0.5f * f, -f), Quaternion::euler(5 * f, 10.0f * f, 0),
+                                    Vector3(1, 1 + 0.1f * f, 1), stamp});
+  }
+  timeline.duration = 1.0f;
+  auto expected = [&](float time) {
+    time = std::min(time, timeline.duration);
+    int from = 0;
+    for (int i = 0; i < 20; ++i) {
+      if (time >= timeline.frames[static_cast<std::size_t>(i)].timestamp) from = i;
+    }
+    const Frame& a = timeline.frames[static_cast<std::size_t>(from)];
+    const Frame& b = timeline.frames[static_cast<std::size_t>(std::min(from + 1, 19))];
+    Frame pose = a;
+    if (from < 19 && time >= a.timestamp) {
+      const float t = (time - a.timestamp) / (b.timestamp - a.timestamp);
+      pose.position = Vector3::lerp(a.position, b.position, t);
+      pose.rotation = Quaternion::lerp(a.rotation, b.rotation, t);
+      pose.scale = Vector3::lerp(a.scale, b.scale, t);
+    }
+    return pose;
+  };
+  engine::Transform* transform = GameObject::create("T")->transform();
+  float time = 0.0f;
+  for (int step = 0; step < 1000; ++step) {
+    // Forward in small steps, now and then back, wrapping past the end.
+    time += step % 97 == 96 ? -0.3f : 0.0137f;
+    if (time > 1.2f) time -= 1.2f;
+    const float at = std::max(time, 0.0f);
+    AnimatedTransform::animateTransform(*transform, at, timeline, AnimatedTransform::FLAG_ALL);
+    const Frame pose = expected(at);
+    const Vector3 position = transform->localPosition();
+    const Quaternion rotation = transform->localRotation();
+    const Vector3 scale = transform->localScale();
+    ASSERT_EQ(std::memcmp(&position, &pose.position, sizeof(Vector3)), 0) << step;
+    ASSERT_EQ(std::memcmp(&rotation, &pose.rotation, sizeof(Quaternion)), 0) << step;
+    ASSERT_EQ(std::memcmp(&scale, &pose.scale, sizeof(Vector3)), 0) << step;
+  }
 }
 
 TEST(AnimatedTransform, ATimelineWithoutKeyframesPosesNothing) {

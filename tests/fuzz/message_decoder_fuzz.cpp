@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the message decoder of both sides, all at once and in small pieces.
 // Besides never crashing, the two feeds must give the same messages and the same failure, and
-// every decoded message must encode to bytes that decode back to the same bytes.
+// every decoded message must encode to bytes that decode back to the same bytes. A decoder that
+// relays PLAYER_DATA as its bytes must agree with them too: the same failure, and bytes that
+// decode to the same messages.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +19,22 @@ struct Outcome {
   MessageDecoder::Status end = MessageDecoder::Status::NeedMore;
 };
 
-void drain(MessageDecoder& decoder, Outcome& outcome) {
+void drain(MessageDecoder& decoder, NetSide side, Outcome& outcome) {
   for (;;) {
     MessageDecoder::Result result = decoder.next();
     if (result.status != MessageDecoder::Status::Message) {
       outcome.end = result.status;
       return;
     }
-    outcome.messages.push_back(encodeMessage(result.packet));
+    std::vector<std::uint8_t> encoded = encodeMessage(result.packet);
+    if (result.packet.payload<NetPlayerRelay>()) {
+      // The relayed bytes, decoded in full.
+      BinaryReader reader(encoded);
+      NetPacket decoded = readMessage(reader, side);
+      if (reader.position() != encoded.size()) std::abort();
+      encoded = encodeMessage(decoded);
+    }
+    outcome.messages.push_back(std::move(encoded));
   }
 }
 
@@ -34,12 +44,13 @@ void checkRoundTrip(const std::vector<std::uint8_t>& encoded, NetSide side) {
   if (reader.position() != encoded.size() || encodeMessage(again) != encoded) std::abort();
 }
 
-Outcome decode(std::span<const std::uint8_t> data, NetSide side, std::size_t piece) {
-  MessageDecoder decoder(side);
+Outcome decode(std::span<const std::uint8_t> data, NetSide side, std::size_t piece,
+               MessageDecoder::PlayerData playerData = MessageDecoder::PlayerData::Decoded) {
+  MessageDecoder decoder(side, playerData);
   Outcome outcome;
   for (std::size_t at = 0; at < data.size(); at += piece) {
     decoder.push(data.subspan(at, std::min(piece, data.size() - at)));
-    drain(decoder, outcome);
+    drain(decoder, side, outcome);
   }
   return outcome;
 }
@@ -55,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Outcome whole = decode(data, side, data.size() == 0 ? 1 : data.size());
     Outcome pieces = decode(data, side, piece);
     if (whole.messages != pieces.messages || whole.end != pieces.end) std::abort();
+    Outcome relayed = decode(data, side, piece, MessageDecoder::PlayerData::Relayed);
+    if (relayed.messages != whole.messages || relayed.end != whole.end) std::abort();
     for (const auto& encoded : whole.messages) checkRoundTrip(encoded, side);
   }
   return 0;

@@ -157,6 +157,29 @@ TEST(MatchServer, RelaysPlayWithTheOwnerFlagsAndTheDefendersShields) {
   EXPECT_TRUE(bob.quiet());
 }
 
+// The server relays a player's data as the bytes it came in, even where a re-encoding would
+// differ (a record version it does not know, a presence byte of 2 for null), and still reads the
+// points in them.
+TEST(MatchServer, PlayerDataIsRelayedAsItsOwnBytes) {
+  auto server = startServer(testSettings());
+  Pair pair = pairUp(*server);
+  const int maxPoints = pair.foundFirst.roomTree->maxPoints;
+  auto data = std::make_shared<NetPlayer>();
+  data->items = std::vector<std::optional<NetItem>>{NetItem{"Key", std::vector<std::string>{"a", "b"}}};
+  data->conditions = std::vector<std::optional<NetCondition>>{NetCondition{"Fire", 1, 2, 0.5f, 3}};
+  data->progress = NetRoomProgress{maxPoints, maxPoints};
+  std::vector<std::uint8_t> sent = encodeMessage({NetMessage::PLAYER_DATA, data});
+  ASSERT_EQ(sent[0], 8);   // the code
+  ASSERT_EQ(sent[1], 1);   // the record is present
+  sent[2] = 7;             // of version 7
+  ASSERT_EQ(sent[6], 0);   // no position
+  sent[6] = 2;             // also null
+  pair.second->sendBytes(sent);
+  EXPECT_EQ(pair.first->rawBytes(sent.size()), sent);
+  // The points were read: the sender has won.
+  expectFinished(*pair.second, mmId(pair.foundFirst, 1), true, false);
+}
+
 TEST(MatchServer, TheWinnerLeavesAtOnceAndTheLoserWhenAlsoAtTheDoor) {
   auto server = startServer(testSettings());
   Pair pair = pairUp(*server);

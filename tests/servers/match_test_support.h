@@ -131,6 +131,25 @@ class ProtocolPlayer {
     EXPECT_EQ(packet->message, message);
     return *packet;
   }
+  // The next `count` bytes as they come, read past the decoder (so only where it holds no
+  // bytes); fewer when the time runs out or the server closes.
+  std::vector<std::uint8_t> rawBytes(std::size_t count,
+                                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t got = 0;
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (got < count) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd waiting{socket_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
+      long read = tcp::readSome(socket_, bytes.data() + got, count - got);
+      if (read <= 0) break;
+      got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+  }
   // True when nothing arrives for a while.
   bool quiet(std::chrono::milliseconds wait = std::chrono::milliseconds(150)) {
     return !next(wait);
