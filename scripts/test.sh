@@ -16,11 +16,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
 
 # The second toolchain: the room-digest command built with clang and libc++ (only what it needs,
-# lightly optimised) must give the fixture rooms' golden digests that the g++ tests read.
+# unoptimised, as compile time counts here) must give the fixture rooms' golden digests that the
+# g++ tests read.
 cases=tests/fixtures/room_digests/cases.txt
 if echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; then
   cmake -S . -B build-libcxx -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
+    -DCMAKE_CXX_FLAGS_RELEASE=-O0 -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
     -DQUORVIA_DIGEST_ONLY=ON >/dev/null
   cmake --build build-libcxx --target quorvia
   rm -rf build-libcxx/digests
