@@ -1,8 +1,8 @@
 #pragma once
 // Every puzzle kind that theme scenes and puzzle templates name. A kind is registered by its
-// header, and a static library links a puzzle's code only when something refers to it; the game's
-// host and the room's puzzle wiring include this file, so a scene naming any kind loads wherever
-// either is linked.
+// header, and a static library links a puzzle's code only when something refers to it; the room's
+// components, its puzzle wiring and the game's host include this file, so a scene naming any kind
+// loads wherever a room is linked.
 #include "puzzles/grid/fill_grid.h"
 #include "puzzles/grid/knight_move.h"
 #include "puzzles/grid/maze.h"

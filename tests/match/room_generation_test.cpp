@@ -50,10 +50,15 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
             (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
                                       "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg"}));
   EXPECT_EQ(names(room->getSegsWithId(PID("Small"))),
-            (std::vector<std::string>{"KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall"}));
+            (std::vector<std::string>{"KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall",
+                                      "ArrowLock#segSmall", "ArrowCode#segSmall", "CombLock#segSmall",
+                                      "CombCode#segSmall", "SeqLock#segSmall", "SeqCode#segSmall",
+                                      "ConnButtons#segSmall", "PatternCode#segSmall", "Maze#segSmall",
+                                      "KnightMove4x4#segSmall", "KnightMove5x5#segSmall", "KnightMove6x6#segSmall",
+                                      "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 4u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 19u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))), std::vector<std::string>{"KeyBox#segSmall"});
   EXPECT_EQ(names(room->getSegsWithPutItem(PID("Key"))), std::vector<std::string>{"Door#roomsegdoor"});
@@ -69,7 +74,7 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
             (std::vector<std::string>{"Shelf1#slotSmall", "Shelf2#slotSmall", "Shelf3#slotSmall", "Shelf1#slotSmall",
                                       "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall"}));
   EXPECT_EQ(room->gen->enablerSegGroups.size(), 2u);  // desks, drawers
-  EXPECT_EQ(room->gen->pickupSegGroups.size(), 2u);
+  EXPECT_EQ(room->gen->pickupSegGroups.size(), 3u);  // keys, pickups, hint items
   EXPECT_EQ(room->gen->putSegGroups.size(), 1u);
   EXPECT_EQ(room->DEBUG_getSegWithName("Clue#segSmall"), room->getSegWithPName(PName{"Clue"}));
 }
