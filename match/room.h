@@ -4,7 +4,7 @@
 //
 //   room_generation.cpp   the generation context: initGen, its lookup tables and lookups
 //   room_puzzles.cpp      the puzzle contract's side of the room: event dispatch, the frame's
-//                         Update pass, a solved puzzle's reward, progress points
+//                         Update pass, progress points
 //   room_puzzle_wiring.cpp  new segment copies, puzzle initialisation, the picture pool
 //   room_lookups.cpp      item heaps and the collection's display copies of items
 //   room_item_icons.cpp   an item model rendered into a texture
@@ -14,6 +14,7 @@
 //   room_camera.cpp       the zoom stack, focus, camera links
 //   room_pieces.cpp       enablement of room pieces
 //   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
+//   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs
 //   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
 //                         the free room slots
 //   room_startup.cpp      the start-up sequence and the room's own records
@@ -95,6 +96,17 @@ class Room : public engine::Component {
   Message message;
   engine::Ref<PlayerFramePrefabUI> playerFrame;
   engine::Ref<PlayerFramePrefabUI> enemyFrame;
+  // Animations the room plays forward to their end, one step per frame.
+  std::vector<engine::Ref<SegAnimation>> playingSegAnims;
+  // A running poof: the object that vanishes, its particles once made, the delay before them
+  // (negative: at once).
+  struct Poof {
+    engine::Ref<engine::GameObject> originalGO;
+    engine::Ref<engine::GameObject> particlesGO;
+    std::vector<engine::Ref<engine::ParticleSystem>> pss;
+    float delayTimer{};
+  };
+  std::vector<Poof> poofs;
   // Each placed room segment with the room slot it stands in, in placement order.
   struct RoomSegEntry {
     engine::Ref<RoomSlot> roomSlot;
@@ -171,9 +183,11 @@ class Room : public engine::Component {
   // gets nothing.
   void scriptableDispatchEvent(SegScriptable* scriptable, ScriptableEvent scriptableEvent,
                                const std::vector<engine::RaycastHit>& hits);
-  // The room's reaction to a finished piece; for a puzzle its reward: a door lock removed for the
-  // penalty puzzle, else the progress points and the analytics record; then the hint item the
-  // player carries for it is removed.
+  // Marks the piece finished and lets the room react (room_piece_runtime.cpp): a puzzle's reward
+  // (a door lock removed for the penalty puzzle, else the progress points and the analytics
+  // record, then the hint item carried for it removed), a slot's poof, its camera area finished
+  // when all inside is done, its actions on other pieces, the camera moved to its goTo area, and
+  // the slot of a completed segment finished. A piece already finished changes nothing.
   void segPieceFinished(SegPiece* piece);
   static bool isSegPieceFinished(const SegPiece* piece, bool includeDoesNotFinish);
   // The frame's Update pass: every open puzzle of `segList`, last segment first, with no hits.
@@ -318,6 +332,31 @@ class Room : public engine::Component {
   // Static batching of the object's tree, skipping moving and interactive parts; nothing in the
   // game calls it.
   bool applyStaticBatchingToGO(engine::GameObject* go);
+
+  // Piece runtime (room_piece_runtime.cpp).
+  // Clears `finished`; with `actions`, undoes the enables, shows and hides the finish did (the
+  // counters raised whatever they stand at, no sounds); a slot that closes with its segment is
+  // unfinished too, without actions.
+  void segPieceUnfinished(SegPiece* piece, bool actions);
+  // A kill-cam area, an area with a goTo, or one on a slot whose segment poofs when it finishes.
+  static bool camAreaCanBeFinished(const SegCamArea& camArea);
+  // Once per build: an animation the player may move back and forth without closing anything.
+  void markSwitchableSegAnims();
+  // Starts a poof of `go` and counts it for the analytics; a negative delay makes its particles
+  // at once with `poofPref`, otherwise the frame's poof step makes them when the delay ran out.
+  void createPoof(engine::GameObject* go, const engine::TemplateRef& poofPref, float delayTimer);
+  // The particles at the object, a random poof sound, the object's own poof sound; the object hides.
+  void createPoofParticles(Poof& poof, const engine::TemplateRef& poofPref);
+  // The frame's poof step, last to first: a delay counts down and then the particles come, always
+  // from the general poof template; a poof whose particles all stopped goes, its particles with it.
+  void updatePoofs(float deltaTime);
+  // The frame's step of playingSegAnims, last to first: each plays forward at duration scale 0.65
+  // with its linked animations following; at its end it leaves the list and its piece finishes
+  // (the door's segment then lets the exit take touches).
+  void updatePlayingSegAnims();
+  // Puts every animation of the piece's sync actions at `anim`'s progress; with `finish`, at
+  // progress 1 they finish.
+  void syncAnimationsWithSegPiece(SegPiece* piece, const AnimatedTransform& anim, bool finish);
 
   // Enablement (room_pieces.cpp).
   static bool checkCounters(const SegPiece& pieceToCheck);
@@ -498,6 +537,12 @@ class Room : public engine::Component {
 
  private:
   bool puzzleTouchesOpen() const;
+  // segPieceFinished's steps, for a piece its caller found open (a puzzle marks itself finished
+  // before the dispatch lets the room react).
+  void finishSegPiece(SegPiece& piece);
+  void addPlayingSegAnim(SegAnimation* anim);
+  // The exit of the room size in use starts taking touches.
+  void enableExitCollider();
   // TouchMove or TouchUp to the puzzle holding the finger: its hits (ray, then sphere for a
   // puzzle that accepts it) without its solve targets, sent even when empty.
   void deliverHeldTouch(ScriptableEvent scriptableEvent);

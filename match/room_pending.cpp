@@ -3,6 +3,7 @@
 // lands replaces its entries in this file.
 #include "backend/net/net_client.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "match/room.h"
 #include "ui/screens/message_ui.h"
 
@@ -49,8 +50,10 @@ void Room::updateDragStops() {}
 void Room::updateCameraMove() {}
 bool Room::cameraMoveRunning() const { return false; }
 void Room::updatePenaltyPuzzle() {}
-void Room::updateFramePoofs() {}
-void Room::updatePieceAnimations() {}
+void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
+// Of the piece animations the playing ones run; hops, room autoplays, segment autoplays and the
+// put animation join with the build and the items.
+void Room::updatePieceAnimations() { updatePlayingSegAnims(); }
 void Room::updateHintZoom() {}
 void Room::updateInventory() {}
 void Room::updateInventoryDestroyAnims() {}

@@ -1,8 +1,18 @@
 // Enablement of room pieces: a piece can be used while its counters allow it and it is not
 // finished (a switchable animation stays usable when finished), and every piece it is reached
 // through (its own camera area within the segment, else the slot its segment stands in) allows it
-// too. The Quest condition's exception for quest poofs comes with the player conditions.
+// too. Under the Quest condition the poofs it asks for only need their counters.
+#include <algorithm>
+
 #include "match/room.h"
+
+namespace {
+
+bool holdsPoof(const std::vector<engine::Ref<SegPoof>>& poofs, const SegPoof* poof) {
+  return std::any_of(poofs.begin(), poofs.end(), [&](const engine::Ref<SegPoof>& p) { return p.get() == poof; });
+}
+
+}  // namespace
 
 bool Room::checkCounters(const SegPiece& pieceToCheck) {
   const SegPieceCounters& c = pieceToCheck.counters;
@@ -23,6 +33,14 @@ bool Room::isPieceSwitchableSegAnim(const SegPiece* piece) {
 
 bool Room::isSegPieceEnabled(const SegPiece* piece) const {
   if (!piece) return false;
+  // The poofs a Quest asks for count as enabled even once finished.
+  if (const auto* poof = dynamic_cast<const SegPoof*>(piece)) {
+    for (const std::shared_ptr<Condition>& condition : player.conditions) {
+      if (condition && condition->id == ConditionIds::Quest && holdsPoof(condition->questPoofs, poof)) {
+        return wasSegPieceEnabled(piece);
+      }
+    }
+  }
   if (!checkCounters(*piece) || (piece->finished && !isPieceSwitchableSegAnim(piece))) return false;
   for (const SegPiece* parent = getParentEnablementPiece(*piece); parent; parent = getParentEnablementPiece(*parent)) {
     if (!checkCounters(*parent) || parent->finished) return false;

@@ -1,7 +1,7 @@
 // The puzzle contract's side of the room: the dispatch of one event to a puzzle in four steps, the
-// frame's Update pass over the room's puzzles, what finishing a puzzle gives the player, and the
-// progress points. Only the dispatch calls segPieceFinished for a puzzle; a puzzle reports success
-// by setting `finished` inside its `update`.
+// frame's Update pass over the room's puzzles, and the progress points. Only the dispatch lets the
+// room react to a finished puzzle; a puzzle reports success by setting `finished` inside its
+// `update`.
 #include "engine/log.h"
 #include "match/room.h"
 
@@ -22,23 +22,8 @@ void Room::scriptableDispatchEvent(SegScriptable* scriptable, ScriptableEvent sc
   }
   // 3.
   scriptable->update(info);
-  // 4. Finished by this call: the room reacts once.
-  if (wasOpen && isSegPieceFinished(scriptable, true)) segPieceFinished(scriptable);
-}
-
-void Room::segPieceFinished(SegPiece* piece) {
-  if (!piece) return;
-  piece->finished = true;
-  if (auto* scriptable = dynamic_cast<SegScriptable*>(piece)) {
-    if (modalScriptable && modalScriptable->scriptable.get() == scriptable) {
-      // The penalty puzzle opens a lock and gives no points.
-      removeDoorLock();
-    } else {
-      increaseProgressPoints(SCRIPTABLE_PROGRESS_POINTS, false, "scriptable: " + scriptable->gameObject()->name());
-      analyticData.solvedPuzzles.emplace_back(scriptable->id.value(), scriptable->difficulty);
-    }
-    removeHintItemFor(scriptable);
-  }
+  // 4. Finished by this call: the room reacts once (the puzzle set `finished` itself).
+  if (wasOpen && isSegPieceFinished(scriptable, true)) finishSegPiece(*scriptable);
 }
 
 bool Room::isSegPieceFinished(const SegPiece* piece, bool includeDoesNotFinish) {

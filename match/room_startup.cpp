@@ -158,12 +158,14 @@ void Room::start() {
   scriptableUpdateInfo.resetButtonShiny =
       GameplayUI::SafeArea_Reset_Button ? GameplayUI::SafeArea_Reset_Button->getComponent<engine::ShineEffect>() : nullptr;
   // 16.
+  playingSegAnims.clear();
   hopAnims.clear();
   autoplaySegAnims.clear();
   segList.clear();
   segList.reserve(256);
   roomSegList.clear();
   roomSegList.reserve(32);
+  poofs.clear();
   reloadRoomScene = false;
   // 17.
   if (GameplayUI::SafeArea_MissingItems_Background && GameplayUI::SafeArea_MissingItems_Glow &&
