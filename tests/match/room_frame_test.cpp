@@ -5,8 +5,10 @@
 
 #include "engine/device.h"
 #include "engine/time.h"
+#include "framework/tween/tween_create.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/room_harness.h"
+#include "ui/corvel_safe_area.h"
 #include "ui/screens/countdown_ui.h"
 #include "ui/screens/top_ui.h"
 
@@ -154,7 +156,9 @@ TEST_F(RoomFrame, TheCountdownShowsFourLabelsThenPlayBegins) {
     if (room->countdown && (shown.empty() || shown.back() != room->countdown->current)) {
       shown.push_back(room->countdown->current);
     }
-    if (room->countdown) EXPECT_TRUE(room->isInputBlocked(Room::BLOCK_SCENE, "test"));
+    if (room->countdown) {
+      EXPECT_TRUE(room->isInputBlocked(Room::BLOCK_SCENE, "test"));
+    }
   }
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
   // About 0.7 s a label: 0.15 in, a hold of more than 0.5, 0.05 out.

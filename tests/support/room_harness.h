@@ -5,10 +5,13 @@
 // the first frame, in which the room starts and runs its first frame step.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <memory>
 #include <vector>
 
+#include "backend/globals.h"
 #include "backend/net/net_client.h"
 #include "backend/save/player_data.h"
 #include "backend/services/services.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage.h"
 #include "match/room.h"
+#include "tests/servers/match_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "ui/corvel_ui.h"
 #include "versus/match_end.h"
@@ -131,6 +135,64 @@ class RoomSceneTest : public testing::Test {
   Room* room = nullptr;
   std::vector<int> ranSteps;
   std::vector<Sent> sent;
+};
+
+// A match against the local match server on loopback: the room's side over the real match
+// connection, the opponent a bare protocol player. The hand-over is the match start's: the found
+// match stored, the room's parameters set, the theme scene loaded.
+class LoopbackMatch {
+ public:
+  static constexpr std::chrono::seconds kLimit{5};
+
+  LoopbackMatch() : server(match_testing::startServer(match_testing::testSettings())) {}
+  ~LoopbackMatch() {
+    NetClient::disconnect();
+    if (server) server->stop();
+  }
+
+  // Runs `frame` (with a short real pause) until `done` holds or the real-time limit passes.
+  template <class Frame, class Done>
+  static bool until(Frame frame, Done done) {
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  // Connects, asks for a match with the opponent and hands the found match over; true when the
+  // theme scene is loaded (its room not yet started).
+  bool handOver() {
+    NetClient::init();
+    NetClient::instance->sendPacket = nullptr;
+    NetClient::connect("127.0.0.1", std::to_string(server->port()));
+    auto pump = [] { Globals::update(true); };
+    if (!until(pump, [] { return NetClient::instance->status == NetStatus::Connected; })) return false;
+    NetClient::joinLobby("", "room-user", match_testing::tokenFor("room-user"));
+    opponent = std::make_unique<match_testing::ProtocolPlayer>(server->port());
+    opponent->request("", "opponent-user");
+    std::optional<NetPacket> found;
+    const bool arrived = until(pump, [&] {
+      std::deque<NetPacket>& packets = NetClient::instance->packets;
+      while (!packets.empty() && !found) {
+        if (packets.front().message == NetMessage::SERVER_MATCH_FOUND) found = packets.front();
+        packets.pop_front();
+      }
+      return found.has_value();
+    });
+    if (!arrived || !found->payload<NetMatchFoundData>()) return false;
+    opponent->expect(NetMessage::SERVER_MATCH_FOUND);
+    MatchStart::setMatchStartParams(*found->payload<NetMatchFoundData>(), std::nullopt, false);
+    auto levels = std::make_shared<PowerupLevels>();
+    MatchStart::setRoomParams(levels, levels);
+    MatchStart::isMultiplayer = true;
+    return engine::SceneManager::loadScene(MatchStart::matchStartParams.playTheme);
+  }
+
+  std::unique_ptr<MatchServer> server;
+  std::unique_ptr<match_testing::ProtocolPlayer> opponent;
 };
 
 }  // namespace testing_support
