@@ -17,6 +17,7 @@
 //   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs
 //   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
 //                         the free room slots
+//   room_build.cpp        the room built from the match's tree and seed
 //   room_startup.cpp      the start-up sequence and the room's own records
 //   room_frame.cpp        the frame's step table, overlay fades, countdown, HUD glides, the avatar
 //   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
@@ -118,6 +119,20 @@ class Room : public engine::Component {
   float maxDepthDistance{};
   // The roots static batching combined; the engine draws no batches, so combining only records.
   std::vector<engine::Ref<engine::GameObject>> staticBatchedRoots;
+  // What the build fills besides (room_build.cpp).
+  std::vector<engine::Ref<Segment>> activeSegList;  // the placed room segments, by descending world x
+  // Per quest id of the tree, in its order, the placed quest poofs of that quest.
+  std::vector<std::vector<engine::Ref<SegPoof>>> questPoofs;
+  PID itemKeyID;  // the heap the door key completes, or None
+  std::vector<engine::Ref<AnimatedTransform>> autoplayRoomAnims;
+  std::vector<engine::Ref<engine::GameObject>> moveCameras;  // the room rail's ends, right then left
+  engine::Ref<TouchTarget> exitTT;
+  engine::Ref<engine::GameObject> exitCamTransform;
+  // Templates kept (inactive) for the penalty puzzles the door's locks put up.
+  std::vector<engine::Ref<Segment>> penaltyPuzzleSegProps;
+  std::vector<PID> testPowerupIds;  // a debug list
+  // Told of every draw of the build's generator (min, max, result); empty in the game.
+  std::function<void(int min, int max, int result)> drawObserver;
 
   template <class V>
   void fields(V& v) {
@@ -135,6 +150,24 @@ class Room : public engine::Component {
   int nextRandomIndex(std::vector<int>& indices);
   // `randomRange` as the binding handed to puzzles and the generator.
   RandomRange randomRangeBinding();
+
+  // The build (room_build.cpp).
+  // Builds the room of `roomParams`: a match's tree is checked first and a tree that does not fit
+  // builds nothing ("Room tree rejected: " and why) and gives false, so the start-up ends the match.
+  bool genRoom();
+  // Empties what a build fills: free room slots, placed segments, key, pictures, heap counts.
+  void resetRoom();
+  // Places every segment of the tree with its powerups swapped to `powerups`, wires and
+  // initialises the puzzles, counts the heaps, finds the door key and hides a share of the poofs.
+  void instantiateFromRoomTree(const RoomTree& tree, const std::vector<PID>& powerups,
+                               const std::vector<PID>& precomputePowerups, const std::vector<PID>& ownedPowerups,
+                               bool isTutorial);
+  // Hides a random share of the poofs of every placed segment (all of them in a tutorial segment
+  // holding a pickup in or below it), drawing from `randomRange`, and logs and counts the rest.
+  void hideRandomPoofs(const RandomRange& randomRange, bool isTutorial);
+  // The powerup set of the match, by its selectedColor; and the set trees are generated with.
+  static const std::vector<PID>& powerupSet(int selectedColor);
+  static const std::vector<PID>& precomputePowerupSet();
 
   // Makes the generation context of a build: tables, seed, room size (logged as "Room size: n")
   // and the size's root objects switched. A match (procedure Room) refuses the seed -1, which

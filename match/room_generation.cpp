@@ -29,7 +29,9 @@ int Room::randomRange(int min, int max) {
     engine::logError("Room.randomRange: no room is being built; the draw gives " + std::to_string(min));
     return min;
   }
-  return CorvelUtils::Srand::next(gen->srand, min, max);
+  const int result = CorvelUtils::Srand::next(gen->srand, min, max);
+  if (drawObserver) drawObserver(min, max, result);
+  return result;
 }
 
 double Room::randomPercent() {

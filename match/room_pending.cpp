@@ -7,17 +7,8 @@
 #include "match/room.h"
 #include "ui/screens/message_ui.h"
 
-// The build: until the room builder lands, a match's tree is only checked and the generation
-// context made; nothing is placed.
-bool Room::runRoomBuild() {
-  if (roomParams.roomGenProcedure == RoomGenProcedure::Room) {
-    if (std::optional<std::string> problem = checkRoomParams()) {
-      engine::logError("Room tree rejected: " + *problem);
-      return false;
-    }
-  }
-  return initGen();
-}
+// The build of the hand-over's room; a rejected tree builds nothing and gives false.
+bool Room::runRoomBuild() { return genRoom(); }
 
 // The HUD buttons' handlers.
 void Room::gameButtonDown(engine::Button*) {}

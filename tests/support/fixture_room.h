@@ -1,0 +1,44 @@
+#pragma once
+// A small theme built in code for the room build's tests and benchmark: a door with the key's put
+// item, a desk whose first slot enables its second and whose third waits for a show, five poofs
+// with a stack of three, a referenced one and a quest poof, probe puzzles for each way a puzzle is
+// initialised (nothing, items, a static hint, a pickup hint with its zoom display), powerup
+// pickups of the precompute set and of the others, and a penalty puzzle template; with a tree over
+// it and the hand-over of a match (seed 1234, difficulty 2, set 1, Dream and Shield owned).
+// Free of GoogleTest, so a benchmark can build it too.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/room.h"
+#include "tests/support/probe_puzzle.h"
+
+namespace testing_support {
+
+// Template indices of the fixture's collection.
+enum FixtureTemplate : std::uint16_t {
+  kDoor, kDesk, kDrawer, kKeyBoxA, kKeyBoxB, kSafe, kGem1, kGem2, kDreamBox, kSquidBox, kEarthquakeBox,
+  kShieldBox, kFreezeBox, kCodeSafe, kNoteSeg, kMapLock, kMapSeg, kTileSwap, kShelf
+};
+
+// Small builders of room content, each piece enabled and listed in its segment's pieces.
+Segment* fixtureSegment(const std::string& name, engine::GameObject* parent, const PID& id = PID::None);
+SegSlot* fixtureSlot(Segment* seg, const std::string& name, const PID& fit);
+SegItem* fixtureItem(Segment* seg, const PID& id, ItemType type);
+// A poof with its Poof touch target.
+SegPoof* fixturePoof(Segment* seg, const std::string& name, int group, int index, bool referenced = false);
+TreeNode treeNode(std::uint16_t segId, std::uint8_t slot, std::vector<std::optional<TreeNode>> children = {});
+TreeRootNode treeRoot(std::uint8_t roomSlotId, std::uint16_t segId, std::vector<std::optional<TreeNode>> children = {});
+
+struct FixtureRoom {
+  FixtureRoom();
+  // The placed copy made from the template with this name, or null.
+  Segment* placed(const std::string& name) const;
+
+  RoomShared* shared = nullptr;
+  Room* room = nullptr;
+  RoomTree tree;
+};
+
+}  // namespace testing_support
