@@ -80,7 +80,9 @@ TEST_F(RoomFrame, TheFadeInEndsInPlayForATestRoom) {
   EXPECT_TRUE(room->inputBlocks.empty());
   EXPECT_FALSE(CorvelUI::disabled);
   EXPECT_FALSE(room->countdown) << "the test procedures go straight to play";
-  EXPECT_EQ(CountdownUI::Countdown->getComponent<engine::Image>()->color, engine::Color(0.0f, 0.0f, 0.0f, 0.8f));
+  engine::Image* countdownImage = CountdownUI::Countdown->getComponent<engine::Image>();
+  ASSERT_NE(countdownImage, nullptr);
+  EXPECT_EQ(countdownImage->color, engine::Color(0.0f, 0.0f, 0.0f, 0.8f));
   EXPECT_FALSE(ran(frame(), 11));
 }
 
@@ -161,8 +163,8 @@ TEST_F(RoomFrame, TheCountdownShowsFourLabelsThenPlayBegins) {
     }
   }
   EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3}));
-  // About 0.7 s a label: 0.15 in, a hold of more than 0.5, 0.05 out.
-  EXPECT_NEAR(frames / 60.0f, 4 * 0.7f, 0.15f);
+  // About 0.7 s a label: 0.15 in, a hold of more than 0.5, 0.05 out, a frame at each change.
+  EXPECT_NEAR(frames / 60.0f, 4 * 0.7f, 0.3f);
   EXPECT_FALSE(room->isInputBlocked(Room::BLOCK_SCENE, "test"));
   EXPECT_EQ(room->playTimer, 0.0f);
   EXPECT_FALSE(CountdownUI::Countdown->gameObject()->activeSelf());

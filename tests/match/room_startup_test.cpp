@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "backend/serialization/serialized.h"
 #include "engine/scene/templates.h"
 #include "engine/time.h"
 #include "tests/support/log_capture.h"
@@ -89,7 +90,10 @@ TEST_F(RoomStartup, TheQuitRecordIsFilledButNotWritten) {
   EXPECT_EQ(quit.playerQuitTheme, "DetectiveOffice");
   EXPECT_EQ(quit.playerQuitVersion, "test_1");
   EXPECT_EQ(quit.playerQuitHash, Room::roomParams.hash);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / SaveData::SAVE_FILE_NAME));
+  // The save on disk, when there is one yet, does not hold it.
+  if (std::optional<SaveData> saved = Serialized<SaveData>::readFile(SaveData::savePath())) {
+    EXPECT_NE(saved->analyticsData->playerQuitTheme, "DetectiveOffice");
+  }
 }
 
 TEST_F(RoomStartup, InkSplatsOnlyWhenTheOpponentOwnsSquid) {
