@@ -17,6 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "match/room.h"
 #include "platform/game_sign_in.h"
 // The theme scenes the game loads name every puzzle kind: registered with the game itself.
 #include "puzzles/puzzle_kinds.h"
@@ -108,10 +109,20 @@ class Bot {
       if (active && active->isLoaded() && active->name() == match.playTheme) {
         roomActive_ = true;
         say("room active: " + match.playTheme);
-        if (!options_.link) return finish(0);
-        services->platformConnect();
-        linkRequest_ = services->request;
       }
+    }
+    if (roomActive_ && !playing_) {
+      const std::string phase = roomPhase();
+      if (phase != phase_) {
+        phase_ = phase;
+        say("room " + phase);
+      }
+      if (phase == "ending") return fail("the match ended before it was played");
+      if (phase != "playing") return;
+      playing_ = true;
+      if (!options_.link) return finish(0);
+      services->platformConnect();
+      linkRequest_ = services->request;
     }
     if (linkRequest_ && linkRequest_->result != RequestResult::InProgress) {
       if (linkRequest_->result != RequestResult::Succeded) return fail("the platform account could not be linked");
@@ -120,8 +131,21 @@ class Bot {
     }
   }
 
+  // The room's phase as its state tells it.
+  static std::string roomPhase() {
+    Room* room = engine::findObjectOfType<Room>();
+    if (!room || !room->twPlayer) return "starting";
+    if (room->exitProcess) return "ending";
+    if (room->roomFadeIn) return "fading in";
+    if (room->countdown) return "counting down";
+    if (room->isInputBlocked(Room::BLOCK_SCENE, "client")) return "waiting for the server";
+    return "playing";
+  }
+
   const ClientOptions& options_;
   engine::Scene* initScene_ = nullptr;
+  std::string phase_;
+  bool playing_ = false;
   float lastClick_ = -10.0f;
   bool signedIn_ = false;
   bool token_ = false;

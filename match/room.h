@@ -18,22 +18,34 @@
 //   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
 //                         the free room slots
 //   room_build.cpp        the room built from the match's tree and seed
+//   room_startup.cpp      the start-up sequence and the room's own records
+//   room_frame.cpp        the frame's step table, overlay fades, countdown, HUD glides, the avatar
+//   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
+//   room_audio.cpp        music, footsteps, mixer fades and filters, sand bursts
+//   room_lifecycle.cpp    input blocks, pause, focus, quit, unload and the debug reload
+//   room_pending.cpp      the calls into steps that other parts of the room still have to build
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/analytics.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "framework/effects/blur_effect.h"
+#include "framework/tween/autoplayer.h"
 #include "framework/touch/touch_records.h"
 #include "framework/touch/touch_target_hits.h"
 #include "match/door_lock.h"
 #include "match/player.h"
+#include "match/room_state.h"
 #include "room/collection_check.h"
 #include "room/generation.h"
+#include "room/input_block.h"
 #include "room/room_content.h"
 #include "room/room_params.h"
 #include "ui/hud_records.h"
@@ -126,6 +138,7 @@ class Room : public engine::Component {
   void fields(V& v) {
     v("roomCollection", roomCollection);
     v("shared", shared);
+    v("egyptianTempleRefs", egyptianTempleRefs);
   }
 
   // Draws of the build, from the generation context's generator. Without a context (a caller
@@ -384,6 +397,176 @@ class Room : public engine::Component {
   static bool isPieceSwitchableSegAnim(const SegPiece* piece);
   bool isSegPieceEnabled(const SegPiece* piece) const;
   bool wasSegPieceEnabled(const SegPiece* piece) const;
+
+  // ---- The spine: constants, state, start-up and the frame (room_startup, room_frame,
+  // room_network, room_audio, room_lifecycle, room_pending). ----
+  static constexpr float CAMERA_SEC_PER_UNIT = 0.08f;
+  static constexpr float CAMERA_EXIT_TIME = 0.55f;
+  static constexpr int MAX_ITEM_COUNT = 6;
+  static constexpr int MAX_POWERUP_COUNT = 4;
+  static constexpr float BLACK_OVERLAY_FADE_SPEED = 3.0f;
+  static constexpr float MESSAGE_DISPLAY_SPEED = 0.3f;
+  static constexpr float MESSAGE_DISPLAY_OUT_TIME = 1.0f;
+  static constexpr int EXIT_PROGRESS_POINTS = 2;
+  static constexpr int ANIM_PROGRESS_POINTS = 2;
+  static constexpr int PUT_ITEM_PROGRESS_POINTS = 2;
+  static constexpr int PUT_ITEM_ANIM_PROGRESS_POINTS = 2;
+  static constexpr int PICKUP_ITEM_PROGRESS_POINTS = 4;
+  static constexpr float CINEMATIC_CAMERA_SMOOTH = 0.3f;
+  static constexpr float OPPONENT_WON_CUTSCENE_DURATION = 10.0f;
+  static constexpr float BATTLESHIP_SLIDE_TWEEN_DURATION = 0.3f;
+  static constexpr std::uint32_t BLOCK_SCENE = 1;
+  static constexpr std::uint32_t BLOCK_UI = 2;
+  static constexpr std::uint32_t BLOCK_DEBUG = 4;
+  static constexpr std::uint32_t BLOCK_ALL = 7;
+  static constexpr int FREEZE_COUNT = 20;
+  static constexpr int DREAM_COUNT = 5;
+  static constexpr float DREAM_TOLERANCE = 0.15f;
+  static constexpr int FIRE_COUNT = 6;
+  static constexpr float FIRE_TIME = 12.0f;
+  static constexpr int SQUID_INK_COUNT = 200;
+  static constexpr float SQUID_SECONDS_TO_WIPE = 1.0f;
+  static constexpr std::uint32_t BUGS_TWEEN_TAG = 4;
+  static constexpr float TEXT_DELAY = 0.3f;
+  static constexpr float TEXT_FADE_IN = 0.1f;
+  static constexpr int FRAME_STEP_COUNT = 40;
+
+  bool DEBUG_enabled = false;
+  bool androidBackButtonConsumed = false;
+  engine::Ref<EgyptianTempleRefs> egyptianTempleRefs;  // scene data, the Egyptian temple only
+  engine::Ref<BlurEffect> cameraBlur;
+  std::vector<engine::RaycastHit> hits;  // 100 entries after the start-up
+  std::vector<engine::Ref<SegAnimation>> hopAnims;
+  std::shared_ptr<engine::RenderTexture> questPoofTexture;
+  std::unique_ptr<WalkSfx> walkSfx;
+  CorvelSoundRef soundtrack;
+  float playTimer = 0.0f;  // restarts at 0 when the countdown ends
+  ScriptableMissingItemAlphaValues missingItemAlphaValues;
+  float backButtonTimestamp = -1.0f;
+  std::unique_ptr<EnemyPlayer> enemyPlayer;
+  std::unique_ptr<Multiplayer> mp;  // two-player matches only
+  int screenWidth = 0;
+  int screenHeight = 0;
+  std::unique_ptr<ExitProcess> exitProcess;  // null while the match runs
+  bool roomFadeIn = false;
+  bool reloadRoomScene = false;
+  std::string reloadRoomSceneTheme;
+  std::unique_ptr<StartCountdown> countdown;
+  bool connecting = false;  // the own connection was Connecting last frame
+  std::unique_ptr<OpponentWon> opponentWon;
+  bool opponentConnecting = false;  // the opponent was silent for over 3 s last frame
+  std::vector<CorvelUtils::InputBlock> inputBlocks;
+  std::shared_ptr<CorvelTween::TweenFloat> lowpassFreqTween;
+  std::shared_ptr<CorvelTween::TweenFloat> highpassFreqTween;
+  std::shared_ptr<engine::AudioMixer> masterMixer;
+  int roomMusicIndex = 0;
+  std::shared_ptr<ItemZoom> itemHintZoom;
+  std::array<engine::Vector3, 4> cameraScrollHintsPositions{};  // Right, Left, Down, Up
+  int canvasUpdatePositionsFrame = -1;
+  std::unique_ptr<CorvelTween::Autoplayer> twPlayer;
+  std::vector<CorvelAudioClipRef> buttonSounds;  // chosen by this frame's click handlers
+  std::unique_ptr<EgyptianTemple> egyptianTemple;
+  float DEBUG_msgTimestamp = -1.0f;
+  int lastSentProgressPoints = 0;
+  bool tutorialOpponentHidden = false;
+  std::vector<std::string> reportedMixerParams;  // mixer parameters found missing, reported once
+  // The Squid task's splat container, made from `shared->squidPowerupGO` when the opponent owns it.
+  engine::Ref<engine::GameObject> squidPowerup;
+
+  // Sees every frame step with whether its guard let it run; empty in the game.
+  std::function<void(int step, bool ran)> stepObserver;
+
+  void start() override;
+  void update() override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationFocus(bool focused) override;
+  void onApplicationQuit() override;
+  void onDestroy() override;
+
+  // Start-up and records (room_startup.cpp).
+  void initWalkSfx(WalkSfx& sfx, const engine::Transform& transform) const;
+  static std::string getRoomName();
+  // The soundtrack's index for the scene: its theme's, else a random track.
+  int soundtrackIndexFor(const std::string& sceneName) const;
+  // The number in the last two characters of a track name, minus 1; 0 (a warning) without them.
+  static int musicIndexFromName(const std::string& assetName);
+  void createNewEnemyPlayer();
+  // The Squid task's ink splats, made only when the opponent owns Squid.
+  void prepareSquidInk();
+
+  // The frame (room_frame.cpp).
+  struct FrameStep {
+    bool (*guard)(const Room&);
+    void (*run)(Room&);
+  };
+  static const std::array<FrameStep, FRAME_STEP_COUNT>& frameSteps();
+  // The overlay's alpha moved towards `target` by the fade rule; the new alpha.
+  static float overlayTowards(float target);
+  void handleInput();
+  void exitStep();
+  void fadeInStep();
+  void countdownNextElement();
+  void finishCountdown();
+  void updateMissingItemPanel();
+  void updateEnemyPlayerWalk();
+  void updateEnemyPowerupPanel();
+  void updateEnemyPlayerVisibility();
+  void updateSlotOpening();
+  void updatePuzzleTime();
+
+  // Network (room_network.cpp).
+  void networkStep();
+  void readNetPackets();
+  void disconnected();
+  void asyncLoadMatchEndScene();
+
+  // Sounds (room_audio.cpp).
+  bool updateWalkSfx(WalkSfx& sfx, const engine::Transform& transform) const;
+  std::pair<const std::vector<CorvelAudioClipRef>*, const std::vector<CorvelAudioClipRef>*> getRoomFootsteps() const;
+  void fadeAudio(const std::string& channel, bool optionEnabled, float speed);
+  void updateMusicFilters();
+  void updateSandBursts();
+  void updateOwnFootsteps();
+  void updateEnemyFootsteps();
+
+  // Input blocks and the application's events (room_lifecycle.cpp).
+  void blockInput(std::uint32_t block, const std::string& source);
+  void unblockInput(std::uint32_t block, const std::string& source);
+  bool isInputBlocked(std::uint32_t block, const std::string& debugFrom) const;
+  void printBlockState() const;
+  void reloadRoom(RoomGenProcedure procedure, const std::string& scriptableName, const std::string& segName, int seed,
+                  bool randomTheme);
+  void writeQuitProgress() const;
+
+  // Steps that other parts of the room build; idle until then (room_pending.cpp).
+  bool runRoomBuild();
+  void gameButtonDown(engine::Button* button);
+  void gameButtonClick(engine::Button* button);
+  void tutorialButtonClick(engine::Button* button);
+  void battleshipButtonClick(engine::Button* button);
+  void tutorialInit();
+  void tutorialUpdate();
+  void toggleGameUIForCountdown(bool show);
+  void setMissingItemAlphas(float alpha);
+  void toggleBackButton(bool show);
+  void toggleResetButton(bool show, SegScriptable* scriptable);
+  void forfeit();
+  void updateDragStops();
+  void updateCameraMove();
+  void updatePenaltyPuzzle();
+  void updateFramePoofs();
+  void updatePieceAnimations();
+  void updateHintZoom();
+  void updateInventory();
+  void updateInventoryDestroyAnims();
+  void updateInventoryFalseAnims();
+  void updateSlotTint();
+  bool cameraMoveRunning() const;
+  void updatePlayerConditions();
+  void updateRoomEffects();
+  void updateDEBUGText();
+  void updatePutItemHints();
+  // ---- end of the spine ----
 
  private:
   bool puzzleTouchesOpen() const;

@@ -4,8 +4,11 @@
 // log-out that forgets the account resets, and the export of the player's look (its appearance
 // operations live in cosmetics/).
 #include <cstdint>
+#include <memory>
 
 #include "backend/save/player_data.h"
+#include "engine/render/texture.h"
+#include "engine/scene/templates.h"
 
 class Menu {
  public:
@@ -21,4 +24,9 @@ class Menu {
 
   // The player's look as the match scenes and the lobby join take it.
   static PlayerDataPackage exportPlayerItems(const PlayerData& save);
+  // The character template, dressed in the look, rendered once into a new texture of width x
+  // height that the caller owns (cosmetics/character_icon.cpp).
+  static std::shared_ptr<engine::RenderTexture> renderCharacterIcon(const engine::TemplateRef& characterTemplate,
+                                                                    const PlayerDataPackage& look, int width,
+                                                                    int height, bool tutorialGenderSwap);
 };

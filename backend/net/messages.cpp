@@ -244,3 +244,14 @@ std::optional<MessageDecoder::Result> MessageDecoder::decode(std::size_t end, bo
   recycled_ = NetPacket{};
   return *failure_;
 }
+
+// The code's name in NetMessage, or its number when it has none.
+std::string netMessageName(NetMessage message) {
+  static const char* const NAMES[] = {
+      "None", "Ping", "CLIENT_REQUEST_MATCH", "CLIENT_STOP_REQUEST_MATCH", "CLIENT_GAME_LOADED",
+      "CLIENT_LEFT_GAME", "CLIENT_CAST_POWERUP", "CLIENT_BATTLESHIP_MOVE", "PLAYER_DATA",
+      "SERVER_MATCH_FOUND", "SERVER_MATCH_CANCELED", "SERVER_GAME_START", "SERVER_GAME_FINISHED",
+      "DEBUG_BOT", "FRIENDLY_CODE", "RECONNECT_SIGNAL", "RECONNECT_STATUS"};
+  auto code = static_cast<std::size_t>(message);
+  return code < std::size(NAMES) ? NAMES[code] : std::to_string(code);
+}

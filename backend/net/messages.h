@@ -34,6 +34,9 @@ enum class NetMessage : std::uint8_t {
   RECONNECT_STATUS = 16,
 };
 
+// The code's name in NetMessage ("SERVER_GAME_START"), or its number when it has none.
+std::string netMessageName(NetMessage message);
+
 // The base of every payload class. It has no fields; a payload's record holds only its own.
 struct NetPacketData {
   virtual ~NetPacketData() = default;

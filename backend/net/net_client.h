@@ -14,6 +14,8 @@
 
 enum class NetStatus { Disconnected = 0, Connecting = 1, Connected = 2 };
 
+struct Player;
+
 using NetSendPacketDelegate = std::function<void(std::uint8_t message,
                                                  std::shared_ptr<NetPacketData> data)>;
 
@@ -43,6 +45,10 @@ class NetClient {
                         const std::string& token);
   static void stopLobby(const std::string& lobbyId);
   static void sendBattleshipMove(int fieldId);
+  // PLAYER_DATA from the local player: camera position, items, powerups, zoom state, conditions
+  // (each with the values of its kind), progress and the last-key flag (net_player_data.cpp).
+  static void sendPlayerData(const Player& player);
+  static std::shared_ptr<NetPlayer> makePlayerData(const Player& player);
   // Queues the message on the current connection; dropped when no connection was ever made.
   static void sendPacketToServer(NetMessage message, std::shared_ptr<NetPacketData> data);
 };

@@ -21,17 +21,6 @@ constexpr std::int64_t TEN_YEARS_TICKS = 10LL * 365 * 24 * 3600 * 10'000'000;
 
 std::atomic<std::uint64_t> nextConnectionId{1};
 
-// The code's name in NetMessage, or its number when it has none.
-std::string netMessageName(NetMessage message) {
-  static const char* const NAMES[] = {
-      "None", "Ping", "CLIENT_REQUEST_MATCH", "CLIENT_STOP_REQUEST_MATCH", "CLIENT_GAME_LOADED",
-      "CLIENT_LEFT_GAME", "CLIENT_CAST_POWERUP", "CLIENT_BATTLESHIP_MOVE", "PLAYER_DATA",
-      "SERVER_MATCH_FOUND", "SERVER_MATCH_CANCELED", "SERVER_GAME_START", "SERVER_GAME_FINISHED",
-      "DEBUG_BOT", "FRIENDLY_CODE", "RECONNECT_SIGNAL", "RECONNECT_STATUS"};
-  auto code = static_cast<std::size_t>(message);
-  return code < std::size(NAMES) ? NAMES[code] : std::to_string(code);
-}
-
 bool parsePort(const std::string& text, int& port) {
   const char* end = text.data() + text.size();
   auto [rest, error] = std::from_chars(text.data(), end, port);

@@ -357,8 +357,14 @@ TEST(RoomPieceRuntime, TheQuestKeepsItsFinishedPoofsEnabled) {
   r.room->segPieceFinished(poof);
   EXPECT_FALSE(r.room->isSegPieceEnabled(poof));
 
-  auto quest = std::make_shared<Condition>(Condition{ConditionIds::Quest, {poof}});
-  auto fire = std::make_shared<Condition>(Condition{ConditionIds::Fire, {poof}});
+  auto condition = [&](const PID& id) {
+    auto made = std::make_shared<Condition>();
+    made->id = id;
+    made->questPoofs = {poof};
+    return made;
+  };
+  auto quest = condition(ConditionIds::Quest);
+  auto fire = condition(ConditionIds::Fire);
   r.room->player.conditions = {fire};
   EXPECT_FALSE(r.room->isSegPieceEnabled(poof));  // only the Quest lists poofs
   r.room->player.conditions = {fire, quest};

@@ -21,6 +21,7 @@ class RoomTouch : public ::testing::Test {
   void SetUp() override {
     engine::Input::install();
     room = engine::GameObject::create("Room")->addComponent<Room>();
+    room->setEnabled(false);  // the test runs the input step itself
     engine::GameObject* cameraObject = engine::GameObject::create("Camera");
     cameraObject->transform()->setPosition(Vector3(0, 0, -5));
     camera = cameraObject->addComponent<engine::Camera>();

@@ -37,6 +37,8 @@ PuzzleHarness::PuzzleHarness(engine::GameObject* tree) {
   roomShared->camera = camera_;
 
   room_ = host_->addComponent<Room>();
+  // The harness runs the room's steps itself: no start-up, no frame of its own.
+  room_->setEnabled(false);
   room_->shared = roomShared;
   room_->player.camera = camera_;
   // Zoomed, on no camera area in particular: the puzzle's touches are open.

@@ -1,0 +1,147 @@
+// The room's start-up in the theme scene: the phases a start leaves the room in, the music choice,
+// the quit record, the ink splats and a build that cannot start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "backend/serialization/serialized.h"
+#include "engine/scene/templates.h"
+#include "engine/time.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/room_harness.h"
+#include "ui/screens/top_ui.h"
+
+namespace {
+
+using testing_support::LogCapture;
+using testing_support::RoomSceneTest;
+using RoomStartup = RoomSceneTest;
+
+TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
+  struct Case {
+    bool multiplayer;
+    bool fadeIn;
+  };
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.multiplayer ? "multiplayer" : "single player");
+    MatchStart::isMultiplayer = c.multiplayer;
+    ASSERT_NE(start(), nullptr);
+    // The start-up ran, then the first frame step.
+    ASSERT_TRUE(room->twPlayer);
+    EXPECT_EQ(room->mp != nullptr, c.multiplayer);
+    if (c.multiplayer) {
+      EXPECT_FALSE(room->roomFadeIn);
+      EXPECT_EQ(TopUI::Overlay->color.a, 1.0f) << "black until the server starts the match";
+      EXPECT_FALSE(room->mp->sentGameReady) << "not connected";
+    } else {
+      EXPECT_TRUE(room->roomFadeIn);
+      EXPECT_LT(TopUI::Overlay->color.a, 1.0f) << "the fade began in the first frame";
+    }
+    EXPECT_EQ(blockSources(), std::vector<std::string>{"RoomFadeIn"});
+    EXPECT_EQ(room->inputBlocks[0].block, Room::BLOCK_ALL);
+    EXPECT_TRUE(CorvelUI::disabled);
+    EXPECT_FALSE(room->countdown) << "the test procedures have no countdown";
+    EXPECT_FALSE(room->enemyPlayer) << "no door, no avatar";
+    ASSERT_TRUE(room->walkSfx);
+    EXPECT_EQ(room->walkSfx->lastStepTime, -1.0f);
+    EXPECT_EQ(room->hits.size(), 100u);
+    EXPECT_EQ(room->backButtonTimestamp, -1.0f);
+    EXPECT_FALSE(MatchEnd::matchEndParams.loserDisconnected);
+    EXPECT_FALSE(MatchEnd::matchEndParams.loserForfeited);
+    EXPECT_FALSE(room->exitProcess);
+  }
+}
+
+TEST_F(RoomStartup, TheThemesTrackPlaysAndItsNumberPicksTheMusicIndex) {
+  LogCapture log;
+  ASSERT_NE(start(), nullptr);
+  // DetectiveOffice is theme 1: its track is the second, "...02".
+  EXPECT_EQ(room->roomMusicIndex, 1);
+  EXPECT_TRUE(log.contains("roomMusicIndex: 1"));
+  ASSERT_TRUE(room->soundtrack);
+  EXPECT_EQ(room->masterMixer, room->shared->audioChannels.master);
+
+  struct Name {
+    const char* asset;
+    int index;
+  };
+  for (const Name n : {Name{"Theme07", 6}, Name{"Theme01", 0}, Name{"Theme10", 9}, Name{"Theme", 0}, Name{"7", 0}}) {
+    EXPECT_EQ(Room::musicIndexFromName(n.asset), n.index) << n.asset;
+  }
+  EXPECT_TRUE(log.contains("does not end in two digits", engine::LogLevel::Warning));
+}
+
+TEST_F(RoomStartup, AnUnknownSceneDrawsAnyTrackFromTheGlobalRandom) {
+  ASSERT_NE(start(), nullptr);
+  auto script = std::make_unique<testing_support::ScriptedGlobalRandom>(std::vector<int>{1}, std::vector<float>{});
+  auto* draws = script.get();
+  engine::Random::setGenerator(std::move(script));
+  EXPECT_EQ(room->soundtrackIndexFor("TestLab"), 1);
+  EXPECT_EQ(draws->draws, (std::vector<std::pair<int, int>>{{0, 2}})) << "every track, the last one included";
+  EXPECT_EQ(room->soundtrackIndexFor("DetectiveOffice"), 1);
+  EXPECT_EQ(room->soundtrackIndexFor("Spaceship"), 0) << "a theme past the list draws";
+  EXPECT_EQ(draws->draws.size(), 2u);
+}
+
+TEST_F(RoomStartup, TheQuitRecordIsFilledButNotWritten) {
+  Services::versionString = "test_1";
+  ASSERT_NE(start(), nullptr);
+  const AnalyticsData& quit = *PlayerData::instance->disk->analyticsData;
+  EXPECT_EQ(quit.playerQuitTheme, "DetectiveOffice");
+  EXPECT_EQ(quit.playerQuitVersion, "test_1");
+  EXPECT_EQ(quit.playerQuitHash, Room::roomParams.hash);
+  // The save on disk, when there is one yet, does not hold it.
+  if (std::optional<SaveData> saved = Serialized<SaveData>::readFile(SaveData::savePath())) {
+    EXPECT_NE(saved->analyticsData->playerQuitTheme, "DetectiveOffice");
+  }
+}
+
+TEST_F(RoomStartup, InkSplatsOnlyWhenTheOpponentOwnsSquid) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<PowerupLevels> levels;
+    int splats;
+  };
+  auto level = [](int squid) {
+    auto levels = std::make_shared<PowerupLevels>();
+    (*levels)[PowerupIds::Squid] = squid;
+    return levels;
+  };
+  for (const Case& c : {Case{"no map", nullptr, 0}, Case{"level 0", level(0), 0}, Case{"level 1", level(1), 200}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(start(), nullptr);
+    room->shared->squidPowerupGO = engine::TemplateRef("Effects/Poof");
+    room->shared->inkSquidPrefab = engine::TemplateRef("Effects/Poof");
+    Room::roomParams.opponentOwnedPowerups = c.levels;
+    room->prepareSquidInk();
+    if (c.splats == 0) {
+      EXPECT_FALSE(room->squidPowerup);
+      continue;
+    }
+    ASSERT_TRUE(room->squidPowerup);
+    EXPECT_FALSE(room->squidPowerup->activeSelf()) << "put away until the Squid task";
+    int made = 0;
+    for (int i = 0; i < room->squidPowerup->transform()->childCount(); ++i) {
+      engine::Transform* splat = room->squidPowerup->transform()->getChild(i);
+      if (splat->localPosition() != engine::Vector3(0.36f, 0.18f, 0.0f)) continue;
+      ++made;
+    }
+    EXPECT_EQ(made, c.splats);
+  }
+}
+
+TEST_F(RoomStartup, ARejectedTreeEndsTheMatchInsteadOfFreezing) {
+  Room::roomParams.roomGenProcedure = RoomGenProcedure::Room;  // and no tree
+  LogCapture log;
+  ASSERT_NE(start(), nullptr);
+  EXPECT_TRUE(log.contains("Room tree rejected", engine::LogLevel::Error));
+  EXPECT_TRUE(room->walkSfx) << "the footstep tracker does not depend on the build";
+  EXPECT_FALSE(room->enemyPlayer);
+  ASSERT_TRUE(room->exitProcess) << "forfeit";
+  EXPECT_TRUE(room->exitProcess->matchEndLoading);
+  EXPECT_FALSE(room->exitProcess->matchEndLoading->allowSceneActivation());
+  EXPECT_EQ(room->analyticData.exitCondition, "Forfeited");
+  EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 1);
+}
+
+}  // namespace

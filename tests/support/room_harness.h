@@ -1,0 +1,198 @@
+#pragma once
+// A room scene under the headless host: the first theme scene loaded with a hand-over of the
+// test's choosing, the save and the backend pointed at a temporary directory and a closed port,
+// and the match connection replaced by a recorder whose status the test sets. `start()` steps
+// the first frame, in which the room starts and runs its first frame step.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <memory>
+#include <vector>
+
+#include "backend/globals.h"
+#include "backend/net/net_client.h"
+#include "backend/save/player_data.h"
+#include "backend/services/services.h"
+#include "engine/host.h"
+#include "engine/object/game_object.h"
+#include "engine/random.h"
+#include "engine/scene/scene.h"
+#include "engine/storage.h"
+#include "match/room.h"
+#include "tests/servers/match_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "ui/corvel_ui.h"
+#include "versus/match_end.h"
+#include "versus/match_start.h"
+
+namespace testing_support {
+
+// The engine's global random source, scripted: each draw takes the next value of its kind
+// (integers and floats kept apart), the last one once the script runs out.
+class ScriptedGlobalRandom : public engine::Random::Generator {
+ public:
+  ScriptedGlobalRandom(std::vector<int> ints, std::vector<float> floats)
+      : ints_(std::move(ints)), floats_(std::move(floats)) {}
+  int range(int min, int max) override {
+    draws.push_back({min, max});
+    if (ints_.empty()) return min;
+    const int value = ints_[std::min(next_++, ints_.size() - 1)];
+    return value;
+  }
+  float range(float min, float) override { return floats_.empty() ? min : floats_[std::min(nextF_++, floats_.size() - 1)]; }
+  float value() override { return floats_.empty() ? 0.0f : floats_[std::min(nextF_++, floats_.size() - 1)]; }
+
+  std::vector<std::pair<int, int>> draws;  // the integer draws asked for
+
+ private:
+  std::vector<int> ints_;
+  std::vector<float> floats_;
+  std::size_t next_ = 0;
+  std::size_t nextF_ = 0;
+};
+
+class RoomSceneTest : public testing::Test {
+ protected:
+  struct Sent {
+    NetMessage message;
+    std::shared_ptr<NetPacketData> data;
+  };
+
+  RoomSceneTest() {
+    engine::Storage::setDataDirectory(dir.path());
+    ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
+    engine::Host::setFixedStep(engine::Host::kDefaultFixedStep);
+    Room::roomParams = RoomParams();
+    Room::roomParams.roomGenProcedure = RoomGenProcedure::SegTesting;
+    Room::roomParams.seed = 1;
+    Room::roomParams.difficulty = 1;
+    MatchStart::isMultiplayer = false;
+    MatchEnd::matchEndParams = MatchEndParams();
+    MatchEnd::matchEndParams.loserDisconnected = true;  // the start-up resets both flags
+    MatchEnd::matchEndParams.loserForfeited = true;
+    NetClient::init();
+    NetClient::instance->status = NetStatus::Disconnected;
+    NetClient::instance->packets.clear();
+    NetClient::instance->sendPacket = [this](std::uint8_t message, std::shared_ptr<NetPacketData> data) {
+      sent.push_back({static_cast<NetMessage>(message), std::move(data)});
+    };
+  }
+
+  ~RoomSceneTest() override {
+    engine::Random::setGenerator(nullptr);
+    MatchStart::isMultiplayer = false;
+    if (NetClient::instance) {
+      NetClient::instance->sendPacket = nullptr;
+      NetClient::instance->packets.clear();
+      NetClient::instance->status = NetStatus::Disconnected;
+    }
+    CorvelUI::disabled = false;
+    engine::SceneManager::loadScene("Init");
+    Services::instance.reset();
+    PlayerData::instance.reset();
+    engine::Storage::setDataDirectory({});
+    ::unsetenv("QUORVIA_BACKEND_URL");
+  }
+
+  // Loads the theme scene and steps its first frame: the start-up, then the first frame step.
+  Room* start(const std::string& scene = "DetectiveOffice") {
+    if (!engine::SceneManager::loadScene(scene)) return nullptr;
+    room = engine::findObjectOfType<Room>();
+    if (!room) return nullptr;
+    room->stepObserver = [this](int step, bool ran) {
+      if (ran) ranSteps.push_back(step);
+    };
+    engine::Host::step(1);
+    return room;
+  }
+
+  // The steps that ran in the next frame.
+  std::vector<int> frame() {
+    ranSteps.clear();
+    engine::Host::step(1);
+    return ranSteps;
+  }
+
+  static bool ran(const std::vector<int>& steps, int step) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+  }
+
+  int sentCount(NetMessage message) const {
+    int count = 0;
+    for (const Sent& entry : sent) count += entry.message == message ? 1 : 0;
+    return count;
+  }
+
+  std::vector<std::string> blockSources() const {
+    std::vector<std::string> sources;
+    for (const CorvelUtils::InputBlock& block : room->inputBlocks) sources.push_back(block.source);
+    return sources;
+  }
+
+  TempDir dir{"quorvia-room"};
+  Room* room = nullptr;
+  std::vector<int> ranSteps;
+  std::vector<Sent> sent;
+};
+
+// A match against the local match server on loopback: the room's side over the real match
+// connection, the opponent a bare protocol player. The hand-over is the match start's: the found
+// match stored, the room's parameters set, the theme scene loaded.
+class LoopbackMatch {
+ public:
+  static constexpr std::chrono::seconds kLimit{5};
+
+  LoopbackMatch() : server(match_testing::startServer(match_testing::testSettings())) {}
+  ~LoopbackMatch() {
+    NetClient::disconnect();
+    if (server) server->stop();
+  }
+
+  // Runs `frame` (with a short real pause) until `done` holds or the real-time limit passes.
+  template <class Frame, class Done>
+  static bool until(Frame frame, Done done) {
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  // Connects, asks for a match with the opponent and hands the found match over; true when the
+  // theme scene is loaded (its room not yet started).
+  bool handOver() {
+    NetClient::init();
+    NetClient::instance->sendPacket = nullptr;
+    NetClient::connect("127.0.0.1", std::to_string(server->port()));
+    auto pump = [] { Globals::update(true); };
+    if (!until(pump, [] { return NetClient::instance->status == NetStatus::Connected; })) return false;
+    NetClient::joinLobby("", "room-user", match_testing::tokenFor("room-user"));
+    opponent = std::make_unique<match_testing::ProtocolPlayer>(server->port());
+    opponent->request("", "opponent-user");
+    std::optional<NetPacket> found;
+    const bool arrived = until(pump, [&] {
+      std::deque<NetPacket>& packets = NetClient::instance->packets;
+      while (!packets.empty() && !found) {
+        if (packets.front().message == NetMessage::SERVER_MATCH_FOUND) found = packets.front();
+        packets.pop_front();
+      }
+      return found.has_value();
+    });
+    if (!arrived || !found->payload<NetMatchFoundData>()) return false;
+    opponent->expect(NetMessage::SERVER_MATCH_FOUND);
+    MatchStart::setMatchStartParams(*found->payload<NetMatchFoundData>(), std::nullopt, false);
+    auto levels = std::make_shared<PowerupLevels>();
+    MatchStart::setRoomParams(levels, levels);
+    MatchStart::isMultiplayer = true;
+    return engine::SceneManager::loadScene(MatchStart::matchStartParams.playTheme);
+  }
+
+  std::unique_ptr<MatchServer> server;
+  std::unique_ptr<match_testing::ProtocolPlayer> opponent;
+};
+
+}  // namespace testing_support
