@@ -14,6 +14,7 @@
 #include "framework/animation/animated_transform.h"
 #include "framework/touch/touch_target.h"
 #include "match/room.h"
+#include "tests/support/fixture_room.h"
 #include "tests/support/sound_capture.h"
 
 using engine::GameObject;
@@ -22,14 +23,11 @@ using testing_support::testClip;
 
 namespace {
 
-constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
+using testing_support::kEnabled;
 
 template <class T>
 T* piece(GameObject* go, Segment* seg) {
-  auto* p = go->addComponent<T>();
-  p->seg = seg;
-  p->counters = kEnabled;
-  seg->pieces.emplace_back(p);
+  T* p = testing_support::fixturePiece<T>(go, seg);
   if constexpr (std::is_same_v<T, SegAnimation>) seg->anims.emplace_back(p);
   return p;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "framework/touch/touch_target.h"
 #include "match/room.h"
+#include "tests/support/fixture_room.h"
 #include "tests/support/log_capture.h"
 
 using engine::GameObject;
@@ -18,15 +19,11 @@ using engine::Vector3;
 
 namespace {
 
-constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
+using testing_support::kEnabled;
 
 template <class T>
 T* piece(GameObject* go, Segment* seg) {
-  auto* p = go->addComponent<T>();
-  p->seg = seg;
-  p->counters = kEnabled;
-  seg->pieces.emplace_back(p);
-  return p;
+  return testing_support::fixturePiece<T>(go, seg);
 }
 
 // An authored camera area with its Zoom target and `cameraCount` camera objects below it.

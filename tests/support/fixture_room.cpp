@@ -12,16 +12,6 @@ namespace testing_support {
 
 namespace {
 
-constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
-
-template <class T>
-T* piece(GameObject* go, Segment* seg) {
-  auto* p = go->addComponent<T>();
-  p->seg = seg;
-  p->counters = kEnabled;
-  seg->pieces.emplace_back(p);
-  return p;
-}
 
 ProbePuzzle* addProbe(Segment* seg, const std::string& name, const PID& id, int buttons) {
   ProbePuzzle* probe = buildProbePuzzle(name, buttons, seg->transform());
@@ -48,14 +38,14 @@ Segment* fixtureSegment(const std::string& name, GameObject* parent, const PID& 
 }
 
 SegSlot* fixtureSlot(Segment* seg, const std::string& name, const PID& fit) {
-  auto* slot = piece<SegSlot>(GameObject::create(name, seg->transform()), seg);
+  auto* slot = fixturePiece<SegSlot>(GameObject::create(name, seg->transform()), seg);
   slot->fitSegId = fit;
   seg->slots.emplace_back(slot);
   return slot;
 }
 
 SegItem* fixtureItem(Segment* seg, const PID& id, ItemType type) {
-  auto* item = piece<SegItem>(GameObject::create(id.value(), seg->transform()), seg);
+  auto* item = fixturePiece<SegItem>(GameObject::create(id.value(), seg->transform()), seg);
   item->id = id;
   item->type = type;
   (type == ItemType::Put ? seg->putItem : seg->pickupItem) = item;
@@ -63,7 +53,7 @@ SegItem* fixtureItem(Segment* seg, const PID& id, ItemType type) {
 }
 
 SegPoof* fixturePoof(Segment* seg, const std::string& name, int group, int index, bool referenced) {
-  auto* poof = piece<SegPoof>(GameObject::create(name, seg->transform()), seg);
+  auto* poof = fixturePiece<SegPoof>(GameObject::create(name, seg->transform()), seg);
   poof->group = group;
   poof->index = index;
   poof->isReferenced = referenced;

@@ -22,6 +22,19 @@ enum FixtureTemplate : std::uint16_t {
   kShieldBox, kFreezeBox, kCodeSafe, kNoteSeg, kMapLock, kMapSeg, kTileSwap, kShelf
 };
 
+// Counters of a piece that is enabled and shown from the start.
+constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
+
+// A piece of type T on `go`, enabled and listed in its segment's pieces.
+template <class T>
+T* fixturePiece(engine::GameObject* go, Segment* seg) {
+  auto* p = go->addComponent<T>();
+  p->seg = seg;
+  p->counters = kEnabled;
+  seg->pieces.emplace_back(p);
+  return p;
+}
+
 // Small builders of room content, each piece enabled and listed in its segment's pieces.
 Segment* fixtureSegment(const std::string& name, engine::GameObject* parent, const PID& id = PID::None);
 SegSlot* fixtureSlot(Segment* seg, const std::string& name, const PID& fit);
