@@ -28,6 +28,11 @@ void removeInteractionTarget(AnimatedTransform& anim) {
 
 std::string pieceName(const SegPiece& piece) { return piece.gameObject()->name(); }
 
+// Frame k of the drag, k from 0 to frameCount - 1 and within the last 32.
+SegAnimDragFrame& frameAt(SegAnimDrag& drag, int k) {
+  return drag.frames[static_cast<std::size_t>(k % SegAnimDrag::FRAME_COUNT)];
+}
+
 // A coast of `piece`, appended to the room's list. A piece that does not snap gets its 1-second
 // deceleration and no curve.
 void startCoast(Room& room, SegPiece* piece, float speed, float direction, const engine::AnimationCurve* curve,
@@ -105,8 +110,8 @@ void Room::finishSegAnimDrag() {
     float travel = 0.0f;
     int signs = 0;
     for (int pair = 0; pair < n - 1; ++pair) {
-      const SegAnimDragFrame& newer = drag.frames[static_cast<std::size_t>((drag.frameCount - 1 - pair) % SegAnimDrag::FRAME_COUNT)];
-      const SegAnimDragFrame& older = drag.frames[static_cast<std::size_t>((drag.frameCount - 2 - pair) % SegAnimDrag::FRAME_COUNT)];
+      const SegAnimDragFrame& newer = frameAt(drag, drag.frameCount - 1 - pair);
+      const SegAnimDragFrame& older = frameAt(drag, drag.frameCount - 2 - pair);
       const float change = newer.current - older.current;
       elapsed += newer.timestamp - older.timestamp;
       travel += std::fabs(change);
@@ -195,7 +200,7 @@ void Room::moveSegAnimDrag(const ExTouch& touch) {
   if (!anim || anim->dragType == DragType::Click) return;
   if (const engine::Camera* camera = player.camera.get()) AnimatedTransform::drag(*anim, touch, *camera);
   syncAnimationsWithSegPiece(piece, *anim, false);
-  drag.frames[static_cast<std::size_t>(drag.frameCount % SegAnimDrag::FRAME_COUNT)] = {engine::Time::time(), anim->current};
+  frameAt(drag, drag.frameCount) = {engine::Time::time(), anim->current};
   ++drag.frameCount;
 }
 
@@ -247,7 +252,8 @@ void Room::updateDragStops() {
       }
     }
     // 2.
-    AnimatedTransform::offsetCurrent(*anim, (now - stop.timestamp) * speed * stop.direction, AnimatedTransform::FLAG_ALL);
+    AnimatedTransform::offsetCurrent(*anim, (now - stop.timestamp) * speed * stop.direction,
+                                     AnimatedTransform::FLAG_ALL);
     syncAnimationsWithSegPiece(piece, *anim, true);
     stop.timestamp = now;
     // 3.
