@@ -15,6 +15,7 @@
 //   room_pieces.cpp       enablement of room pieces
 //   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
 //   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs
+//   room_anim_drag.cpp    the finger's drags of room animations and their coasts
 //   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
 //                         the free room slots
 //   room_build.cpp        the room built from the match's tree and seed
@@ -43,6 +44,7 @@
 #include "match/door_lock.h"
 #include "match/player.h"
 #include "match/room_state.h"
+#include "match/seg_anim_drag.h"
 #include "room/collection_check.h"
 #include "room/generation.h"
 #include "room/input_block.h"
@@ -99,6 +101,9 @@ class Room : public engine::Component {
   engine::Ref<PlayerFramePrefabUI> enemyFrame;
   // Animations the room plays forward to their end, one step per frame.
   std::vector<engine::Ref<SegAnimation>> playingSegAnims;
+  // The finger's drag of an animation, and the coasts after release (room_anim_drag.cpp).
+  std::optional<SegAnimDrag> segAnimDrag;
+  std::vector<SegAnimDragStop> segAnimDragStopList;
   // A running poof: the object that vanishes, its particles once made, the delay before them
   // (negative: at once).
   struct Poof {
@@ -391,6 +396,31 @@ class Room : public engine::Component {
   // progress 1 they finish.
   void syncAnimationsWithSegPiece(SegPiece* piece, const AnimatedTransform& anim, bool finish);
 
+  // Animation drags (room_anim_drag.cpp).
+  // A SegAnimation's or a SegItem's animation; null for a null piece, and for any other kind an
+  // error too.
+  static AnimatedTransform* getAnimatedTransformFromSegPiece(SegPiece* piece);
+  // Keeps `finished` in line with the progress: at 1 a piece that is not switchable loses its
+  // Interaction target and an open piece finishes; elsewhere a finished piece is unfinished with
+  // its actions. True when the progress stands at exactly 0 or 1.
+  bool checkAndUpdateSegAnimIfFinished(SegPiece* piece, AnimatedTransform& anim);
+  // The finger lifted from `segAnimDrag` (the caller drops it): a Click animation plays, a caught
+  // coast resumes, a piece that does not snap glides out, a fling coasts, else the piece snaps.
+  void finishSegAnimDrag();
+  static bool isPieceNonSnapableSegAnim(const SegPiece* piece);
+  // One coordinate of the world position replaced, the other two kept.
+  static void changeTransformX(engine::Transform& transform, float x);
+  static void changeTransformY(engine::Transform& transform, float y);
+  static void changeTransformZ(engine::Transform& transform, float z);
+  // The touch step's calls. Down on an animation's or an inserted item's Interaction target; each
+  // move of that finger; its release (or a tap); an interrupted gesture.
+  void startSegAnimDrag(SegPiece* piece, const engine::Vector3& hitPoint);
+  void moveSegAnimDrag(const ExTouch& touch);
+  void releaseSegAnimDrag();
+  void interruptSegAnimDrag();
+  // The frame's coast step, last to first.
+  void updateDragStops();
+
   // Enablement (room_pieces.cpp).
   static bool checkCounters(const SegPiece& pieceToCheck);
   static SegPiece* getParentEnablementPiece(const SegPiece& piece);
@@ -551,7 +581,6 @@ class Room : public engine::Component {
   void toggleBackButton(bool show);
   void toggleResetButton(bool show, SegScriptable* scriptable);
   void forfeit();
-  void updateDragStops();
   void updateCameraMove();
   void updatePenaltyPuzzle();
   void updateFramePoofs();

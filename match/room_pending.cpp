@@ -36,8 +36,7 @@ void Room::forfeit() {
   analyticData.exitCondition = "Forfeited";
 }
 
-// Frame steps of the animation, camera, penalty puzzle, piece, item and condition parts.
-void Room::updateDragStops() {}
+// Frame steps of the camera, penalty puzzle, piece, item and condition parts.
 void Room::updateCameraMove() {}
 bool Room::cameraMoveRunning() const { return false; }
 void Room::updatePenaltyPuzzle() {}
