@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/scene/scene.h"
 #include "match/room.h"
 #include "room/room_shared.h"
 #include "tests/support/camera_steps.h"
@@ -463,4 +464,33 @@ TEST(RoomCameraPlan, ChangingDepthAcrossRoomSegmentsLandsInFrontOfTheNewOne) {
   f.room->zoomOutEntirely();
   runCameraMove(*f.room);
   EXPECT_EQ(f.cameraAt(), Vector3(10, 1, -10));
+}
+
+TEST(RoomCameraTheme, TheSceneHasTheRunOutCurveAndRailsOfEveryKind) {
+  ASSERT_TRUE(engine::SceneManager::loadScene("DetectiveOffice"));
+  Room* room = engine::findObjectOfType<Room>();
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->shared);
+  const engine::AnimationCurve& curve = room->shared->camDragStopCurve;
+  EXPECT_EQ(curve.evaluate(0.0f), 1.0f);
+  EXPECT_EQ(curve.evaluate(1.0f), 0.0f);
+  EXPECT_LT(curve.evaluate(0.5f), 1.0f);
+  bool single = false, pair = false, longer = false, horizontal = false, vertical = false, links = false;
+  for (const engine::Ref<Segment>& seg : room->roomCollection.segs) {
+    if (!seg) continue;
+    for (SegCamArea* area : seg->gameObject()->getComponentsInChildren<SegCamArea>(true)) {
+      const std::size_t n = area->cameras.size();
+      single |= n == 1;
+      pair |= n == 2;
+      longer |= n >= 3;
+      if (n >= 2) {
+        horizontal |= area->dragDirection == CamDragDirection::Horizontal;
+        vertical |= area->dragDirection == CamDragDirection::Vertical;
+      }
+      links |= !area->links.empty();
+    }
+  }
+  EXPECT_TRUE(single && pair && longer);
+  EXPECT_TRUE(horizontal && vertical);
+  EXPECT_TRUE(links);
 }
