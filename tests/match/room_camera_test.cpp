@@ -20,6 +20,7 @@ constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
 struct CameraRoom {
   CameraRoom() {
     room = engine::GameObject::create("Room")->addComponent<Room>();
+    room->setEnabled(false);  // the tests run the camera's steps themselves
     camera = engine::GameObject::create("Camera")->addComponent<engine::Camera>();
     camera->transform()->setPosition(Vector3(0, 1, -4));
     room->player.camera = camera;

@@ -1,17 +1,13 @@
 #pragma once
-// Frames of the host at a chosen step, for tests that run the room's camera steps themselves.
-#include "engine/host.h"
+// Frames of game time for tests that run the room's camera steps themselves: only the clocks
+// move, no object of the scene is updated.
+#include "engine/time.h"
 #include "match/room.h"
 
 namespace testing_support {
 
 // One frame of `deltaTime` seconds.
-inline void advanceTime(float deltaTime) {
-  const float before = engine::Host::fixedStep();
-  engine::Host::setFixedStep(deltaTime);
-  engine::Host::step(1);
-  engine::Host::setFixedStep(before);
-}
+inline void advanceTime(float deltaTime) { engine::Time::advanceFrame(deltaTime, deltaTime); }
 
 // Runs the room's camera move to its end in frames of `deltaTime`; the number of frames it took.
 inline int runCameraMove(Room& room, float deltaTime = 1.0f / 60.0f) {
