@@ -266,16 +266,9 @@ void Room::exitStep() {
   if (exit.exitAnimation) {
     // The turn starts once the flight has ended.
     done = false;
-    bool flown = false;
-    if (exit.exitAnimation->posTween) CorvelTween::eval(*exit.exitAnimation->posTween, flown, engine::Time::deltaTime());
-    else flown = true;
-    if (flown) {
-      if (exit.exitAnimation->rotTween) {
-        CorvelTween::eval(*exit.exitAnimation->rotTween, done, engine::Time::deltaTime());
-      } else {
-        done = true;
-      }
-    }
+    const float dt = engine::Time::deltaTime();
+    const bool flown = !exit.exitAnimation->posTween || CorvelTween::eval(*exit.exitAnimation->posTween, dt);
+    if (flown) done = !exit.exitAnimation->rotTween || CorvelTween::eval(*exit.exitAnimation->rotTween, dt);
   }
   if (alpha != 1.0f || !done) return;
   if (player.progress.points == player.progress.maxPoints - EXIT_PROGRESS_POINTS) {
