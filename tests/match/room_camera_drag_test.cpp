@@ -229,8 +229,7 @@ TEST(RoomCameraDrag, APinchFollowsTheFingersAndEndsByHowFarItClosed) {
   for (float t : {0.15f, 0.16f}) {
     SCOPED_TRACE(t);
     DragFixture f;
-    SegCamArea* area = f.zoomInto(CamDragDirection::None, 1);
-    (void)area;
+    f.zoomInto(CamDragDirection::None, 1);
     f.room->player.camState.stack.back().prevPos = Vector3(0, 0, -5);
     Pinch pinch;
     pinch.startRelDistance = 0.5f;
