@@ -11,7 +11,8 @@
 //   room_inventory.cpp    the inventory operations puzzles need
 //   room_door.cpp         the door's locks
 //   room_touch.cpp        touch delivery to puzzles: the input step's touches, the hit query
-//   room_camera.cpp       the zoom stack, focus, camera links
+//   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
+//   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
 //   room_pieces.cpp       enablement of room pieces
 //   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
 //   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs
@@ -70,6 +71,8 @@ struct CameraPose {
 
 class Room : public engine::Component {
  public:
+  using CamMoveAction = ::CamMoveAction;
+  using CamMoveActionType = ::CamMoveActionType;
   static constexpr int SCRIPTABLE_PROGRESS_POINTS = 8;
 
   std::unique_ptr<Generation> gen;  // while a room is built, else null
@@ -84,6 +87,7 @@ class Room : public engine::Component {
   std::vector<engine::Ref<Segment>> segList;
   engine::Ref<Segment> doorSeg;
   std::shared_ptr<ModalScriptable> modalScriptable;  // the open penalty puzzle, or null
+  engine::Ref<SegScriptable> unfinishedModalScriptable;  // a penalty puzzle closed unsolved
   // The current gesture, or null; its first touch is the `input` puzzles see.
   std::unique_ptr<TouchInteraction> touchInteraction;
   engine::Ref<SegScriptable> scriptableInteractedWith;  // the puzzle holding the finger
@@ -326,15 +330,57 @@ class Room : public engine::Component {
   SegCamArea* getCamAreaThatLinksTo(const SegCamArea& camArea) const;
   // The middle pose of the area's rail: the middle camera, or halfway between the middle two.
   static CameraPose getScrollableCamMidPosRot(const SegCamArea& camArea);
-  // Pushes a zoom level (the pose to return to, the asked and the shown area) and moves the focus
-  // to the shown area's puzzle.
+  // Seconds of a move from the camera's place to `toPosition`: 0.08 s per unit within 0.3..0.5 s,
+  // times relDuration, longer while dazed.
+  float calcCameraMoveTime(const engine::Vector3& toPosition, float relDuration) const;
+  // Starts a move to the pose (replacing a running one), or jumps there when it would last no
+  // more than 0.01 s.
+  void moveCameraTo(const engine::Vector3& position, const engine::Quaternion& rotation, bool zoomingIn,
+                    float relDuration);
+  // Frame step: advances the running move; at its end cameraFinishedMoving runs once.
+  void stepCameraMove();
+  bool cameraMoveRunning() const;
+  void cameraFinishedMoving(bool zoomingIn);
+  void cameraStartedMoving(bool zoomingIn);
+  // Pushes a zoom level (the pose to return to, the asked and the shown area), gives the shown
+  // area's puzzle the focus, sets up the HUD and moves into the level.
   void zoomCameraTo(const engine::Vector3& position, const engine::Quaternion& rotation, SegCamArea* hitCamArea,
                     SegCamArea* zoomCamArea, float relDuration);
-  // Pops a level: its puzzle loses the focus, the level below gets it back.
+  // Closes an open penalty puzzle, else pops a level: its puzzle loses the focus, the level below
+  // gets it back, and the camera moves back.
   void zoomCameraOut(float relDuration);
+  // Back to the overview with no penalty puzzle open.
+  void zoomOutEntirely();
   // Reopens the current level on the area that now applies to it (a link became enabled), or
   // leaves it.
   void syncZoomedCamera();
+  CamMoveAction getCameraMoveAction(SegCamArea* targetCamArea, bool camSwitchRayDisabled) const;
+  void applyCameraMoveAction(const CamMoveAction& camAction, const TouchTargetHit& ttHit, const TouchTarget* tt);
+  // The pose of the area's rail that faces the touched point.
+  CameraPose getZoomPosRot(const SegCamArea& camArea, const TouchTargetHit& ttHit, const TouchTarget* tt) const;
+
+  // Drags, pinch, hints and shake (room_camera_drag.cpp).
+  void setCamDragIndices(CameraDrag& camDrag) const;
+  // One frame of finger motion (relative to the screen) on a drag.
+  void dragCamera(CameraDrag& camDrag, const engine::Vector2& frameDeltaRel, float deltaTime);
+  // Moves the camera along the rail by a signed distance and turns it with the rail.
+  void updateCameraDrag(CameraDrag& camDrag, float speed);
+  CameraDragStop createCameraDragStop(const CameraDrag& camDrag, const engine::Vector2& frameDeltaRel) const;
+  // One frame of a run-out; true when it is over.
+  bool stopCameraDrag(CameraDragStop& stop);
+  // The camera step's second half: both run-outs, each cleared when over.
+  void updateCameraDragStops();
+  // The camera between the pinch's start pose and the previous level's pose, by how far the
+  // fingers closed.
+  void applyPinchPose(Pinch& pinch, float currentRelDistance);
+  void continuePinchAction(const Pinch& pinch);
+  void showCameraScrollHints();
+  void hideCameraScrollHints();
+  void startScreenshake(float duration, float speed, float magnitude, bool useTransform);
+  void updateScreenshake();
+  bool scrolledHorizontal = false;
+  bool scrolledVertical = false;
+  std::optional<Screenshake> screenshake;
 
   // Placement (room_placement.cpp).
   // A copy of the room segment template in the room slot (marked used), at the slot's local
@@ -581,7 +627,6 @@ class Room : public engine::Component {
   void toggleBackButton(bool show);
   void toggleResetButton(bool show, SegScriptable* scriptable);
   void forfeit();
-  void updateCameraMove();
   void updatePenaltyPuzzle();
   void updateFramePoofs();
   void updatePieceAnimations();
@@ -590,11 +635,19 @@ class Room : public engine::Component {
   void updateInventoryDestroyAnims();
   void updateInventoryFalseAnims();
   void updateSlotTint();
-  bool cameraMoveRunning() const;
   void updatePlayerConditions();
   void updateRoomEffects();
   void updateDEBUGText();
   void updatePutItemHints();
+  // The penalty puzzle starts closing.
+  void hideModalScriptable();
+  // Calls of the camera into the items, the tutorial and the earthquake.
+  void showPutItemHints();
+  void hidePutItemHints();
+  void flyMissingItemToPuzzle(SegScriptable& puzzle);
+  bool tutorialLetsZoomOut();
+  bool tutorialCanDragCamera(const CameraDrag& camDrag, float speed) const;
+  void powerupEarthquakeStart();
   // ---- end of the spine ----
 
  private:

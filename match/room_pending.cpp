@@ -4,6 +4,7 @@
 #include "backend/net/net_client.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "framework/tween/corvel_tween.h"
 #include "match/room.h"
 #include "ui/screens/message_ui.h"
 
@@ -36,9 +37,7 @@ void Room::forfeit() {
   analyticData.exitCondition = "Forfeited";
 }
 
-// Frame steps of the camera, penalty puzzle, piece, item and condition parts.
-void Room::updateCameraMove() {}
-bool Room::cameraMoveRunning() const { return false; }
+// Frame steps of the penalty puzzle, piece, item and condition parts.
 void Room::updatePenaltyPuzzle() {}
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones run; hops, room autoplays, segment autoplays and the
@@ -51,6 +50,33 @@ void Room::updateInventoryFalseAnims() {}
 void Room::updateSlotTint() {}
 void Room::updatePlayerConditions() {}
 // The duel, the opponent-won scene and the shake run while their records exist; then messages.
-void Room::updateRoomEffects() {}
+void Room::updateRoomEffects() {
+  if (screenshake) updateScreenshake();
+}
 void Room::updateDEBUGText() {}
 void Room::updatePutItemHints() {}
+
+// The penalty puzzle's close: it loses the focus and shrinks away with its back plane fading in
+// 0.25 s; the penalty puzzle's frame step plays both and lets it go.
+void Room::hideModalScriptable() {
+  if (!modalScriptable || modalScriptable->scaleDown) return;
+  SegScriptable* puzzle = modalScriptable->scriptable.get();
+  if (puzzle) puzzle->inFocus = false;
+  engine::Transform* shrinking = puzzle && puzzle->seg ? puzzle->seg->transform() : nullptr;
+  if (shrinking) {
+    modalScriptable->scaleDown = CorvelTween::tweenScale(shrinking, engine::Vector3::zero, 0.25f);
+  } else {
+    modalScriptable->scaleDown = CorvelTween::tweenFloat(1.0f, 0.0f, 0.25f);
+  }
+}
+
+// The items' put-item hints and the flight of a held missing item into the zoomed puzzle.
+void Room::showPutItemHints() {}
+void Room::hidePutItemHints() {}
+void Room::flyMissingItemToPuzzle(SegScriptable&) {}
+// The tutorial: zooming out waits for its HighlightedBack step and then advances it; it may hold
+// a camera drag back. Until it lands neither is held.
+bool Room::tutorialLetsZoomOut() { return true; }
+bool Room::tutorialCanDragCamera(const CameraDrag&, float) const { return true; }
+// The earthquake's start once the camera is on the overview.
+void Room::powerupEarthquakeStart() {}
