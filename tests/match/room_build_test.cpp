@@ -15,6 +15,9 @@
 #include "engine/scene/scene.h"
 #include "framework/touch/touch_target.h"
 #include "match/room.h"
+#include "puzzles/picture/tile_rot.h"
+#include "puzzles/picture/tile_slide.h"
+#include "puzzles/picture/tile_swap.h"
 #include "servers/match/room_library.h"
 #include "tests/support/fixture_room.h"
 #include "tests/support/log_capture.h"
@@ -449,13 +452,14 @@ TEST(RoomBuild, PoofsAreHiddenByTheDrawnCountWithTheirStacks) {
 
 namespace {
 
-Room* loadScene(const std::string& theme) {
-  if (!engine::SceneManager::loadScene(theme)) return nullptr;
+Room* sceneRoom() {
   for (GameObject* r : engine::SceneManager::activeScene()->rootObjects()) {
     if (Room* room = r->getComponent<Room>()) return room;
   }
   return nullptr;
 }
+
+Room* loadScene(const std::string& theme) { return engine::SceneManager::loadScene(theme) ? sceneRoom() : nullptr; }
 
 std::vector<RoomEntry> themeTrees() {
   std::string error;
@@ -493,7 +497,13 @@ ThemeBuild buildTheme(const RoomEntry& entry, bool tutorial, int seed, const Pow
   EXPECT_EQ(room->gen, nullptr);
   EXPECT_NE(room->doorSeg.get(), nullptr) << entry.file;
   EXPECT_FALSE(PID::isNone(room->itemKeyID)) << entry.file;
-  for (const engine::Ref<Segment>& seg : room->roomCollection.segs) EXPECT_EQ(seg.get(), nullptr) << entry.file;
+  // Only the penalty puzzles' templates outlive the build.
+  for (const engine::Ref<Segment>& seg : room->roomCollection.segs) {
+    if (!seg) continue;
+    EXPECT_NE(std::find(room->penaltyPuzzleSegProps.begin(), room->penaltyPuzzleSegProps.end(), seg),
+              room->penaltyPuzzleSegProps.end())
+        << entry.file << ": " << seg->gameObject()->name();
+  }
   out.placed = room->segList.size();
   for (const engine::Ref<Segment>& seg : room->segList) {
     for (const engine::Ref<SegPoof>& poof : seg->poofs) {
@@ -527,4 +537,64 @@ TEST(RoomBuild, EveryThemeTreeBuildsAndBuildsAlikeAgain) {
     EXPECT_EQ(again.draws, first.draws) << entry.file;
     EXPECT_EQ(again.hiddenPoofs, first.hiddenPoofs) << entry.file;
   }
+}
+
+// The picture-tile puzzles of the theme's collection, placed by a tree, are initialised by the
+// build at the tree's difficulty: a scrambled board from the room's seed.
+TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
+  std::vector<RoomEntry> entries = themeTrees();
+  const auto small = std::find_if(entries.begin(), entries.end(), [](const RoomEntry& e) {
+    return e.file.generic_string().find("DetectiveOffice/2/") != std::string::npos;
+  });
+  ASSERT_NE(small, entries.end());
+  RoomEntry entry = *small;
+  // Collection indices of the theme's templates.
+  enum : std::uint16_t { Wall3 = 0, Desk = 5, Drawer = 7, TileSwapSeg = 27, TileRotSeg = 28, TileSlideSeg = 29 };
+  auto node = [](std::uint8_t slot, std::uint16_t seg) {
+    TreeNode n;
+    n.parentSlotId = slot;
+    n.segId = seg;
+    return n;
+  };
+  for (std::optional<TreeRootNode>& root : *entry.tree.roomSegs) {
+    if (root && root->segId == Wall3) {
+      root->children->push_back(node(1, TileSwapSeg));
+      root->children->push_back(node(2, TileRotSeg));
+    }
+    if (root && root->segId == Desk) {
+      TreeNode drawer = node(1, Drawer);
+      drawer.children = std::vector<std::optional<TreeNode>>{node(0, TileSlideSeg)};
+      root->children->push_back(drawer);
+    }
+  }
+  entry.tree.puzzles->push_back(CompactPuzzleWithDiff{"TileSwap", 3});
+  entry.tree.puzzles->push_back(CompactPuzzleWithDiff{"TileRot", 4});
+  entry.tree.puzzles->push_back(CompactPuzzleWithDiff{"TileSlide", 6});
+
+  const ThemeBuild built = buildTheme(entry, false, 31, PowerupLevels{{PowerupIds::Dream, 1}});
+  Room* room = sceneRoom();
+  ASSERT_NE(room, nullptr);
+  auto placed = [&](const char* id) -> SegScriptable* {
+    for (const engine::Ref<Segment>& seg : room->segList) {
+      if (seg && seg->scriptable && seg->scriptable->id == PID(id)) return seg->scriptable.get();
+    }
+    return nullptr;
+  };
+  auto* swap = dynamic_cast<TileSwap*>(placed("TileSwap"));
+  auto* rot = dynamic_cast<TileRot*>(placed("TileRot"));
+  auto* slide = dynamic_cast<TileSlide*>(placed("TileSlide"));
+  ASSERT_NE(swap, nullptr);
+  ASSERT_NE(rot, nullptr);
+  ASSERT_NE(slide, nullptr);
+  EXPECT_TRUE(swap->initialized);
+  EXPECT_EQ(swap->difficulty, 3);
+  EXPECT_FALSE(swap->board.isSolved());
+  EXPECT_TRUE(rot->initialized);
+  EXPECT_EQ(rot->difficulty, 4);
+  EXPECT_EQ(rot->initialHotspots.size(), 9u);
+  EXPECT_TRUE(slide->initialized);
+  EXPECT_EQ(slide->difficulty, 6);
+  EXPECT_FALSE(slide->board.isSolved());
+  // Each puzzle drew its picture and its board from the build's generator.
+  EXPECT_FALSE(built.draws.empty());
 }

@@ -55,14 +55,16 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "CombCode#segSmall", "SeqLock#segSmall", "SeqCode#segSmall",
                                       "ConnButtons#segSmall", "PatternCode#segSmall", "Maze#segSmall",
                                       "KnightMove4x4#segSmall", "KnightMove5x5#segSmall", "KnightMove6x6#segSmall",
-                                      "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall"}));
+                                      "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall",
+                                      "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 19u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 22u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))), std::vector<std::string>{"KeyBox#segSmall"});
   EXPECT_EQ(names(room->getSegsWithPutItem(PID("Key"))), std::vector<std::string>{"Door#roomsegdoor"});
-  EXPECT_TRUE(room->getSegsWithScriptable(PID("TileRot")).empty());
+  EXPECT_EQ(names(room->getSegsWithScriptable(PID("TileRot"))), std::vector<std::string>{"TileRot#segSmall"});
+  EXPECT_TRUE(room->getSegsWithScriptable(PID("Nothing")).empty());
 
   Segment* drawer = room->getSegWithPName(PName{"Drawer"});
   ASSERT_NE(drawer, nullptr);

@@ -12,6 +12,7 @@
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_slide.h"
 #include "puzzles/picture/tile_swap.h"
+#include "room/segment.h"
 
 namespace tile_templates {
 
@@ -53,6 +54,20 @@ void backing(GameObject& root, const std::string& pictureMaterial, engine::Color
       {material("frame"), material(pictureMaterial, pictureColour)});
 }
 
+// The puzzle on the template's root with the segment a theme's collection places: one piece, the
+// puzzle, that needs one enable and one show before it can be played.
+template <class P>
+void puzzleSegment(GameObject& root, const char* id) {
+  auto* seg = root.addComponent<Segment>();
+  auto* puzzle = root.addComponent<P>();
+  puzzle->id = PID(id);
+  puzzle->isPuzzle = true;
+  puzzle->seg = seg;
+  puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+  seg->scriptable = puzzle;
+  seg->pieces.emplace_back(puzzle);
+}
+
 TimelineRef timeline(std::vector<Frame> frames) {
   auto made = std::make_shared<Timeline>();
   made->frames = std::move(frames);
@@ -67,7 +82,7 @@ GameObject* bareTileSwap(int tiles) {
     backing(root, "board", engine::Color::white);
     GameObject* board = GameObject::create("board", root.transform());
     for (int c = 0; c < tiles; ++c) drawnTile("tile" + std::to_string(c), board->transform(), cellPosition(c));
-    root.addComponent<TileSwap>();
+    puzzleSegment<TileSwap>(root, "TileSwap");
   });
 }
 
@@ -100,7 +115,7 @@ GameObject* bareTileRot(int tiles, int startQuarter) {
       auto* first = frame->transform()->getChild(0)->getChild(0)->gameObject()->getComponent<AnimatedTransform>();
       AnimatedTransform::setCurrentHotspot(*first, startQuarter);
     }
-    root.addComponent<TileRot>();
+    puzzleSegment<TileRot>(root, "TileRot");
   });
 }
 
@@ -114,7 +129,7 @@ GameObject* bareTileSlide() {
       marker->transform()->setLocalPosition(cellPosition(c));
       drawnTile("tile" + std::to_string(c), frame->transform(), cellPosition(c));
     }
-    root.addComponent<TileSlide>();
+    puzzleSegment<TileSlide>(root, "TileSlide");
   });
 }
 

@@ -11,6 +11,7 @@ namespace tile_templates {
 // The spacing of the tiles, in world units.
 constexpr float CELL = 0.2f;
 
+// Each root holds its puzzle with the segment a theme's collection places.
 // "TileSwap": a board child holding "tile0" ... (`tiles` of them, a box each and a material each).
 engine::GameObject* bareTileSwap(int tiles = 9);
 // "TileRot": a frame child of holders "holder0" ... each holding its tile, with the holder's lift
