@@ -2,10 +2,16 @@
 // room-digest command is checked against too (scripts/test.sh).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "backend/serialization/serialized.h"
+#include "engine/resources.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_file.h"
 #include "match/room_digest_run.h"
+#include "tests/support/fixture_room.h"
 #include "tests/support/probe_puzzle.h"
 
 namespace {
@@ -94,4 +100,27 @@ TEST(RoomDigestGolden, CaseFileErrorsNameTheLine) {
   EXPECT_TRUE(c.tutorial);
   EXPECT_EQ(c.owned, (std::vector<std::pair<std::string, int>>{{"Dream", 1}, {"Shield", 0}}));
   std::filesystem::remove(file);
+}
+
+// The fixture room's files are the fixture room of the tests, written out: its scene (every root
+// object) and its tree. With QUORVIA_WRITE_FIXTURES set the test writes the files instead.
+TEST(RoomDigestGolden, TheFixtureFilesAreTheTestsFixtureRoom) {
+  const std::filesystem::path data = engine::dataRoot();
+  engine::setDataRoot(QUORVIA_FIXTURES "/ui");
+  engine::SceneManager::loadScene("Empty");
+  engine::setDataRoot(data);
+  testing_support::FixtureRoom fixture;
+  const nlohmann::json scene = engine::writeObjectTree(engine::SceneManager::activeScene()->rootObjects());
+  const std::vector<std::uint8_t> tree = Serialized<RoomTree>::write(fixture.tree);
+  const std::filesystem::path folder = QUORVIA_FIXTURES "/room_digests";
+  const std::filesystem::path sceneFile = folder / "scenes" / "FixtureRoom.json";
+  const std::filesystem::path treeFile = folder / "trees" / "fixture.tree";
+  if (std::getenv("QUORVIA_WRITE_FIXTURES")) {
+    std::ofstream(sceneFile) << scene.dump(1) << "\n";
+    Serialized<RoomTree>::writeFile(fixture.tree, treeFile);
+    return;
+  }
+  EXPECT_EQ(nlohmann::json::parse(readFile(sceneFile)), scene) << "rewrite with QUORVIA_WRITE_FIXTURES=1";
+  const std::string written = readFile(treeFile);
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), tree) << "rewrite with QUORVIA_WRITE_FIXTURES=1";
 }
