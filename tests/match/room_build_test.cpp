@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object/builder.h"
@@ -70,7 +71,7 @@ TEST(RoomBuild, TheFixtureRoomIsPlacedWiredAndCleanedUp) {
   ASSERT_TRUE(f.room->genRoom());
   Room& room = *f.room;
 
-  EXPECT_EQ(room.segList.size(), 17u);
+  EXPECT_EQ(room.segList.size(), 22u);
   EXPECT_EQ(room.doorSeg.get(), f.placed("Door"));
   EXPECT_EQ(room.player.progress.maxPoints, 40);
   EXPECT_EQ(Room::roomParams.hash, Room::calculateRoomHash(f.tree));
@@ -78,7 +79,7 @@ TEST(RoomBuild, TheFixtureRoomIsPlacedWiredAndCleanedUp) {
   // with its boards first and the pickup hint's zoomed copy between.
   EXPECT_EQ(ProbePuzzle::initLog,
             (std::vector<std::string>{"LockBoard", "SafeBoard", "CodeBoard", "CodePuzzle", "MapBoard",
-                                      "MapZoomBoard<-MapBoard", "MapPuzzle"}));
+                                      "MapZoomBoard<-MapBoard", "MapPuzzle", "PictureABoard", "PictureBBoard"}));
   Segment* safe = f.placed("Safe");
   ASSERT_NE(safe, nullptr);
   ASSERT_EQ(safe->scriptable->missingItems.size(), 2u);
@@ -112,20 +113,22 @@ TEST(RoomBuild, TheFixtureRoomIsPlacedWiredAndCleanedUp) {
   ASSERT_EQ(room.questPoofs[1].size(), 1u);
   EXPECT_EQ(room.questPoofs[1][0]->seg.get(), f.placed("Desk"));
 
-  // Room segments by descending x; the two shelves stand at equal x and keep the exchange sort's order.
+  // Room segments by descending x; the two shelves stand at equal x, and the exchange sort, which
+  // swaps the cabinet past the first, puts the second shelf before it.
   EXPECT_EQ(names(room.activeSegList),
-            (std::vector<std::string>{"Shelf(Clone)", "Shelf(Clone)", "Door(Clone)", "Desk(Clone)"}));
-  EXPECT_EQ(room.activeSegList[0].get(), room.roomSegList[2].seg.get());
+            (std::vector<std::string>{"Cabinet(Clone)", "Shelf(Clone)", "Shelf(Clone)", "Door(Clone)", "Desk(Clone)"}));
+  EXPECT_EQ(room.activeSegList[1].get(), room.roomSegList[3].seg.get());
+  EXPECT_EQ(room.activeSegList[2].get(), room.roomSegList[2].seg.get());
   EXPECT_EQ(room.moveCameras.size(), 2u);
   EXPECT_EQ(room.moveCameras[0]->name(), "RightCam");
   EXPECT_EQ(room.exitCamTransform->name(), "ExitCam");
 
-  // The penalty puzzle's template stays, inactive; every other template is gone, and the context.
-  ASSERT_EQ(room.penaltyPuzzleSegProps.size(), 1u);
-  EXPECT_FALSE(room.penaltyPuzzleSegProps[0]->gameObject()->activeSelf());
+  // The penalty puzzles' templates stay, inactive; every other template is gone, and the context.
+  EXPECT_EQ(names(room.penaltyPuzzleSegProps), (std::vector<std::string>{"TileSwapBox", "TileRotBox"}));
+  for (const engine::Ref<Segment>& seg : room.penaltyPuzzleSegProps) EXPECT_FALSE(seg->gameObject()->activeSelf());
   int kept = 0;
   for (const engine::Ref<Segment>& seg : room.roomCollection.segs) kept += seg ? 1 : 0;
-  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(kept, 2);
   EXPECT_EQ(room.gen, nullptr);
 
   EXPECT_TRUE(log.contains("Room 1234 0"));
@@ -137,6 +140,108 @@ TEST(RoomBuild, TheFixtureRoomIsPlacedWiredAndCleanedUp) {
   EXPECT_TRUE(log.contains("Hidden " + std::to_string(hidden) + " out of 7 poofs!"));
   EXPECT_EQ(room.analyticData.totalPoofs, 7 - hidden);
   EXPECT_FALSE(log.contains("", engine::LogLevel::Error)) << textOf(log);
+}
+
+// The difficulty chooses the room size: the tree stands in that size's slots, the other sizes'
+// roots are gone after the build, and that size's autoplaying clock is the room's.
+TEST(RoomBuild, TheDifficultyChoosesTheRoomSize) {
+  struct Case {
+    int difficulty;
+    int size;
+    float spread;  // of that size's slots
+  };
+  const Case cases[] = {{2, 0, 1.0f}, {5, 1, 1.5f}, {8, 2, 2.0f}};
+  for (const Case& c : cases) {
+    freshScene();
+    BuildFixture f;
+    std::vector<engine::Ref<GameObject>> roots;
+    for (const RoomData& data : f.room->roomCollection.rooms) roots.push_back(data.rootTransform);
+    ASSERT_EQ(roots.size(), 3u);
+    Room::roomParams.difficulty = c.difficulty;
+    ASSERT_TRUE(f.room->genRoom()) << c.difficulty;
+    EXPECT_EQ(f.room->roomDataIndex, c.size) << c.difficulty;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      EXPECT_EQ(roots[i].get() != nullptr, static_cast<int>(i) == c.size) << c.difficulty << " size " << i;
+    }
+    EXPECT_EQ(f.placed("Desk")->transform()->position().x, -2.0f * c.spread) << c.difficulty;
+    ASSERT_EQ(f.room->autoplayRoomAnims.size(), 1u) << c.difficulty;
+    EXPECT_EQ(f.room->autoplayRoomAnims[0]->transform()->parent()->gameObject(), roots[static_cast<std::size_t>(c.size)].get());
+  }
+}
+
+// The cabinet's four slots, one per way a placed segment meets its slot's camera area.
+TEST(RoomBuild, TheCabinetsSlotsMeetEachCameraAreaCase) {
+  BuildFixture f;
+  ASSERT_TRUE(f.room->genRoom());
+  Segment* cabinet = f.placed("Cabinet");
+  ASSERT_NE(cabinet, nullptr);
+  SegCamArea* cabinetArea = cabinet->camAreas.at(0).get();
+  auto objectNames = [](const auto& list) {
+    std::vector<std::string> out;
+    for (const auto& ref : list) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(*ref)>, GameObject>) {
+        out.push_back(ref ? ref->name() : "null");
+      } else {
+        out.push_back(ref ? ref->gameObject()->name() : "null");
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> cameras;  // of the slot's area after the placement; empty: no area
+    std::vector<std::string> links;
+    std::size_t childAreas;            // the copy's camera areas left
+  };
+  const Case cases[] = {
+      {"an empty area is dropped", {}, {}, 0},
+      {"an area with a camera stays", {"LitCam0"}, {}, 0},
+      {"the copy's own area merges, its links appended", {"PictureBCam0", "PictureBCam1"}, {"Top", "Frame"}, 1},
+      {"the copy's own area becomes the slot's", {"ChestCam0"}, {}, 0},
+  };
+  ASSERT_EQ(cabinet->slots.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SegSlot* slot = cabinet->slots[i].get();
+    Segment* copy = slot->assignedSeg.get();
+    ASSERT_NE(copy, nullptr) << c.what;
+    SegCamArea* area = slot->camArea.get();
+    EXPECT_EQ(slot->gameObject()->getComponent<SegCamArea>(), area) << c.what;
+    EXPECT_EQ(copy->camAreas.size(), c.childAreas) << c.what;
+    // The copy's pieces find the nearest area up from their place.
+    SegCamArea* expectedArea = area ? area : cabinetArea;
+    for (const engine::Ref<SegPiece>& piece : copy->pieces) {
+      if (piece && !dynamic_cast<SegCamArea*>(piece.get())) {
+        EXPECT_EQ(piece->inCamArea.get(), expectedArea) << c.what;
+      }
+    }
+    if (c.cameras.empty()) {
+      EXPECT_EQ(area, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(area, nullptr) << c.what;
+    EXPECT_EQ(area->attachedTo.get(), slot) << c.what;
+    EXPECT_EQ(objectNames(area->cameras), c.cameras) << c.what;
+    EXPECT_EQ(objectNames(area->links), c.links) << c.what;
+  }
+  // The dropped area's play action on the hinge is released; the fan plays from the start.
+  EXPECT_EQ(cabinet->anims.at(0)->counters.play, 0);
+  EXPECT_EQ(objectNames(f.room->autoplaySegAnims), std::vector<std::string>{"Fan"});
+}
+
+// Two picture puzzles on a pool of one picture: the second init finds the pool empty and refills
+// it, so both show the picture and neither draws for it.
+TEST(RoomBuild, TheSecondPicturePuzzleRefillsThePoolOfOne) {
+  BuildFixture f;
+  LogCapture log;
+  ASSERT_TRUE(f.room->genRoom());
+  for (const char* name : {"PictureA", "PictureB"}) {
+    SegScriptable* puzzle = f.placed(name)->scriptable.get();
+    ASSERT_NE(puzzle->selectedTexture, nullptr) << name;
+    EXPECT_EQ(puzzle->selectedTexture->name(), "Pictures/OnlyBorder") << name;
+  }
+  EXPECT_TRUE(f.room->svgTextures.empty());
+  EXPECT_FALSE(log.contains("No textures satisfy", engine::LogLevel::Warning));
 }
 
 // The draws: each puzzle's own, in scriptables order (hint board, zoomed copy, puzzle), then per
@@ -154,6 +259,8 @@ TEST(RoomBuild, TheSeededDrawsComeInTheirOrderFromTheBuildsGenerator) {
       {0, 1},          // MapBoard
       {0, 1},          // MapZoomBoard, discarded after its image
       {0, 1},          // MapPuzzle
+      {0, 1},          // PictureABoard: a pool of one picture takes no picture draw
+      {0, 1},          // PictureBBoard, on the refilled pool
       {1, 4},          // the desk's five poofs: n
   };
   for (int i = 1; i <= 5; ++i) expected.emplace_back(0, i);
@@ -204,13 +311,14 @@ TEST(RoomBuild, PickupsAreSwappedToTheMatchsPowerupSet) {
     int selectedColor;
     const char* dreamSlot;
     const char* earthquakeSlot;
+    const char* questSlot;
     const char* missing;  // the powerup no template holds, or ""
   };
   const Case cases[] = {
-      {1, "DreamBox(Clone)", "EarthquakeBox(Clone)", ""},
-      {0, "SquidBox(Clone)", "EarthquakeBox(Clone)", "Daze"},
-      {2, "FreezeBox(Clone)", "EarthquakeBox(Clone)", "Fire"},
-      {7, "FreezeBox(Clone)", "EarthquakeBox(Clone)", "Fire"},
+      {1, "DreamBox(Clone)", "EarthquakeBox(Clone)", "QuestBox(Clone)", ""},
+      {0, "SquidBox(Clone)", "EarthquakeBox(Clone)", "PickpocketBox(Clone)", "Daze"},
+      {2, "FreezeBox(Clone)", "EarthquakeBox(Clone)", "BugsBox(Clone)", "Fire"},
+      {7, "FreezeBox(Clone)", "EarthquakeBox(Clone)", "BugsBox(Clone)", "Fire"},
   };
   for (const Case& c : cases) {
     freshScene();
@@ -221,6 +329,7 @@ TEST(RoomBuild, PickupsAreSwappedToTheMatchsPowerupSet) {
     Segment* desk = f.placed("Desk");
     EXPECT_EQ(desk->slots[1]->assignedSeg->gameObject()->name(), c.dreamSlot) << c.selectedColor;
     EXPECT_EQ(desk->slots[2]->assignedSeg->gameObject()->name(), c.earthquakeSlot) << c.selectedColor;
+    EXPECT_EQ(f.placed("Cabinet")->slots[0]->assignedSeg->gameObject()->name(), c.questSlot) << c.selectedColor;
     EXPECT_EQ(f.placed("ShieldBox")->pickupItem->id, PowerupIds::Shield);
     const std::string missing = c.missing;
     EXPECT_EQ(log.contains("no template holds the powerup " + missing, engine::LogLevel::Error), !missing.empty())
@@ -263,11 +372,12 @@ TEST(RoomBuild, ATreeThatDoesNotFitIsRejectedBeforeAnythingIsBuilt) {
   const Case cases[] = {
       {"no tree", [](RoomParams& p) { p.roomTree.reset(); }, "no room tree"},
       {"seed -1", [](RoomParams& p) { p.seed = -1; }, "seed -1"},
-      {"template out of range", [&](RoomParams& p) { desk(p).segId = 60; }, "outside the 19 templates"},
+      {"template out of range", [&](RoomParams& p) { desk(p).segId = 60; }, "outside the 27 templates"},
       {"room slot out of range", [&](RoomParams& p) { desk(p).roomSlotId = 9; }, "outside the 5 room slots"},
       {"slot used twice", [&](RoomParams& p) { (*desk(p).children)[1]->parentSlotId = 2; }, "used twice"},
       {"wrong fit", [&](RoomParams& p) { (*desk(p).children)[1]->segId = kDrawer; }, "does not fit"},
-      {"puzzle without difficulty", [](RoomParams& p) { p.roomTree->puzzles->pop_back(); }, "puzzle Map"},
+      {"puzzle without difficulty", [](RoomParams& p) { p.roomTree->puzzles->erase(p.roomTree->puzzles->begin() + 3); },
+       "puzzle Map"},
       {"no door", [](RoomParams& p) { p.roomTree->roomSegs->erase(p.roomTree->roomSegs->begin()); },
        "0 door segments"},
   };
@@ -354,7 +464,7 @@ TEST(RoomBuild, ResetRoomEmptiesWhatABuildFills) {
   EXPECT_EQ(room.gen->freeRoomSlots.size(), 4u);
   // The same tree places again into the freed slots.
   room.instantiateFromRoomTree(f.tree, Room::powerupSet(1), Room::precomputePowerupSet(), {}, false);
-  EXPECT_EQ(room.segList.size(), 17u);
+  EXPECT_EQ(room.segList.size(), 22u);
 }
 
 // The poofs of one segment, driven by scripted draws: n, then the shuffle, then the hides.

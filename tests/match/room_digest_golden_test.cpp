@@ -120,7 +120,8 @@ TEST(RoomDigestGolden, TheFixtureFilesAreTheTestsFixtureRoom) {
     Serialized<RoomTree>::writeFile(fixture.tree, treeFile);
     return;
   }
-  EXPECT_EQ(nlohmann::json::parse(readFile(sceneFile)), scene) << "rewrite with QUORVIA_WRITE_FIXTURES=1";
+  EXPECT_EQ(firstDifference(nlohmann::json::parse(readFile(sceneFile)).dump(1), scene.dump(1)), "")
+      << "rewrite with QUORVIA_WRITE_FIXTURES=1";
   const std::string written = readFile(treeFile);
   EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), tree) << "rewrite with QUORVIA_WRITE_FIXTURES=1";
 }

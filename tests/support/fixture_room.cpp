@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/object/builder.h"
+#include "engine/render/texture.h"
+#include "framework/animation/animated_transform.h"
 #include "framework/touch/touch_target.h"
 
 using engine::GameObject;
@@ -27,6 +29,56 @@ RoomSlot* roomSlot(const std::string& name, GameObject* size, float x) {
   slot->segParent = size;
   slot->segLocalPos = Vector3(x, 0, 0);
   return slot;
+}
+
+// Room size `size`: the door and four room slots, spread wider in the larger sizes, the cameras,
+// and a clock whose hands turn from the start.
+RoomData roomSize(int size) {
+  GameObject* root = GameObject::create("Size" + std::to_string(size));
+  const float spread = 1.0f + 0.5f * static_cast<float>(size);
+  RoomData data;
+  data.rootTransform = root;
+  data.doorSlot = roomSlot("Door#roomslotdoor", root, 0.0f);
+  for (auto [name, x] : {std::pair{"Left", -2.0f}, {"Middle", 1.0f}, {"Right", 1.0f}, {"Far", 3.0f}}) {
+    data.roomSlots.emplace_back(roomSlot(name, root, spread * x));
+  }
+  data.startCam = GameObject::create("StartCam", root->transform());
+  data.startCam->transform()->setPosition(Vector3(0, 1, -5 * spread));
+  data.leftCam = GameObject::create("LeftCam", root->transform());
+  data.rightCam = GameObject::create("RightCam", root->transform());
+  data.exitCam = GameObject::create("ExitCam", root->transform());
+  auto* clock = GameObject::create("Clock", root->transform())->addComponent<AnimatedTransform>();
+  clock->autoplay = true;
+  clock->loop = true;
+  data.autoplayAnims.emplace_back(clock);
+  return data;
+}
+
+// A camera area on `go` with its Zoom target and `cameras` camera objects below it.
+SegCamArea* camArea(GameObject* go, Segment* seg, int cameras) {
+  auto* area = fixturePiece<SegCamArea>(go, seg);
+  area->tt = TouchTarget::add(go, TTAction::Zoom, seg, area);
+  for (int i = 0; i < cameras; ++i) {
+    area->cameras.emplace_back(GameObject::create(go->name() + "Cam" + std::to_string(i), go->transform()));
+  }
+  return area;
+}
+
+// A slot's own camera area, inside its segment's `outer` area.
+SegCamArea* slotArea(SegSlot* slot, SegCamArea* outer, int cameras) {
+  SegCamArea* area = camArea(slot->gameObject(), slot->seg.get(), cameras);
+  area->attachedTo = slot;
+  area->inCamArea = outer;
+  outer->interactables.emplace_back(area);
+  slot->camArea = area;
+  return area;
+}
+
+// A segment's own camera area: on its root, listed in its camera areas.
+SegCamArea* ownArea(Segment* seg, int cameras) {
+  SegCamArea* area = camArea(seg->gameObject(), seg, cameras);
+  seg->camAreas.emplace_back(area);
+  return area;
 }
 
 }  // namespace
@@ -86,19 +138,7 @@ FixtureRoom::FixtureRoom() {
   RoomCollection& c = room->roomCollection;
   c.theme = "Fixture";
 
-  GameObject* size = GameObject::create("Size0");
-  RoomData data;
-  data.rootTransform = size;
-  data.doorSlot = roomSlot("Door#roomslotdoor", size, 0.0f);
-  for (auto [name, x] : {std::pair{"Left", -2.0f}, {"Middle", 1.0f}, {"Right", 1.0f}, {"Far", 3.0f}}) {
-    data.roomSlots.emplace_back(roomSlot(name, size, x));
-  }
-  data.startCam = GameObject::create("StartCam", size->transform());
-  data.startCam->transform()->setPosition(Vector3(0, 1, -5));
-  data.leftCam = GameObject::create("LeftCam", size->transform());
-  data.rightCam = GameObject::create("RightCam", size->transform());
-  data.exitCam = GameObject::create("ExitCam", size->transform());
-  c.rooms.push_back(data);
+  for (int size = 0; size < 3; ++size) c.rooms.push_back(roomSize(size));
 
   GameObject* t = GameObject::create("Templates");
   Segment* door = fixtureSegment("Door", t);
@@ -153,15 +193,61 @@ FixtureRoom::FixtureRoom() {
   Segment* shelf = fixtureSegment("Shelf", t);
   for (int i = 0; i < 4; ++i) fixtureSlot(shelf, "Place" + std::to_string(i), PID("Small"));
 
+  // The cabinet's four slots are the four ways a placed segment meets a slot's camera area: an
+  // empty area dropped (its hinge's play released), an area with a camera kept, the copy's own
+  // area merged into the slot's (links appended) and an own area that makes the slot one.
+  Segment* cabinet = fixtureSegment("Cabinet", t);
+  SegCamArea* cabinetArea = ownArea(cabinet, 1);
+  SegCamArea* topArea = camArea(GameObject::create("Top", cabinet->transform()), cabinet, 1);
+  cabinet->camAreas.emplace_back(topArea);
+  auto* hinge = fixturePiece<SegAnimation>(GameObject::create("Hinge", cabinet->transform()), cabinet);
+  hinge->counters.play = 1;
+  cabinet->anims.emplace_back(hinge);
+  auto* fan = fixturePiece<SegAnimation>(GameObject::create("Fan", cabinet->transform()), cabinet);
+  fan->anim = fan->gameObject()->addComponent<AnimatedTransform>();
+  fan->anim->autoplay = true;
+  fan->anim->loop = true;
+  cabinet->anims.emplace_back(fan);
+  SegCamArea* emptyArea = slotArea(fixtureSlot(cabinet, "Open", PID("Small")), cabinetArea, 0);
+  emptyArea->actions.play = {hinge};
+  slotArea(fixtureSlot(cabinet, "Lit", PID("Small")), cabinetArea, 1);
+  slotArea(fixtureSlot(cabinet, "Glass", PID("Small")), cabinetArea, 1)->links = {topArea};
+  fixtureSlot(cabinet, "Bare", PID("Small"));
+
+  // The fourth powerup of the set trees are made with, and what it becomes in the other sets.
+  for (const PID& id : {PowerupIds::Quest, PowerupIds::Pickpocket, PowerupIds::Bugs}) {
+    fixtureItem(small(id.value() + "Box"), id, ItemType::PickupPowerup);
+  }
+  // Two picture puzzles on a pool of one picture: the second init finds the pool empty and refills it.
+  Segment* pictureA = small("PictureA");
+  pictureA->scriptable = addProbe(pictureA, "PictureABoard", PID("PictureA"), 1);
+  pictureA->scriptable->needsTexture = true;
+  Segment* pictureB = small("PictureB");
+  pictureB->scriptable = addProbe(pictureB, "PictureBBoard", PID("PictureB"), 1);
+  pictureB->scriptable->needsTexture = true;
+  SegCamArea* frameArea = camArea(GameObject::create("Frame", pictureB->transform()), pictureB, 1);
+  pictureB->camAreas.emplace_back(frameArea);
+  ownArea(pictureB, 2)->links = {frameArea};
+  Segment* chest = small("Chest");
+  ownArea(chest, 1);
+  // The second penalty puzzle's template.
+  Segment* tileRot = small("TileRotBox");
+  tileRot->scriptable = addProbe(tileRot, "TileRotBoard", PID("TileRot"), 1);
+
   for (int i = 0; i < t->transform()->childCount(); ++i) {
     c.segs.emplace_back(t->transform()->getChild(i)->gameObject()->getComponent<Segment>());
   }
-  c.puzzlesIds.reqNothing = {PID("Lock")};
+  c.puzzlesIds.reqNothing = {PID("Lock"), PID("PictureA"), PID("PictureB")};
   c.puzzlesIds.reqItems = {PID("Safe")};
   c.puzzlesIds.reqHint = {PID("Code"), PID("Map")};
   c.itemsIds.put = {ItemHeap{PID("DoorKey"), {PID("KeyA"), PID("KeyB")}}};
   c.itemsIds.puzzle = {ItemHeap{PID("Safe"), {PID("Gem1"), PID("Gem2")}}};
   c.itemsIds.puzzleHint = {ScriptableHint{codeBoard, {note}}, ScriptableHint{mapBoard, {mapPiece}}};
+  ScriptableGraphics& pictures = shared->scriptableGraphics;
+  pictures.svgTextures = {std::make_shared<engine::Texture>(8, 8)};
+  pictures.svgTextures[0]->setName("Pictures/Only");
+  pictures.difficulties = {ScriptableGraphicDifficulty{1.0f, false, std::make_shared<engine::Texture>(8, 8)}};
+  pictures.difficulties[0].textureWithBorder->setName("Pictures/OnlyBorder");
   SnapshotZoomItem* display = nullptr;
   engine::buildTree("MapZoom", [&](GameObject& r) {
     display = r.addComponent<SnapshotZoomItem>();
@@ -175,11 +261,12 @@ FixtureRoom::FixtureRoom() {
       treeRoot(1, kDesk, {treeNode(kDrawer, 0, {treeNode(kKeyBoxB, 0)}), treeNode(kDreamBox, 1), treeNode(kEarthquakeBox, 2)}),
       treeRoot(2, kShelf, {treeNode(kSafe, 0), treeNode(kGem1, 1), treeNode(kCodeSafe, 2), treeNode(kNoteSeg, 3)}),
       treeRoot(3, kShelf, {treeNode(kMapLock, 0), treeNode(kMapSeg, 1), treeNode(kShieldBox, 2), treeNode(kSquidBox, 3)}),
+      treeRoot(4, kCabinet, {treeNode(kQuestBox, 0), treeNode(kPictureA, 1), treeNode(kPictureB, 2), treeNode(kChest, 3)}),
   };
   tree.maxPoints = 40;
   tree.puzzles = std::vector<std::optional<CompactPuzzleWithDiff>>{
       CompactPuzzleWithDiff{"Lock", 2}, CompactPuzzleWithDiff{"Safe", 3}, CompactPuzzleWithDiff{"Code", 1},
-      CompactPuzzleWithDiff{"Map", 2}};
+      CompactPuzzleWithDiff{"Map", 2}, CompactPuzzleWithDiff{"PictureA", 1}, CompactPuzzleWithDiff{"PictureB", 2}};
   tree.questIds = std::vector<std::string>{"Q0", "Q1"};
 
   Room::roomParams = RoomParams();

@@ -1,10 +1,13 @@
 #pragma once
-// A small theme built in code for the room build's tests and benchmark: a door with the key's put
-// item, a desk whose first slot enables its second and whose third waits for a show, five poofs
-// with a stack of three, a referenced one and a quest poof, probe puzzles for each way a puzzle is
-// initialised (nothing, items, a static hint, a pickup hint with its zoom display), powerup
-// pickups of the precompute set and of the others, and a penalty puzzle template; with a tree over
-// it and the hand-over of a match (seed 1234, difficulty 2, set 1, Dream and Shield owned).
+// A small theme built in code for the room build's tests and benchmark: three room sizes, each
+// with an autoplaying clock; a door with the key's put item, a desk whose first slot enables its
+// second and whose third waits for a show, five poofs with a stack of three, a referenced one and a
+// quest poof, probe puzzles for each way a puzzle is initialised (nothing, items, a static hint, a
+// pickup hint with its zoom display), two picture puzzles on a pool of one picture, powerup
+// pickups of the precompute set (Quest included) and of the others, a cabinet whose slots meet
+// each case of a slot's camera area and which holds an autoplaying fan, and the two penalty puzzle
+// templates; with a tree over it and the hand-over of a match (seed 1234, difficulty 2, set 1,
+// Dream and Shield owned). Its scene and tree are also files for the room-digest command.
 // Free of GoogleTest, so a benchmark can build it too.
 #include <cstdint>
 #include <optional>
@@ -19,7 +22,8 @@ namespace testing_support {
 // Template indices of the fixture's collection.
 enum FixtureTemplate : std::uint16_t {
   kDoor, kDesk, kDrawer, kKeyBoxA, kKeyBoxB, kSafe, kGem1, kGem2, kDreamBox, kSquidBox, kEarthquakeBox,
-  kShieldBox, kFreezeBox, kCodeSafe, kNoteSeg, kMapLock, kMapSeg, kTileSwap, kShelf
+  kShieldBox, kFreezeBox, kCodeSafe, kNoteSeg, kMapLock, kMapSeg, kTileSwap, kShelf, kCabinet, kQuestBox,
+  kPickpocketBox, kBugsBox, kPictureA, kPictureB, kChest, kTileRot
 };
 
 // Counters of a piece that is enabled and shown from the start.
