@@ -26,13 +26,9 @@ T* piece(GameObject* go, Segment* seg) {
   return testing_support::fixturePiece<T>(go, seg);
 }
 
-// An authored camera area with its Zoom target and `cameraCount` camera objects below it.
+// An authored camera area of `seg`, with its Zoom target and `cameraCount` camera objects below it.
 SegCamArea* camArea(GameObject* go, Segment* seg, int cameraCount) {
-  SegCamArea* area = piece<SegCamArea>(go, seg);
-  area->tt = TouchTarget::add(go, TTAction::Zoom, seg, area);
-  for (int i = 0; i < cameraCount; ++i) {
-    area->cameras.emplace_back(GameObject::create(go->name() + "Cam" + std::to_string(i), go->transform()));
-  }
+  SegCamArea* area = testing_support::fixtureCamArea(go, seg, cameraCount);
   seg->camAreas.emplace_back(area);
   return area;
 }

@@ -54,19 +54,9 @@ RoomData roomSize(int size) {
   return data;
 }
 
-// A camera area on `go` with its Zoom target and `cameras` camera objects below it.
-SegCamArea* camArea(GameObject* go, Segment* seg, int cameras) {
-  auto* area = fixturePiece<SegCamArea>(go, seg);
-  area->tt = TouchTarget::add(go, TTAction::Zoom, seg, area);
-  for (int i = 0; i < cameras; ++i) {
-    area->cameras.emplace_back(GameObject::create(go->name() + "Cam" + std::to_string(i), go->transform()));
-  }
-  return area;
-}
-
 // A slot's own camera area, inside its segment's `outer` area.
 SegCamArea* slotArea(SegSlot* slot, SegCamArea* outer, int cameras) {
-  SegCamArea* area = camArea(slot->gameObject(), slot->seg.get(), cameras);
+  SegCamArea* area = fixtureCamArea(slot->gameObject(), slot->seg.get(), cameras);
   area->attachedTo = slot;
   area->inCamArea = outer;
   outer->interactables.emplace_back(area);
@@ -76,7 +66,7 @@ SegCamArea* slotArea(SegSlot* slot, SegCamArea* outer, int cameras) {
 
 // A segment's own camera area: on its root, listed in its camera areas.
 SegCamArea* ownArea(Segment* seg, int cameras) {
-  SegCamArea* area = camArea(seg->gameObject(), seg, cameras);
+  SegCamArea* area = fixtureCamArea(seg->gameObject(), seg, cameras);
   seg->camAreas.emplace_back(area);
   return area;
 }
@@ -102,6 +92,15 @@ SegItem* fixtureItem(Segment* seg, const PID& id, ItemType type) {
   item->type = type;
   (type == ItemType::Put ? seg->putItem : seg->pickupItem) = item;
   return item;
+}
+
+SegCamArea* fixtureCamArea(GameObject* go, Segment* seg, int cameras) {
+  auto* area = fixturePiece<SegCamArea>(go, seg);
+  area->tt = TouchTarget::add(go, TTAction::Zoom, seg, area);
+  for (int i = 0; i < cameras; ++i) {
+    area->cameras.emplace_back(GameObject::create(go->name() + "Cam" + std::to_string(i), go->transform()));
+  }
+  return area;
 }
 
 SegPoof* fixturePoof(Segment* seg, const std::string& name, int group, int index, bool referenced) {
@@ -198,7 +197,7 @@ FixtureRoom::FixtureRoom() {
   // area merged into the slot's (links appended) and an own area that makes the slot one.
   Segment* cabinet = fixtureSegment("Cabinet", t);
   SegCamArea* cabinetArea = ownArea(cabinet, 1);
-  SegCamArea* topArea = camArea(GameObject::create("Top", cabinet->transform()), cabinet, 1);
+  SegCamArea* topArea = fixtureCamArea(GameObject::create("Top", cabinet->transform()), cabinet, 1);
   cabinet->camAreas.emplace_back(topArea);
   auto* hinge = fixturePiece<SegAnimation>(GameObject::create("Hinge", cabinet->transform()), cabinet);
   hinge->counters.play = 1;
@@ -225,7 +224,7 @@ FixtureRoom::FixtureRoom() {
   Segment* pictureB = small("PictureB");
   pictureB->scriptable = addProbe(pictureB, "PictureBBoard", PID("PictureB"), 1);
   pictureB->scriptable->needsTexture = true;
-  SegCamArea* frameArea = camArea(GameObject::create("Frame", pictureB->transform()), pictureB, 1);
+  SegCamArea* frameArea = fixtureCamArea(GameObject::create("Frame", pictureB->transform()), pictureB, 1);
   pictureB->camAreas.emplace_back(frameArea);
   ownArea(pictureB, 2)->links = {frameArea};
   Segment* chest = small("Chest");

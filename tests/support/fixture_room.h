@@ -43,6 +43,9 @@ T* fixturePiece(engine::GameObject* go, Segment* seg) {
 Segment* fixtureSegment(const std::string& name, engine::GameObject* parent, const PID& id = PID::None);
 SegSlot* fixtureSlot(Segment* seg, const std::string& name, const PID& fit);
 SegItem* fixtureItem(Segment* seg, const PID& id, ItemType type);
+// A camera area on `go` with its Zoom target and `cameras` camera objects below it, listed in no
+// segment's camera areas.
+SegCamArea* fixtureCamArea(engine::GameObject* go, Segment* seg, int cameras);
 // A poof with its Poof touch target.
 SegPoof* fixturePoof(Segment* seg, const std::string& name, int group, int index, bool referenced = false);
 TreeNode treeNode(std::uint16_t segId, std::uint8_t slot, std::vector<std::optional<TreeNode>> children = {});
