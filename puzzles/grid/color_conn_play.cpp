@@ -65,21 +65,22 @@ void ColorConnPlay::touchMove(Board& board, int tile, ColorConnSink& sink) {
     CC_Tile* t = getTileWithID(board, id);
     CC_Tile* d = getTileWithID(board, lastDragTile);
     if (!t || !d) return;
+    const CC_TileColor color = d->color;  // d may be emptied below
     if (t->isPoint) {
-      if (t->color != d->color || id == startTile) {
-        killColorPath(board, d->color, NO_TILE, sink);
+      if (t->color != color || id == startTile) {
+        killColorPath(board, color, NO_TILE, sink);
         endDrag();
         return;
       }
-      solved[slot(d->color)] = true;
+      solved[slot(color)] = true;
       t->order = d->order + 1;
       lastDragTile = id;
     } else {
-      if (t->color != CC_TileColor::Empty && t->color != d->color) killColorPath(board, t->color, id, sink);
-      if (t->color == d->color) {
+      if (t->color != CC_TileColor::Empty && t->color != color) killColorPath(board, t->color, id, sink);
+      if (t->color == color) {
         // Back over its own path: what lay beyond is emptied.
         for (CC_Tile& beyond : board) {
-          if (!beyond.isPoint && beyond.color == d->color && beyond.order > t->order) {
+          if (!beyond.isPoint && beyond.color == color && beyond.order > t->order) {
             recolor(beyond, CC_TileColor::Empty, false, sink);
           }
         }
@@ -87,7 +88,7 @@ void ColorConnPlay::touchMove(Board& board, int tile, ColorConnSink& sink) {
       } else if (!d->isPoint || d->order == 0) {
         t->order = d->order + 1;
         lastDragTile = id;
-        recolor(*t, d->color, false, sink);
+        recolor(*t, color, false, sink);
         sink.playOpenClose(EXTEND_SPACING);
       }
       // Else the path has reached its second endpoint and grows no further; a tile of another
