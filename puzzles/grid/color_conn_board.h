@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/math/vector2int.h"
@@ -198,6 +199,13 @@ class ColorConnBoard {
   std::span<Polyomino> polyominos() { return pieces_; }
   const PolyominoMap& polyominoMap() const { return polyominoMap_; }
   const SnakeList& snakes() const { return snakes_; }
+
+  // The cells of a snake's path in order, from its starting to its ending position; an empty list
+  // with `error` set when its pieces and connections do not make such a path.
+  static std::vector<Cell> snakePath(const Snake& snake, std::string& error);
+  // The last level's solution: per snake (in the level's pair order) its path as cell numbers
+  // (x + y * height), first endpoint to second; empty when a snake does not make a path.
+  std::vector<std::vector<int>> cellPaths() const;
 
   // --- Steps of an attempt, open so tests can drive them on hand-built graphs. ---
 

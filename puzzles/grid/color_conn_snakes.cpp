@@ -2,6 +2,7 @@
 // cover of the whole board with snakes, and how much the snakes interlock.
 #include <bit>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "engine/log.h"
@@ -289,4 +290,58 @@ float ColorConnBoard::calculateSegmentation(const SnakeList& snakes,
   }
   return static_cast<float>(sum) /
          static_cast<float>(width * height - 2 * static_cast<int>(snakes.size()));
+}
+
+std::vector<ColorConnBoard::Cell> ColorConnBoard::snakePath(const Snake& snake, std::string& error) {
+  const auto text = [](Cell cell) {
+    return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+  };
+  std::vector<Cell> path;
+  Cell entry = snake.startingPosition;
+  for (std::size_t i = 0; i < snake.size(); ++i) {
+    const Polyomino& piece = *snake[i];
+    if (!piece.positions.contains(entry)) {
+      error = "piece " + std::to_string(i) + " is entered at " + text(entry) + ", not its cell";
+      return {};
+    }
+    // Through the piece: entry, the middle of a tromino, the opposite end.
+    path.push_back(entry);
+    for (Cell cell : piece.positions) {
+      if (isTrominoMiddle(piece, cell)) path.push_back(cell);
+    }
+    const Cell exit = oppositePoint(piece, entry);
+    path.push_back(exit);
+    if (i + 1 == snake.size()) break;
+    const Connection* next = piece.nextConnection;
+    const bool forward = next != nullptr && next->polyomino1 == &piece &&
+                         next->polyomino2 == snake[i + 1] && next->position1 == exit;
+    const bool backward = next != nullptr && next->polyomino2 == &piece &&
+                          next->polyomino1 == snake[i + 1] && next->position2 == exit;
+    if (!forward && !backward) {
+      error = "piece " + std::to_string(i) + " does not leave at " + text(exit) + " for the next";
+      return {};
+    }
+    entry = forward ? next->position2 : next->position1;
+  }
+  if (path.empty() || path.back() != snake.endingPosition) {
+    error = "the path does not end at the snake's end";
+    return {};
+  }
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    if (std::abs(path[i - 1].x - path[i].x) + std::abs(path[i - 1].y - path[i].y) != 1) {
+      error = "the path jumps from " + text(path[i - 1]) + " to " + text(path[i]);
+      return {};
+    }
+  }
+  return path;
+}
+
+std::vector<std::vector<int>> ColorConnBoard::cellPaths() const {
+  std::vector<std::vector<int>> paths;
+  for (const Snake& snake : snakes_) {
+    std::string error;
+    std::vector<int>& cells = paths.emplace_back();
+    for (Cell cell : snakePath(snake, error)) cells.push_back(cell.x + cell.y * height);
+  }
+  return paths;
 }

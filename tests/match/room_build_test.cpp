@@ -19,6 +19,7 @@
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_slide.h"
 #include "puzzles/picture/tile_swap.h"
+#include "puzzles/grid/color_conn.h"
 #include "servers/match/room_library.h"
 #include "tests/support/fixture_room.h"
 #include "tests/support/log_capture.h"
@@ -707,4 +708,89 @@ TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
   EXPECT_FALSE(slide->board.isSolved());
   // Each puzzle drew its picture and its board from the build's generator.
   EXPECT_FALSE(built.draws.empty());
+}
+
+namespace {
+
+// A theme tree with its papers (a small segment holding nothing the room needs) swapped for the
+// 5 x 5 connect-the-colours segment at difficulty 3.
+RoomEntry withColorConn(RoomEntry entry, Room& room) {
+  std::optional<std::uint16_t> colorConn;
+  std::vector<std::uint16_t> papers;
+  for (std::size_t i = 0; i < room.roomCollection.segs.size(); ++i) {
+    const std::string& name = room.roomCollection.segs[i]->gameObject()->name();
+    if (name == "ColorConn5x5#segSmall") colorConn = static_cast<std::uint16_t>(i);
+    if (name == "Papers#segSmall") {
+      papers.push_back(static_cast<std::uint16_t>(i));
+    }
+  }
+  EXPECT_TRUE(colorConn.has_value());
+  bool swapped = false;
+  std::function<void(TreeNode&)> visit = [&](TreeNode& node) {
+    if (!swapped && std::find(papers.begin(), papers.end(), node.segId) != papers.end()) {
+      node.segId = *colorConn;
+      swapped = true;
+    }
+    if (!node.children) return;
+    for (auto& child : *node.children) {
+      if (child) visit(*child);
+    }
+  };
+  for (auto& root : *entry.tree.roomSegs) {
+    if (root) visit(*root);
+  }
+  EXPECT_TRUE(swapped) << entry.file;
+  if (!entry.tree.puzzles) entry.tree.puzzles.emplace();
+  entry.tree.puzzles->push_back(CompactPuzzleWithDiff{"ColorConn5", 3});
+  return entry;
+}
+
+struct ColorConnInRoom {
+  std::vector<Draw> draws;
+  std::vector<std::pair<int, bool>> tiles;  // colour and endpoint, by tile
+};
+
+ColorConnInRoom builtColorConn(const RoomEntry& entry, int seed) {
+  ColorConnInRoom out;
+  out.draws = buildTheme(entry, false, seed, PowerupLevels{{PowerupIds::Dream, 1}}).draws;
+  Room* room = nullptr;
+  for (GameObject* r : engine::SceneManager::activeScene()->rootObjects()) {
+    if (!room) room = r->getComponent<Room>();
+  }
+  if (!room) return out;
+  for (const engine::Ref<Segment>& seg : room->segList) {
+    auto* puzzle = dynamic_cast<ColorConn*>(seg->scriptable.get());
+    if (!puzzle) continue;
+    EXPECT_TRUE(puzzle->initialized);
+    for (const CC_Tile& tile : puzzle->board) out.tiles.emplace_back(static_cast<int>(tile.color), tile.isPoint);
+  }
+  return out;
+}
+
+}  // namespace
+
+// A tree placing the connect-the-colours puzzle: the room draws its board from the room's seed,
+// the seven colour draws among the build's own, and the same seed gives the same board.
+TEST(RoomBuild, AConnectTheColoursBoardIsDrawnFromTheRoomsSeed) {
+  std::vector<RoomEntry> entries = themeTrees();
+  const auto office = std::find_if(entries.begin(), entries.end(), [](const RoomEntry& e) {
+    return e.file.generic_string().find("/Tutorial/") == std::string::npos;
+  });
+  ASSERT_NE(office, entries.end());
+  Room* room = loadScene(std::string(RoomThemes::names[static_cast<std::size_t>(office->themeIndex)]));
+  ASSERT_NE(room, nullptr);
+  const RoomEntry entry = withColorConn(*office, *room);
+  const ColorConnInRoom first = builtColorConn(entry, 515);
+  ASSERT_EQ(first.tiles.size(), 25u);
+  EXPECT_EQ(std::count_if(first.tiles.begin(), first.tiles.end(), [](const auto& t) { return t.second; }), 6);
+  const std::vector<Draw> colours = {{0, 7, 0}, {0, 6, 0}, {0, 5, 0}, {0, 4, 0}, {0, 3, 0}, {0, 2, 0}, {0, 1, 0}};
+  bool found = false;
+  for (std::size_t i = 0; i + colours.size() <= first.draws.size() && !found; ++i) {
+    found = std::equal(colours.begin(), colours.end(), first.draws.begin() + static_cast<std::ptrdiff_t>(i),
+                       [](const Draw& want, const Draw& got) { return want.min == got.min && want.max == got.max; });
+  }
+  EXPECT_TRUE(found) << "the colour draws come from the room's generator";
+  const ColorConnInRoom again = builtColorConn(entry, 515);
+  EXPECT_EQ(again.draws, first.draws);
+  EXPECT_EQ(again.tiles, first.tiles);
 }

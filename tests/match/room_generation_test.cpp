@@ -56,10 +56,11 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "ConnButtons#segSmall", "PatternCode#segSmall", "Maze#segSmall",
                                       "KnightMove4x4#segSmall", "KnightMove5x5#segSmall", "KnightMove6x6#segSmall",
                                       "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall",
-                                      "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall"}));
+                                      "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall",
+                                      "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 22u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 25u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))), std::vector<std::string>{"KeyBox#segSmall"});
   EXPECT_EQ(names(room->getSegsWithPutItem(PID("Key"))), std::vector<std::string>{"Door#roomsegdoor"});

@@ -28,57 +28,6 @@ Connection* Layout::connect(Cell a, Cell b) {
 
 namespace {
 
-bool adjacent(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
-
-std::string text(Cell cell) {
-  return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
-}
-
-}  // namespace
-
-std::vector<Cell> snakePath(const Snake& snake, std::string& error) {
-  std::vector<Cell> path;
-  Cell entry = snake.startingPosition;
-  for (std::size_t i = 0; i < snake.size(); ++i) {
-    const Polyomino& piece = *snake[i];
-    if (!piece.positions.contains(entry)) {
-      error = "piece " + std::to_string(i) + " is entered at " + text(entry) + ", not its cell";
-      return {};
-    }
-    // Through the piece: entry, the middle of a tromino, the opposite end.
-    path.push_back(entry);
-    for (Cell cell : piece.positions) {
-      if (ColorConnBoard::isTrominoMiddle(piece, cell)) path.push_back(cell);
-    }
-    const Cell exit = ColorConnBoard::oppositePoint(piece, entry);
-    path.push_back(exit);
-    if (i + 1 == snake.size()) break;
-    const Connection* next = piece.nextConnection;
-    const bool forward = next != nullptr && next->polyomino1 == &piece &&
-                         next->polyomino2 == snake[i + 1] && next->position1 == exit;
-    const bool backward = next != nullptr && next->polyomino2 == &piece &&
-                          next->polyomino1 == snake[i + 1] && next->position2 == exit;
-    if (!forward && !backward) {
-      error = "piece " + std::to_string(i) + " does not leave at " + text(exit) + " for the next";
-      return {};
-    }
-    entry = forward ? next->position2 : next->position1;
-  }
-  if (path.empty() || path.back() != snake.endingPosition) {
-    error = "the path does not end at the snake's end";
-    return {};
-  }
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    if (!adjacent(path[i - 1], path[i])) {
-      error = "the path jumps from " + text(path[i - 1]) + " to " + text(path[i]);
-      return {};
-    }
-  }
-  return path;
-}
-
-namespace {
-
 // The board as the solver sees it: each cell's colour (-1 empty) and each colour's two ends.
 class Solver {
  public:

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers for the connect-the-colours generator tests: hand-built piece graphs, a snake turned
-// into the cells its path runs through, and a solver that sees only the level.
+// Helpers for the connect-the-colours generator tests: hand-built piece graphs and a solver that
+// sees only the level.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,10 +25,6 @@ class Layout {
 
   ColorConnBoard board;
 };
-
-// The cells of a snake's path in order, or an empty list with `error` set when the snake's pieces
-// and connections do not make a path.
-std::vector<Cell> snakePath(const Snake& snake, std::string& error);
 
 // Depth-first search for paths joining every pair of the level on a size x size board (cell
 // number x + y * size) that together fill the board.

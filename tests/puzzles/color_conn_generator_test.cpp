@@ -132,7 +132,7 @@ TEST_P(ColorConnProperties, EveryLevelIsWellFormedSolvableAndOnItsSide) {
     std::vector<int> cover(static_cast<std::size_t>(size * size), 0);
     for (int s = 0; s < pairs; ++s) {
       std::string error;
-      const std::vector<Cell> path = color_conn_testing::snakePath(snakes[s], error);
+      const std::vector<Cell> path = ColorConnBoard::snakePath(snakes[s], error);
       ASSERT_FALSE(path.empty()) << "snake " << s << ": " << error;
       EXPECT_EQ(path.front().x + path.front().y * size, level[2 * s]);
       EXPECT_EQ(path.back().x + path.back().y * size, level[2 * s + 1]);

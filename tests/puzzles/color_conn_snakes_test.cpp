@@ -113,7 +113,7 @@ TEST(ColorConnSnakeSearch, RunsToADeadEndOrItsLengthLimit) {
     EXPECT_EQ(s.snake.startingPosition, Cell(0, 0));
     EXPECT_EQ(s.snake.endingPosition, c.end);
     std::string error;
-    EXPECT_FALSE(color_conn_testing::snakePath(s.snake, error).empty()) << error;
+    EXPECT_FALSE(ColorConnBoard::snakePath(s.snake, error).empty()) << error;
   }
 }
 
@@ -151,7 +151,7 @@ TEST(ColorConnSnakeSearch, BacktrackingDropsTheFailedBranchWhichStaysExplored) {
   EXPECT_TRUE(s.explored.contains(*b));
   EXPECT_TRUE(s.explored.contains(*d));
   std::string error;
-  EXPECT_EQ(color_conn_testing::snakePath(s.snake, error).size(), 8u) << error;
+  EXPECT_EQ(ColorConnBoard::snakePath(s.snake, error).size(), 8u) << error;
 }
 
 TEST(ColorConnSnakeSearch, TakenPiecesAreNeverEntered) {
@@ -241,7 +241,7 @@ TEST(ColorConnFindSnakes, TheLastSnakeTakesEveryPieceLeft) {
     EXPECT_EQ(sizes, c.pieces);
     for (const Snake& snake : result) {
       std::string error;
-      EXPECT_FALSE(color_conn_testing::snakePath(snake, error).empty()) << error;
+      EXPECT_FALSE(ColorConnBoard::snakePath(snake, error).empty()) << error;
     }
   }
 }

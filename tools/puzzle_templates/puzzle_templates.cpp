@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_file.h"
 #include "framework/animation/animated_transform.h"
+#include "puzzles/grid/color_conn.h"
 #include "puzzles/grid/fill_grid.h"
 #include "puzzles/grid/knight_move.h"
 #include "puzzles/grid/maze.h"
@@ -340,6 +341,47 @@ GameObject* slidePuzzle() {
   });
 }
 
+constexpr float kColorConnCell = 0.06f;
+
+// The connect-the-colours board: the tile template (turning a full round about y, its back shown
+// half way) with a front and a back face per colour word, a start and an end marker per colour,
+// and the cell markers "emp00" ... row by row from the top left. Faces and cell markers stand as
+// their modelling tool leaves them, turned -90 degrees about x from slabs lying flat.
+GameObject* colorConn(int n) {
+  return engine::buildTree("ColorConn", [n](GameObject& root) {
+    puzzleSegment<ColorConn>(root, ("ColorConn" + std::to_string(n)).c_str());
+    GameObject* parts = empty("board", root.transform());
+    const Quaternion upright = Quaternion::euler(-90.0f, 0.0f, 0.0f);
+    const char* words[8] = {"Red", "Green", "Yellow", "Blue", "Purple", "Pink", "Navy", "Empty"};
+    const engine::Color colours[8] = {{0.85f, 0.2f, 0.2f}, {0.25f, 0.7f, 0.3f}, {0.95f, 0.85f, 0.2f},
+                                      {0.2f, 0.45f, 0.9f}, {0.6f, 0.3f, 0.8f},  {0.95f, 0.5f, 0.7f},
+                                      {0.15f, 0.2f, 0.45f}, {0.8f, 0.8f, 0.8f}};
+    const Vector3 slab{0.055f, 0.004f, 0.055f};
+    GameObject* tile = empty("tile", parts->transform());
+    for (int side = 0; side < 2; ++side) {
+      for (int c = 0; c < 8; ++c) {
+        GameObject* face = shape((side == 0 ? "forward" : "back") + std::string(words[c]), tile->transform(),
+                                 {0, 0, side == 0 ? -0.003f : 0.003f}, slab,
+                                 {material(std::string("ColorConn/") + words[c], colours[c])});
+        face->transform()->setLocalRotation(upright);
+      }
+    }
+    animateTurn(tile, Vector3::up, 4, 400);
+    for (int c = 0; c < 7; ++c) {
+      const auto marker = material(std::string("ColorConn/Point") + words[c], colours[c]);
+      for (int end = 1; end <= 2; ++end) {
+        shape("point" + std::string(words[c]) + std::to_string(end), parts->transform(), {}, {0.03f, 0.03f, 0.02f},
+              {marker});
+      }
+    }
+    for (int c = 0; c < n * n; ++c) {
+      const std::string number = (c < 10 ? "0" : "") + std::to_string(c);
+      GameObject* cell = empty("emp" + number, parts->transform(), gridCell(c, n, kColorConnCell));
+      cell->transform()->setLocalRotation(upright);
+    }
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -365,8 +407,14 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
     entries.push_back({"Puzzles/FillGrid" + std::to_string(n) + "x" + std::to_string(n), square(n),
                        [n] { return fillGrid(n); }});
   }
+  for (int n : {5, 6, 7}) {
+    entries.push_back({"Puzzles/ColorConn" + std::to_string(n) + "x" + std::to_string(n), square(n),
+                       [n] { return colorConn(n); }});
+  }
   return entries;
 }
+
+GameObject* bareColorConn(int n) { return colorConn(n); }
 
 GameObject* buildImported(const PuzzleTemplate& entry) {
   GameObject* root = entry.buildBare();

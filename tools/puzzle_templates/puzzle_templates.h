@@ -23,6 +23,9 @@ struct PuzzleTemplate {
 
 std::vector<PuzzleTemplate> puzzleTemplates();
 
+// The bare connect-the-colours board of n x n cells (tests vary it before the authoring step).
+engine::GameObject* bareColorConn(int n);
+
 // The bare tree with its puzzle's authoring step run: what the template file holds.
 engine::GameObject* buildImported(const PuzzleTemplate& entry);
 

@@ -1,0 +1,105 @@
+// The connect-the-colours puzzle's own cost on top of its level generator, on the 7 x 7 template:
+// `init` of a copy for 200 fixed seeds against `generate` alone on the same seeds (goal: the glue
+// adds at most 10 %), and one frame of play on a full board, a six-cell move and the Update pass
+// (goal: under 1 % of a 16.7 ms frame).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/object/instantiate.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/templates.h"
+#include "puzzles/grid/color_conn.h"
+#include "room/srand.h"
+
+using CorvelUtils::Srand;
+
+namespace {
+
+constexpr int kSeeds = 200;
+constexpr int kSide = 7;
+constexpr int kDifficulty = 6;
+
+RandomRange seeded(Srand& srand, int seed) {
+  Srand::init(srand, seed);
+  return [&srand](int min, int max) { return Srand::next(srand, min, max); };
+}
+
+engine::GameObject* copy() { return engine::instantiate(engine::Templates::load("Puzzles/ColorConn7x7")); }
+
+void BM_GenerateAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int seed = 0; seed < kSeeds; ++seed) {
+      Srand srand;
+      ColorConnBoard board;
+      benchmark::DoNotOptimize(board.generate(seeded(srand, seed), kSide, kDifficulty));
+    }
+  }
+}
+BENCHMARK(BM_GenerateAlone)->Unit(benchmark::kMillisecond);
+
+void BM_InitOfTheCopy(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<engine::GameObject*> copies;
+    for (int seed = 0; seed < kSeeds; ++seed) copies.push_back(copy());
+    state.ResumeTiming();
+    for (int seed = 0; seed < kSeeds; ++seed) {
+      Srand srand;
+      ScriptableInitInfo info;
+      info.randomRange = seeded(srand, seed);
+      ColorConn& puzzle = *copies[static_cast<std::size_t>(seed)]->getComponent<ColorConn>();
+      puzzle.difficulty = kDifficulty;
+      puzzle.init(info);
+    }
+    state.PauseTiming();
+    for (engine::GameObject* root : copies) engine::destroyImmediate(root);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InitOfTheCopy)->Unit(benchmark::kMillisecond);
+
+// One touch event on a tile, its hit on the tile's touch box.
+void touch(ColorConn& puzzle, ScriptableEvent event, int tile) {
+  ScriptableUpdateInfo info;
+  info.e = event;
+  engine::RaycastHit hit;
+  hit.collider = puzzle.board[static_cast<std::size_t>(tile)].colliderObject->getComponent<engine::Collider>();
+  info.hits.push_back(hit);
+  puzzle.update(info);
+}
+
+// A full board, a pair per row: each frame redraws the first row, a six-cell move from its start
+// (whose touch cuts the row's connected path) onto its end, then the Update pass.
+void BM_FrameOnAFullBoard(benchmark::State& state) {
+  engine::GameObject* root = copy();
+  ColorConn& puzzle = *root->getComponent<ColorConn>();
+  ColorConnLevel level;
+  for (int row = 0; row < kSide; ++row) {
+    level.pairs[static_cast<std::size_t>(2 * row)] = row * kSide;
+    level.pairs[static_cast<std::size_t>(2 * row + 1)] = row * kSide + kSide - 1;
+  }
+  puzzle.setLevelSource([level](const RandomRange&, int, int, int) { return level; });
+  Srand srand;
+  ScriptableInitInfo info;
+  info.randomRange = seeded(srand, 1);
+  puzzle.init(info);
+  for (int row = 0; row < kSide; ++row) {
+    touch(puzzle, ScriptableEvent::TouchDown, row * kSide);
+    touch(puzzle, ScriptableEvent::TouchMove, row * kSide + kSide - 1);
+    touch(puzzle, ScriptableEvent::TouchUp, row * kSide + kSide - 1);
+  }
+  if (!puzzle.finished) state.SkipWithError("the board is not full");
+  ScriptableUpdateInfo frame;
+  frame.e = ScriptableEvent::Update;
+  for (auto _ : state) {
+    touch(puzzle, ScriptableEvent::TouchDown, 0);
+    touch(puzzle, ScriptableEvent::TouchMove, kSide - 1);
+    puzzle.update(frame);
+    touch(puzzle, ScriptableEvent::TouchUp, kSide - 1);
+  }
+  engine::destroyImmediate(root);
+}
+BENCHMARK(BM_FrameOnAFullBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
