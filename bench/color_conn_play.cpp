@@ -40,21 +40,21 @@ BENCHMARK(BM_GenerateAlone)->Unit(benchmark::kMillisecond);
 
 void BM_InitOfTheCopy(benchmark::State& state) {
   for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<engine::GameObject*> copies;
-    for (int seed = 0; seed < kSeeds; ++seed) copies.push_back(copy());
-    state.ResumeTiming();
     for (int seed = 0; seed < kSeeds; ++seed) {
+      // One copy at a time, made and destroyed untimed, as a room holds one board per puzzle.
+      state.PauseTiming();
+      engine::GameObject* root = copy();
+      state.ResumeTiming();
       Srand srand;
       ScriptableInitInfo info;
       info.randomRange = seeded(srand, seed);
-      ColorConn& puzzle = *copies[static_cast<std::size_t>(seed)]->getComponent<ColorConn>();
+      ColorConn& puzzle = *root->getComponent<ColorConn>();
       puzzle.difficulty = kDifficulty;
       puzzle.init(info);
+      state.PauseTiming();
+      engine::destroyImmediate(root);
+      state.ResumeTiming();
     }
-    state.PauseTiming();
-    for (engine::GameObject* root : copies) engine::destroyImmediate(root);
-    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_InitOfTheCopy)->Unit(benchmark::kMillisecond);
