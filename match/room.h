@@ -289,6 +289,22 @@ class Room : public engine::Component {
   // Locked: the door's DoorLock targets take touches and its Zoom targets do not; open: the other
   // way round. Other targets are left alone.
   void setDoorLockCollider(bool enabled);
+  // Door locks and the penalty puzzle (room_door_locks.cpp).
+  int tempDoorLocks = 0;  // lit locks put away for the opponent-won scene
+  engine::Ref<SegScriptable> unfinishedModalScriptable;  // closed unsolved, kept inactive for the next touch
+  // Lights the first dark lock, locks the door and tells the player.
+  void addDoorLock();
+  void tempRemoveDoorLocks();
+  void tempAddDoorLocks();
+  // Opens the penalty puzzle: the one kept unsolved, else a copy of a random template drawn from
+  // the engine's global random. Without templates nothing opens (an error) and the door stays
+  // locked; a puzzle still closing is put away first.
+  void spawnModalScriptable();
+  void hideModalScriptable();
+  bool isModalScriptableActive() const;
+  // The end of the closing: the puzzle destroyed (kept inactive when unsolved), the back plane
+  // and the modal camera off, no penalty puzzle open.
+  void endModalClosing();
 
   // Touches (room_touch.cpp).
   // The input step's touches: TouchInput.query into the gesture, new fingers to touchDown, then
@@ -519,6 +535,8 @@ class Room : public engine::Component {
   void readNetPackets();
   void disconnected();
   void asyncLoadMatchEndScene();
+  // The frame's step of the open penalty puzzle (room_door_locks.cpp).
+  void updatePenaltyPuzzle();
 
   // Sounds (room_audio.cpp).
   bool updateWalkSfx(WalkSfx& sfx, const engine::Transform& transform) const;
@@ -553,7 +571,6 @@ class Room : public engine::Component {
   void forfeit();
   void updateDragStops();
   void updateCameraMove();
-  void updatePenaltyPuzzle();
   void updateFramePoofs();
   void updatePieceAnimations();
   void updateHintZoom();

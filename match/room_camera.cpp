@@ -87,6 +87,15 @@ void Room::zoomCameraTo(const engine::Vector3& position, const engine::Quaternio
 
 void Room::zoomCameraOut(float relDuration) {
   (void)relDuration;
+  // An open penalty puzzle closes unsolved and is kept for the next touch; the camera stays.
+  if (modalScriptable) {
+    unfinishedModalScriptable = modalScriptable->scriptable;
+    hideModalScriptable();
+    toggleBackButton(false);
+    toggleResetButton(false, nullptr);
+    toggleScoreUI(ToggleUI::SCORE_MINIMIZED, false);
+    return;
+  }
   if (!isCamZoomed()) return;
   CameraState& state = player.camState;
   const CameraSnapshot popped = state.stack.back();

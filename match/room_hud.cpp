@@ -89,6 +89,8 @@ void Room::updateUIPositions() {
 }
 
 void Room::toggleScoreUI(std::uint32_t flag, bool apply) {
+  // A room without the HUD (a puzzle on its own) has no panel to move.
+  if (!GameplayUI::SafeArea_Score_RootPoint_Elements || !GameplayUI::ScoreClosedPos) return;
   const ToggleUI::ScorePlaces places{worldXY(GameplayUI::ScoreClosedPos),
                                      worldXY(GameplayUI::SafeArea_Score_RootPoint_MinimizedPos),
                                      worldXY(GameplayUI::SafeArea_Score_RootPoint_OpenedPos)};

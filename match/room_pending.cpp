@@ -36,11 +36,10 @@ void Room::forfeit() {
   analyticData.exitCondition = "Forfeited";
 }
 
-// Frame steps of the animation, camera, penalty puzzle, piece, item and condition parts.
+// Frame steps of the animation, camera, piece, item and condition parts.
 void Room::updateDragStops() {}
 void Room::updateCameraMove() {}
 bool Room::cameraMoveRunning() const { return false; }
-void Room::updatePenaltyPuzzle() {}
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones run; hops, room autoplays, segment autoplays and the
 // put animation join with the build and the items.
