@@ -61,6 +61,8 @@ struct PuzzleDifficulties {
   bool operator==(const PuzzleDifficulties&) const = default;
 };
 
+struct NetPacket;
+
 struct CameraPose {
   engine::Vector3 position;
   engine::Quaternion rotation;
@@ -193,6 +195,8 @@ class Room : public engine::Component {
   float getScreenScaleFactor() const;
   // Queues a text for the message line.
   void messageDisplay(const std::string& text);
+  // The back and reset buttons and every slot stop being drawn.
+  void hideUIForExitAnimation();
 
   // Copies of the tables' lists; empty for unknown ids or without a context.
   std::vector<engine::Ref<Segment>> getSegsWithId(const PID& id) const;
@@ -533,8 +537,31 @@ class Room : public engine::Component {
   // Network (room_network.cpp).
   void networkStep();
   void readNetPackets();
-  void disconnected();
   void asyncLoadMatchEndScene();
+
+  // The end of the match (room_end.cpp).
+  static constexpr float WINNER_TIMEOUT = 15.0f;  // real seconds an exit waits for the winner
+  bool matchEnded = false;                         // endGame has run
+  // Leaves through the door: points to maxPoints - 2, the camera's flight, "MatchEnd" loading.
+  // A room without a match server wins at once.
+  void exitThroughDoor();
+  // Gives up; the server's answer names the winner (at once the opponent without a server).
+  void forfeit();
+  void disconnected();
+  // Closes the match once; a second call logs and returns.
+  void endGame(EndGameEvent endEvent);
+  // The bonus keys of a loss s seconds after the opponent's cutscene ended: 3, 2 or 1.
+  static int bonusKeysForLose(float secondsAfterCutscene);
+  // The opponent-won scene's record.
+  void startOpponentWon();
+  // SERVER_GAME_FINISHED: a winner that is neither player, a list without two players or a
+  // missing payload is logged and ignored.
+  void serverGameFinished(const NetPacket& packet);
+  // An exit still waiting for its winner when the connection is gone or after WINNER_TIMEOUT
+  // ends as a disconnection.
+  void checkExitWithoutWinner();
+  bool isSinglePlayerRoom() const;
+  void makeExitProcess();
   // The frame's step of the open penalty puzzle (room_door_locks.cpp).
   void updatePenaltyPuzzle();
 
@@ -568,7 +595,6 @@ class Room : public engine::Component {
   void setMissingItemAlphas(float alpha);
   void toggleBackButton(bool show);
   void toggleResetButton(bool show, SegScriptable* scriptable);
-  void forfeit();
   void updateDragStops();
   void updateCameraMove();
   void updateFramePoofs();

@@ -266,15 +266,12 @@ void Room::exitStep() {
   if (exit.exitAnimation) {
     // The turn starts once the flight has ended.
     done = false;
-    bool flown = false;
-    if (exit.exitAnimation->posTween) CorvelTween::eval(*exit.exitAnimation->posTween, flown, engine::Time::deltaTime());
-    else flown = true;
-    if (flown) {
-      if (exit.exitAnimation->rotTween) {
-        CorvelTween::eval(*exit.exitAnimation->rotTween, done, engine::Time::deltaTime());
-      } else {
-        done = true;
-      }
+    // A tween is dropped in the frame it ends, so a landed camera stays landed.
+    DoorExitAnimation& animation = *exit.exitAnimation;
+    if (animation.posTween && CorvelTween::eval(*animation.posTween, engine::Time::deltaTime())) animation.posTween = nullptr;
+    if (!animation.posTween) {
+      if (animation.rotTween && CorvelTween::eval(*animation.rotTween, engine::Time::deltaTime())) animation.rotTween = nullptr;
+      done = !animation.rotTween;
     }
   }
   if (alpha != 1.0f || !done) return;

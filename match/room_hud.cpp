@@ -111,3 +111,19 @@ float Room::getScreenScaleFactor() const {
 }
 
 void Room::messageDisplay(const std::string& text) { message.display(MessageUI::Message.get(), text); }
+
+namespace {
+
+void setImageEnabled(engine::Component* owner, bool enabled) {
+  if (!owner) return;
+  if (engine::Image* image = owner->getComponent<engine::Image>()) image->setEnabled(enabled);
+}
+
+}  // namespace
+
+void Room::hideUIForExitAnimation() {
+  setImageEnabled(GameplayUI::SafeArea_Back_Button.get(), false);
+  setImageEnabled(GameplayUI::SafeArea_Reset_Button.get(), false);
+  for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryItems_Slots_Slot_List) setImageEnabled(slot.get(), false);
+  for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List) setImageEnabled(slot.get(), false);
+}

@@ -1,7 +1,6 @@
 // The frame's and the start-up's calls into steps that other parts of the room build: until they
 // arrive each is idle here (records null, lists empty), so the spine runs whole. Each part that
 // lands replaces its entries in this file.
-#include "backend/net/net_client.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "match/room.h"
@@ -25,16 +24,6 @@ void Room::toggleGameUIForCountdown(bool) {}
 void Room::setMissingItemAlphas(float) {}
 void Room::toggleBackButton(bool) {}
 void Room::toggleResetButton(bool, SegScriptable*) {}
-
-// Giving up: the match ends, the server names the winner.
-void Room::forfeit() {
-  if (exitProcess) return;
-  engine::log("forfeit");
-  exitProcess = std::make_unique<ExitProcess>();
-  asyncLoadMatchEndScene();
-  NetClient::sendPacketToServer(NetMessage::CLIENT_LEFT_GAME, nullptr);
-  analyticData.exitCondition = "Forfeited";
-}
 
 // Frame steps of the animation, camera, piece, item and condition parts.
 void Room::updateDragStops() {}
