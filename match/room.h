@@ -197,6 +197,22 @@ class Room : public engine::Component {
   void messageDisplay(const std::string& text);
   // The back and reset buttons and every slot stop being drawn.
   void hideUIForExitAnimation();
+  engine::Vector2 getCanvasRefResolution() const;
+  void toggleBackButton(bool isOpen);
+  // Shine off; opening labels it "undo" for the Dots puzzle, else "reset".
+  void toggleResetButton(bool isOpen, SegScriptable* scriptable);
+  // Logs the four switches, then moves the reload button, score panel and the two bars.
+  void toggleMainGameplayUI(bool reloadButton, bool scoreElements, bool inventoryItems, bool inventoryPowerups);
+  void toggleGameUIForCountdown(bool enabled);
+  void setMissingItemAlphas(float t);
+  // The points of either player; a change of the lead queues the frames' swap.
+  void decreaseProgressPoints(int amount, bool lastKey, const std::string& DEBUG_pieceName);
+  void increaseEnemyProgressPoints(int amount, bool lastKey);
+  void decreaseEnemyProgressPoints(int amount, bool lastKey);
+  void queueIconSwap();
+  // The swap of the first queued lead change: 0.35 s tweens in one group whose end runs the next.
+  void iconSwapStep();
+  void updateConditionIcons(bool forPlayer);
 
   // Copies of the tables' lists; empty for unknown ids or without a context.
   std::vector<engine::Ref<Segment>> getSegsWithId(const PID& id) const;
@@ -591,10 +607,6 @@ class Room : public engine::Component {
   void battleshipButtonClick(engine::Button* button);
   void tutorialInit();
   void tutorialUpdate();
-  void toggleGameUIForCountdown(bool show);
-  void setMissingItemAlphas(float alpha);
-  void toggleBackButton(bool show);
-  void toggleResetButton(bool show, SegScriptable* scriptable);
   void updateDragStops();
   void updateCameraMove();
   void updateFramePoofs();

@@ -19,12 +19,6 @@ void Room::tutorialButtonClick(engine::Button*) {}
 void Room::tutorialInit() { engine::log("tutorialInit: the tutorial plays as a regular match"); }
 void Room::tutorialUpdate() {}
 
-// The in-match HUD's layout operations.
-void Room::toggleGameUIForCountdown(bool) {}
-void Room::setMissingItemAlphas(float) {}
-void Room::toggleBackButton(bool) {}
-void Room::toggleResetButton(bool, SegScriptable*) {}
-
 // Frame steps of the animation, camera, piece, item and condition parts.
 void Room::updateDragStops() {}
 void Room::updateCameraMove() {}
