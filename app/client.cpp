@@ -10,6 +10,7 @@
 #include "backend/globals.h"
 #include "backend/init.h"
 #include "backend/net/net_client.h"
+#include "backend/scene_components.h"
 #include "backend/services/backend_host.h"
 #include "backend/services/services.h"
 #include "engine/host.h"
@@ -187,6 +188,7 @@ int runClient(const ClientOptions& options) {
   if (!options.backendUrl.empty()) ::setenv("QUORVIA_BACKEND_URL", options.backendUrl.c_str(), 1);
   if (!prepareDevice(options)) return 2;
 
+  registerSceneComponents();
   Analytics::onLoad();
   Bot bot(options);
   engine::Host::addBeforeUpdate([&bot] { bot.frame(); });

@@ -266,13 +266,9 @@ void Room::exitStep() {
   if (exit.exitAnimation) {
     // The turn starts once the flight has ended.
     done = false;
-    // A tween is dropped in the frame it ends, so a landed camera stays landed.
-    DoorExitAnimation& animation = *exit.exitAnimation;
-    if (animation.posTween && CorvelTween::eval(*animation.posTween, engine::Time::deltaTime())) animation.posTween = nullptr;
-    if (!animation.posTween) {
-      if (animation.rotTween && CorvelTween::eval(*animation.rotTween, engine::Time::deltaTime())) animation.rotTween = nullptr;
-      done = !animation.rotTween;
-    }
+    const float dt = engine::Time::deltaTime();
+    const bool flown = !exit.exitAnimation->posTween || CorvelTween::eval(*exit.exitAnimation->posTween, dt);
+    if (flown) done = !exit.exitAnimation->rotTween || CorvelTween::eval(*exit.exitAnimation->rotTween, dt);
   }
   if (alpha != 1.0f || !done) return;
   if (player.progress.points == player.progress.maxPoints - EXIT_PROGRESS_POINTS) {

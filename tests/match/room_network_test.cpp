@@ -18,6 +18,8 @@ class RoomNetwork : public RoomSceneTest {
  protected:
   void SetUp() override {
     MatchStart::isMultiplayer = true;
+    // The match connection is still being made: a lost one would end the match in the first frame.
+    NetClient::instance->status = NetStatus::Connecting;
     // Steps of 1/64 s keep every time exact.
     engine::Host::setFixedStep(1.0f / 64.0f);
     ASSERT_NE(start(), nullptr);

@@ -32,6 +32,10 @@ TEST_F(RoomServer, FromTheHandOverToPlayAndToALostServer) {
   match.opponent->expect(NetMessage::SERVER_GAME_START);
   ASSERT_TRUE(LoopbackMatch::until(step, [&] { return room->roomFadeIn; }));
   ASSERT_TRUE(LoopbackMatch::until(step, [&] { return !room->roomFadeIn; }));
+  // A match room has its door: the countdown holds the scene's input until play begins.
+  EXPECT_TRUE(room->isInputBlocked(Room::BLOCK_SCENE, "test"));
+  match.opponent->points(0);  // heard within the countdown, which is shorter than the silence limit
+  ASSERT_TRUE(LoopbackMatch::until(step, [&] { return !room->countdown; }));
   EXPECT_FALSE(room->isInputBlocked(Room::BLOCK_SCENE, "test"));
 
   // A quiet opponent: over 3 s of game time without a packet blocks everything.

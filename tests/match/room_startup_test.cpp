@@ -25,6 +25,7 @@ TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
   for (const Case c : {Case{false, true}, Case{true, false}}) {
     SCOPED_TRACE(c.multiplayer ? "multiplayer" : "single player");
     MatchStart::isMultiplayer = c.multiplayer;
+    NetClient::instance->status = NetStatus::Connecting;  // the match connection is being made
     ASSERT_NE(start(), nullptr);
     // The start-up ran, then the first frame step.
     ASSERT_TRUE(room->twPlayer);
@@ -37,7 +38,8 @@ TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
       EXPECT_TRUE(room->roomFadeIn);
       EXPECT_LT(TopUI::Overlay->color.a, 1.0f) << "the fade began in the first frame";
     }
-    EXPECT_EQ(blockSources(), std::vector<std::string>{"RoomFadeIn"});
+    EXPECT_EQ(blockSources(), c.multiplayer ? (std::vector<std::string>{"RoomFadeIn", "Connecting"})
+                                            : std::vector<std::string>{"RoomFadeIn"});
     EXPECT_EQ(room->inputBlocks[0].block, Room::BLOCK_ALL);
     EXPECT_TRUE(CorvelUI::disabled);
     EXPECT_FALSE(room->countdown) << "the test procedures have no countdown";
@@ -73,7 +75,7 @@ TEST_F(RoomStartup, TheThemesTrackPlaysAndItsNumberPicksTheMusicIndex) {
 
 TEST_F(RoomStartup, AnUnknownSceneDrawsAnyTrackFromTheGlobalRandom) {
   ASSERT_NE(start(), nullptr);
-  auto script = std::make_unique<testing_support::ScriptedGlobalRandom>(std::vector<int>{1}, std::vector<float>{});
+  auto script = std::make_unique<testing_support::ScriptedGlobalRandom>(std::vector<int>{1, 0}, std::vector<float>{});
   auto* draws = script.get();
   engine::Random::setGenerator(std::move(script));
   EXPECT_EQ(room->soundtrackIndexFor("TestLab"), 1);
@@ -84,11 +86,12 @@ TEST_F(RoomStartup, AnUnknownSceneDrawsAnyTrackFromTheGlobalRandom) {
 }
 
 TEST_F(RoomStartup, TheQuitRecordIsFilledButNotWritten) {
-  Services::versionString = "test_1";
   ASSERT_NE(start(), nullptr);
   const AnalyticsData& quit = *PlayerData::instance->disk->analyticsData;
   EXPECT_EQ(quit.playerQuitTheme, "DetectiveOffice");
-  EXPECT_EQ(quit.playerQuitVersion, "test_1");
+  // The version text is the services' own, set as they start in the first frame.
+  EXPECT_FALSE(Services::versionString.empty());
+  EXPECT_EQ(quit.playerQuitVersion, Services::versionString);
   EXPECT_EQ(quit.playerQuitHash, Room::roomParams.hash);
   // The save on disk, when there is one yet, does not hold it.
   if (std::optional<SaveData> saved = Serialized<SaveData>::readFile(SaveData::savePath())) {
