@@ -22,7 +22,9 @@
 
 namespace {
 
+// A marker the HUD lacks reads as the origin.
 engine::Vector2 worldXY(const engine::Ref<engine::RectTransform>& marker) {
+  if (!marker) return {};
   const engine::Vector3 at = marker->position();
   return {at.x, at.y};
 }
@@ -94,7 +96,10 @@ void Room::updateUIPositions() {
 
 void Room::toggleScoreUI(std::uint32_t flag, bool apply) {
   // A room without the HUD (a puzzle on its own) has no panel to move.
-  if (!GameplayUI::SafeArea_Score_RootPoint_Elements || !GameplayUI::ScoreClosedPos) return;
+  if (!GameplayUI::SafeArea_Score_RootPoint_Elements || !GameplayUI::ScoreClosedPos ||
+      !GameplayUI::SafeArea_Score_RootPoint_MinimizedPos || !GameplayUI::SafeArea_Score_RootPoint_OpenedPos) {
+    return;
+  }
   const ToggleUI::ScorePlaces places{worldXY(GameplayUI::ScoreClosedPos),
                                      worldXY(GameplayUI::SafeArea_Score_RootPoint_MinimizedPos),
                                      worldXY(GameplayUI::SafeArea_Score_RootPoint_OpenedPos)};

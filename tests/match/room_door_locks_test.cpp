@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/templates.h"
 #include "framework/touch/touch_target.h"
 #include "match/room.h"
@@ -166,6 +167,12 @@ struct Penalty {
     engine::Random::setGenerator(std::move(generator));
     door.light({true, false, false});
     room.setDoorLockCollider(true);
+    // A scene load another test left queued may land during these frames: it must not take the
+    // puzzle's world with it.
+    for (engine::GameObject* root : {room.gameObject(), h.scriptable().gameObject()->transform()->root()->gameObject(),
+                                     door.root, container, camGO, templateGO}) {
+      engine::SceneManager::dontDestroyOnLoad(root);
+    }
   }
   ~Penalty() {
     engine::Random::setGenerator(nullptr);

@@ -20,6 +20,14 @@ namespace {
 using testing_support::LogCapture;
 using testing_support::RoomSceneTest;
 
+// Lets a held "MatchEnd" load finish, so that it holds back no later test's loads.
+void releaseMatchEndLoad(Room* room) {
+  if (!room || !room->exitProcess || !room->exitProcess->matchEndLoading) return;
+  std::shared_ptr<engine::AsyncOperation> load = room->exitProcess->matchEndLoading;
+  load->setAllowSceneActivation(true);
+  for (int i = 0; i < 120 && !load->isDone(); ++i) engine::Host::step(1);
+}
+
 // Scripted: the connection is the test's, two players listed, the packets pushed by the test.
 class RoomEnd : public RoomSceneTest {
  protected:
@@ -35,8 +43,31 @@ class RoomEnd : public RoomSceneTest {
     NetClient::instance->connections = std::vector<std::optional<NetConnection>>{them, me};
     sent.clear();
   }
+  void TearDown() override { releaseMatchEndLoad(room); }
 
  public:
+  // A forfeit the server never answers: it ends as a disconnection once `lost` or late.
+  void forfeitWithoutAnswer(bool lost) {
+    room->forfeit();
+    EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 1);
+    sent.clear();
+    room->forfeit();
+    EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 0) << "a second forfeit is ignored";
+    heard();
+    frame();
+    EXPECT_FALSE(room->matchEnded) << "waiting for the server";
+    if (lost) {
+      NetClient::instance->status = NetStatus::Disconnected;
+    } else {
+      room->exitProcess->startedAt -= Room::WINNER_TIMEOUT + 0.1f;
+    }
+    heard();
+    frame();
+    ASSERT_TRUE(room->matchEnded);
+    EXPECT_TRUE(MatchEnd::matchEndParams.loserDisconnected);
+    EXPECT_EQ(room->exitProcess->winnerId, "them");
+    EXPECT_EQ(room->analyticData.exitCondition, "Disconnected");
+  }
   void heard() { room->mp->lastReceiveTime = engine::Time::time(); }
   void finished(const std::string& winner, bool exit, bool forfeited = false) {
     auto data = std::make_shared<NetGameFinished>();
@@ -110,35 +141,9 @@ TEST_F(RoomEnd, AWinDuringTheExitAnimationEndsItWithoutASecondExit) {
   EXPECT_TRUE(room->matchEnded);
 }
 
-TEST_F(RoomEnd, AnExitWithoutWinnerEndsAsADisconnectionAfterTheTimeOutOrALostConnection) {
-  for (bool lost : {false, true}) {
-    SCOPED_TRACE(lost ? "lost" : "silent");
-    room->matchEnded = false;
-    room->exitProcess.reset();
-    room->inputBlocks.clear();
-    MatchEnd::matchEndParams.loserDisconnected = false;
-    room->forfeit();
-    EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 1);
-    sent.clear();
-    room->forfeit();
-    EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 0) << "a second forfeit is ignored";
-    heard();
-    frame();
-    EXPECT_FALSE(room->matchEnded) << "waiting for the server";
-    if (lost) {
-      NetClient::instance->status = NetStatus::Disconnected;
-    } else {
-      room->exitProcess->startedAt -= Room::WINNER_TIMEOUT + 0.1f;
-    }
-    heard();
-    frame();
-    ASSERT_TRUE(room->matchEnded);
-    EXPECT_TRUE(MatchEnd::matchEndParams.loserDisconnected);
-    EXPECT_EQ(room->exitProcess->winnerId, "them");
-    EXPECT_EQ(room->analyticData.exitCondition, "Disconnected");
-    NetClient::instance->status = NetStatus::Connected;
-  }
-}
+TEST_F(RoomEnd, AForfeitNoWinnerAnswersEndsAsADisconnectionAfterTheTimeOut) { forfeitWithoutAnswer(false); }
+
+TEST_F(RoomEnd, AForfeitNoWinnerAnswersEndsAsADisconnectionWhenTheConnectionGoes) { forfeitWithoutAnswer(true); }
 
 TEST_F(RoomEnd, TheOwnDisconnectionEndsTheMatchForTheOpponent) {
   NetClient::instance->status = NetStatus::Disconnected;
@@ -215,6 +220,7 @@ TEST_F(RoomEndAlone, TheDoorWinsAndAForfeitLosesAtOnceAndTheTutorialEndsOnlyOnAW
     const std::vector<std::string> names = testing_support::analyticsNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "TutorialComplete") > 0, c.tutorialEnd) << c.winner;
     EXPECT_TRUE(sent.empty()) << "no server to tell";
+    releaseMatchEndLoad(room);
     engine::SceneManager::loadScene("Init");
     std::remove((engine::Storage::dataDirectory() / engine::AnalyticsService::FILE_NAME).c_str());
   }
