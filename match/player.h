@@ -1,5 +1,5 @@
 #pragma once
-// The local player of a room and the records it carries: the camera with its zoom stack, the
+// The local player of a room and the records it carries: the camera with its state, the
 // inventory (item slots, the part counts of the room's item heaps, the zoomable hint pictures)
 // and the progress points. Plain records made by the room's start-up; the room's operations in
 // match/room_*.cpp act on them.
@@ -16,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "framework/tween/tween.h"
+#include "match/camera_state.h"
 #include "room/pid.h"
 #include "room/room_params.h"
 
@@ -25,23 +26,6 @@ class SegPoof;
 struct DreamNotification;
 struct QuestItemAnim;
 class Segment;
-
-// One zoom level: the pose to return to, the camera area that was asked for and the one shown
-// (the asked one, or its first enabled link).
-struct CameraSnapshot {
-  engine::Vector3 prevPos;
-  engine::Quaternion prevRot;
-  engine::Ref<SegCamArea> hitCamArea;
-  engine::Ref<SegCamArea> zoomedCamArea;
-};
-
-struct CameraState {
-  // One entry per zoom level, the last one is the current level; empty on the room overview.
-  std::vector<CameraSnapshot> stack;
-  float missingItemsTargetAlpha = 0.0f;
-  // The room segment in whose region the camera is zoomed; null on the overview.
-  engine::Ref<Segment> zoomedRoomSeg;
-};
 
 // A zoomable hint picture of an item: the hint board it shows (its `hintFor` names the puzzle
 // the hint serves), rendered once by the build.

@@ -11,10 +11,12 @@
 //   room_inventory.cpp    the inventory operations puzzles need
 //   room_door.cpp         the door's locks
 //   room_touch.cpp        touch delivery to puzzles: the input step's touches, the hit query
-//   room_camera.cpp       the zoom stack, focus, camera links
+//   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
+//   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
 //   room_pieces.cpp       enablement of room pieces
 //   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
 //   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs
+//   room_anim_drag.cpp    the finger's drags of room animations and their coasts
 //   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
 //                         the free room slots
 //   room_build.cpp        the room built from the match's tree and seed
@@ -43,6 +45,7 @@
 #include "match/door_lock.h"
 #include "match/player.h"
 #include "match/room_state.h"
+#include "match/seg_anim_drag.h"
 #include "room/collection_check.h"
 #include "room/generation.h"
 #include "room/input_block.h"
@@ -70,6 +73,8 @@ struct CameraPose {
 
 class Room : public engine::Component {
  public:
+  using CamMoveAction = ::CamMoveAction;
+  using CamMoveActionType = ::CamMoveActionType;
   static constexpr int SCRIPTABLE_PROGRESS_POINTS = 8;
 
   std::unique_ptr<Generation> gen;  // while a room is built, else null
@@ -84,6 +89,7 @@ class Room : public engine::Component {
   std::vector<engine::Ref<Segment>> segList;
   engine::Ref<Segment> doorSeg;
   std::shared_ptr<ModalScriptable> modalScriptable;  // the open penalty puzzle, or null
+  engine::Ref<SegScriptable> unfinishedModalScriptable;  // a penalty puzzle closed unsolved
   // The current gesture, or null; its first touch is the `input` puzzles see.
   std::unique_ptr<TouchInteraction> touchInteraction;
   engine::Ref<SegScriptable> scriptableInteractedWith;  // the puzzle holding the finger
@@ -101,6 +107,9 @@ class Room : public engine::Component {
   engine::Ref<PlayerFramePrefabUI> enemyFrame;
   // Animations the room plays forward to their end, one step per frame.
   std::vector<engine::Ref<SegAnimation>> playingSegAnims;
+  // The finger's drag of an animation, and the coasts after release (room_anim_drag.cpp).
+  std::optional<SegAnimDrag> segAnimDrag;
+  std::vector<SegAnimDragStop> segAnimDragStopList;
   // A running poof: the object that vanishes, its particles once made, the delay before them
   // (negative: at once).
   struct Poof {
@@ -311,7 +320,6 @@ class Room : public engine::Component {
   void setDoorLockCollider(bool enabled);
   // Door locks and the penalty puzzle (room_door_locks.cpp).
   int tempDoorLocks = 0;  // lit locks put away for the opponent-won scene
-  engine::Ref<SegScriptable> unfinishedModalScriptable;  // closed unsolved, kept inactive for the next touch
   // Lights the first dark lock, locks the door and tells the player.
   void addDoorLock();
   void tempRemoveDoorLocks();
@@ -357,15 +365,57 @@ class Room : public engine::Component {
   SegCamArea* getCamAreaThatLinksTo(const SegCamArea& camArea) const;
   // The middle pose of the area's rail: the middle camera, or halfway between the middle two.
   static CameraPose getScrollableCamMidPosRot(const SegCamArea& camArea);
-  // Pushes a zoom level (the pose to return to, the asked and the shown area) and moves the focus
-  // to the shown area's puzzle.
+  // Seconds of a move from the camera's place to `toPosition`: 0.08 s per unit within 0.3..0.5 s,
+  // times relDuration, longer while dazed.
+  float calcCameraMoveTime(const engine::Vector3& toPosition, float relDuration) const;
+  // Starts a move to the pose (replacing a running one), or jumps there when it would last no
+  // more than 0.01 s.
+  void moveCameraTo(const engine::Vector3& position, const engine::Quaternion& rotation, bool zoomingIn,
+                    float relDuration);
+  // Frame step: advances the running move; at its end cameraFinishedMoving runs once.
+  void stepCameraMove();
+  bool cameraMoveRunning() const;
+  void cameraFinishedMoving(bool zoomingIn);
+  void cameraStartedMoving(bool zoomingIn);
+  // Pushes a zoom level (the pose to return to, the asked and the shown area), gives the shown
+  // area's puzzle the focus, sets up the HUD and moves into the level.
   void zoomCameraTo(const engine::Vector3& position, const engine::Quaternion& rotation, SegCamArea* hitCamArea,
                     SegCamArea* zoomCamArea, float relDuration);
-  // Pops a level: its puzzle loses the focus, the level below gets it back.
+  // Closes an open penalty puzzle, else pops a level: its puzzle loses the focus, the level below
+  // gets it back, and the camera moves back.
   void zoomCameraOut(float relDuration);
+  // Back to the overview with no penalty puzzle open.
+  void zoomOutEntirely();
   // Reopens the current level on the area that now applies to it (a link became enabled), or
   // leaves it.
   void syncZoomedCamera();
+  CamMoveAction getCameraMoveAction(SegCamArea* targetCamArea, bool camSwitchRayDisabled) const;
+  void applyCameraMoveAction(const CamMoveAction& camAction, const TouchTargetHit& ttHit, const TouchTarget* tt);
+  // The pose of the area's rail that faces the touched point.
+  CameraPose getZoomPosRot(const SegCamArea& camArea, const TouchTargetHit& ttHit, const TouchTarget* tt) const;
+
+  // Drags, pinch, hints and shake (room_camera_drag.cpp).
+  void setCamDragIndices(CameraDrag& camDrag) const;
+  // One frame of finger motion (relative to the screen) on a drag.
+  void dragCamera(CameraDrag& camDrag, const engine::Vector2& frameDeltaRel, float deltaTime);
+  // Moves the camera along the rail by a signed distance and turns it with the rail.
+  void updateCameraDrag(CameraDrag& camDrag, float speed);
+  CameraDragStop createCameraDragStop(const CameraDrag& camDrag, const engine::Vector2& frameDeltaRel) const;
+  // One frame of a run-out; true when it is over.
+  bool stopCameraDrag(CameraDragStop& stop);
+  // The camera step's second half: both run-outs, each cleared when over.
+  void updateCameraDragStops();
+  // The camera between the pinch's start pose and the previous level's pose, by how far the
+  // fingers closed.
+  void applyPinchPose(Pinch& pinch, float currentRelDistance);
+  void continuePinchAction(const Pinch& pinch);
+  void showCameraScrollHints();
+  void hideCameraScrollHints();
+  void startScreenshake(float duration, float speed, float magnitude, bool useTransform);
+  void updateScreenshake();
+  bool scrolledHorizontal = false;
+  bool scrolledVertical = false;
+  std::optional<Screenshake> screenshake;
 
   // Placement (room_placement.cpp).
   // A copy of the room segment template in the room slot (marked used), at the slot's local
@@ -426,6 +476,31 @@ class Room : public engine::Component {
   // Puts every animation of the piece's sync actions at `anim`'s progress; with `finish`, at
   // progress 1 they finish.
   void syncAnimationsWithSegPiece(SegPiece* piece, const AnimatedTransform& anim, bool finish);
+
+  // Animation drags (room_anim_drag.cpp).
+  // A SegAnimation's or a SegItem's animation; null for a null piece, and for any other kind an
+  // error too.
+  static AnimatedTransform* getAnimatedTransformFromSegPiece(SegPiece* piece);
+  // Keeps `finished` in line with the progress: at 1 a piece that is not switchable loses its
+  // Interaction target and an open piece finishes; elsewhere a finished piece is unfinished with
+  // its actions. True when the progress stands at exactly 0 or 1.
+  bool checkAndUpdateSegAnimIfFinished(SegPiece* piece, AnimatedTransform& anim);
+  // The finger lifted from `segAnimDrag` (the caller drops it): a Click animation plays, a caught
+  // coast resumes, a piece that does not snap glides out, a fling coasts, else the piece snaps.
+  void finishSegAnimDrag();
+  static bool isPieceNonSnapableSegAnim(const SegPiece* piece);
+  // One coordinate of the world position replaced, the other two kept.
+  static void changeTransformX(engine::Transform& transform, float x);
+  static void changeTransformY(engine::Transform& transform, float y);
+  static void changeTransformZ(engine::Transform& transform, float z);
+  // The touch step's calls. Down on an animation's or an inserted item's Interaction target; each
+  // move of that finger; its release (or a tap); an interrupted gesture.
+  void startSegAnimDrag(SegPiece* piece, const engine::Vector3& hitPoint);
+  void moveSegAnimDrag(const ExTouch& touch);
+  void releaseSegAnimDrag();
+  void interruptSegAnimDrag();
+  // The frame's coast step, last to first.
+  void updateDragStops();
 
   // Enablement (room_pieces.cpp).
   static bool checkCounters(const SegPiece& pieceToCheck);
@@ -607,8 +682,6 @@ class Room : public engine::Component {
   void battleshipButtonClick(engine::Button* button);
   void tutorialInit();
   void tutorialUpdate();
-  void updateDragStops();
-  void updateCameraMove();
   void updateFramePoofs();
   void updatePieceAnimations();
   void updateHintZoom();
@@ -616,11 +689,17 @@ class Room : public engine::Component {
   void updateInventoryDestroyAnims();
   void updateInventoryFalseAnims();
   void updateSlotTint();
-  bool cameraMoveRunning() const;
   void updatePlayerConditions();
   void updateRoomEffects();
   void updateDEBUGText();
   void updatePutItemHints();
+  // Calls of the camera into the items, the tutorial and the earthquake.
+  void showPutItemHints();
+  void hidePutItemHints();
+  void flyMissingItemToPuzzle(SegScriptable& puzzle);
+  bool tutorialLetsZoomOut();
+  bool tutorialCanDragCamera(const CameraDrag& camDrag, float speed) const;
+  void powerupEarthquakeStart();
   // ---- end of the spine ----
 
  private:

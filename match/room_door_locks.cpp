@@ -148,7 +148,7 @@ void Room::spawnModalScriptable() {
 }
 
 void Room::hideModalScriptable() {
-  if (!modalScriptable) return;
+  if (!modalScriptable || modalScriptable->scaleDown) return;
   SegScriptable* puzzle = modalScriptable->scriptable.get();
   if (puzzle) {
     puzzle->inFocus = false;

@@ -147,7 +147,10 @@ const std::array<Room::FrameStep, Room::FRAME_STEP_COUNT>& Room::frameSteps() {
        }},
       // 13.-14.
       {always, [](Room& r) { r.updateDragStops(); }},
-      {always, [](Room& r) { r.updateCameraMove(); }},
+      {always, [](Room& r) {
+         r.stepCameraMove();
+         r.updateCameraDragStops();
+       }},
       // 15.
       {always, [](Room& r) { r.updateMissingItemPanel(); }},
       // 16.

@@ -95,15 +95,16 @@ void Room::updateUIPositions() {
 }
 
 void Room::toggleScoreUI(std::uint32_t flag, bool apply) {
-  // A room without the HUD (a puzzle on its own) has no panel to move.
-  if (!GameplayUI::SafeArea_Score_RootPoint_Elements || !GameplayUI::ScoreClosedPos ||
-      !GameplayUI::SafeArea_Score_RootPoint_MinimizedPos || !GameplayUI::SafeArea_Score_RootPoint_OpenedPos) {
+  // Without the HUD's markers (a room without its screens) only the flags change.
+  auto xy = [](const engine::Ref<engine::RectTransform>& marker) { return marker ? worldXY(marker) : engine::Vector2{}; };
+  const ToggleUI::ScorePlaces places{xy(GameplayUI::ScoreClosedPos), xy(GameplayUI::SafeArea_Score_RootPoint_MinimizedPos),
+                                     xy(GameplayUI::SafeArea_Score_RootPoint_OpenedPos)};
+  engine::Transform* panel = GameplayUI::SafeArea_Score_RootPoint_Elements.get();
+  if (!panel) {
+    engine::Vector2 unused;
+    toggleUI.toggleScore(flag, apply, places, unused);
     return;
   }
-  const ToggleUI::ScorePlaces places{worldXY(GameplayUI::ScoreClosedPos),
-                                     worldXY(GameplayUI::SafeArea_Score_RootPoint_MinimizedPos),
-                                     worldXY(GameplayUI::SafeArea_Score_RootPoint_OpenedPos)};
-  engine::Transform* panel = GameplayUI::SafeArea_Score_RootPoint_Elements.get();
   const engine::Vector3 at = panel->position();
   engine::Vector2 moved{at.x, at.y};
   if (toggleUI.toggleScore(flag, apply, places, moved)) panel->setPosition({moved.x, moved.y, at.z});

@@ -3,6 +3,7 @@
 // lands replaces its entries in this file.
 #include "engine/log.h"
 #include "engine/time.h"
+#include "framework/tween/corvel_tween.h"
 #include "match/room.h"
 #include "ui/screens/message_ui.h"
 
@@ -19,10 +20,7 @@ void Room::tutorialButtonClick(engine::Button*) {}
 void Room::tutorialInit() { engine::log("tutorialInit: the tutorial plays as a regular match"); }
 void Room::tutorialUpdate() {}
 
-// Frame steps of the animation, camera, piece, item and condition parts.
-void Room::updateDragStops() {}
-void Room::updateCameraMove() {}
-bool Room::cameraMoveRunning() const { return false; }
+// Frame steps of the piece, item and condition parts.
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones run; hops, room autoplays, segment autoplays and the
 // put animation join with the build and the items.
@@ -34,6 +32,19 @@ void Room::updateInventoryFalseAnims() {}
 void Room::updateSlotTint() {}
 void Room::updatePlayerConditions() {}
 // The duel, the opponent-won scene and the shake run while their records exist; then messages.
-void Room::updateRoomEffects() {}
+void Room::updateRoomEffects() {
+  if (screenshake) updateScreenshake();
+}
 void Room::updateDEBUGText() {}
 void Room::updatePutItemHints() {}
+
+// The items' put-item hints and the flight of a held missing item into the zoomed puzzle.
+void Room::showPutItemHints() {}
+void Room::hidePutItemHints() {}
+void Room::flyMissingItemToPuzzle(SegScriptable&) {}
+// The tutorial: zooming out waits for its HighlightedBack step and then advances it; it may hold
+// a camera drag back. Until it lands neither is held.
+bool Room::tutorialLetsZoomOut() { return true; }
+bool Room::tutorialCanDragCamera(const CameraDrag&, float) const { return true; }
+// The earthquake's start once the camera is on the overview.
+void Room::powerupEarthquakeStart() {}

@@ -32,6 +32,10 @@ class TruncatedError : public SerializationError {
   std::size_t needed_;
 };
 
+// The hot reads are forced inline: left to itself the optimiser calls them out of line from
+// the larger record readers, which costs a fifth of a message's decoding.
+#define QUORVIA_READ_INLINE [[gnu::always_inline]]
+
 class BinaryReader {
  public:
   // Records nest at most this deep (a record or list inside another counts one level), so that
@@ -42,7 +46,7 @@ class BinaryReader {
   BinaryReader(std::span<const std::uint8_t> data, std::size_t limit);
 
   // The reads are defined here: the decoder makes one per field, and most of each is the check.
-  std::uint8_t readByte() {
+  QUORVIA_READ_INLINE std::uint8_t readByte() {
     claim(1, "a byte");
     return data_[position_++];
   }
@@ -53,16 +57,19 @@ class BinaryReader {
   std::int64_t readInt64() { return readLittleEndian<std::int64_t>("an int64"); }
   float readFloat() { return std::bit_cast<float>(readLittleEndian<std::uint32_t>("a float")); }
   // Replaces `text` with the string that follows (its storage is reused where it is enough).
-  void readString(std::string& text) {
+  QUORVIA_READ_INLINE void readString(std::string& text) {
     const std::size_t length = claimString();
-    text.assign(reinterpret_cast<const char*>(data_.data() + position_), length);
+    // Read over a string of the same length (the usual case when a record is read in place)
+    // this is a plain copy; assign's general path costs several times more.
+    if (text.size() != length) text.resize(length);
+    if (length > 0) std::memcpy(text.data(), data_.data() + position_, length);
     position_ += length;
   }
   // Passes over a string with the same checks.
   void skipString() { position_ += claimString(); }
   // A list's int32 element count, checked against the bytes that can follow when each element
   // takes at least `minElementBytes`.
-  std::size_t readCount(std::size_t minElementBytes) {
+  QUORVIA_READ_INLINE std::size_t readCount(std::size_t minElementBytes) {
     const std::int32_t count = readInt32();
     if (count < 0) [[unlikely]] negativeCount(count);
     claim(static_cast<std::size_t>(count) * minElementBytes, "a list");
@@ -101,7 +108,7 @@ class BinaryReader {
   // The base-128 length before a string's bytes.
   std::size_t readStringLength();
   // Reads a string's length and checks that its bytes follow.
-  std::size_t claimString() {
+  QUORVIA_READ_INLINE std::size_t claimString() {
     // Most strings are short: a length below 128 is its single byte.
     std::size_t length = 0;
     if (position_ < data_.size() && data_[position_] < 0x80) {

@@ -179,6 +179,26 @@ void resetToDefault(F& field, int index) {
   defaults.fields(copy);
 }
 
+// Per field of R, in declaration order: whether a default-constructed R holds it as a null list.
+// Most absent lists are such, and resetting them needs no walk over the defaults.
+template <CorvelSerialization R>
+const std::vector<bool>& nullListDefaults() {
+  static const std::vector<bool> table = [] {
+    std::vector<bool> nulls;
+    R defaults{};
+    auto note = [&](const char*, auto& fresh, auto... /*corvelVersion*/) {
+      if constexpr (IsList<std::remove_cvref_t<decltype(fresh)>>::value) {
+        nulls.push_back(!fresh);
+      } else {
+        nulls.push_back(false);
+      }
+    };
+    defaults.fields(note);
+    return nulls;
+  }();
+  return table;
+}
+
 template <CorvelSerialization R>
 class FieldReader {
  public:
@@ -204,7 +224,13 @@ class FieldReader {
   template <class F>
   void read(F& field) {
     if constexpr (IsList<F>::value) {
-      if (!readPresentList(reader_, field)) resetToDefault<R>(field, index_);
+      if (!readPresentList(reader_, field)) {
+        if (nullListDefaults<R>()[index_]) {
+          field.reset();
+        } else {
+          resetToDefault<R>(field, index_);
+        }
+      }
     } else {
       readValue(reader_, field);
     }
@@ -232,7 +258,23 @@ bool readPresentList(BinaryReader& r, F& value) {
   BinaryReader::Nesting nesting(r);
   std::size_t count = r.readCount(minBytes<Element>());
   // Should a read fail, the half-read record that holds the list is dropped with the error.
-  typename F::value_type& elements = value ? *value : value.emplace();
+  if (!value) {
+    // Nothing to read over (a fresh record): the elements are made as they are read.
+    typename F::value_type& elements = value.emplace();
+    if constexpr (isPlain<Element>) {
+      elements.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        Element element{};
+        readValue(r, element);
+        elements.push_back(element);
+      }
+    } else {
+      elements.reserve(std::min<std::size_t>(count, 8));
+      for (std::size_t i = 0; i < count; ++i) readElement(r, elements.emplace_back());
+    }
+    return true;
+  }
+  typename F::value_type& elements = *value;
   if constexpr (isPlain<Element>) {
     // Plain elements take at least their own size in the data, so the count bounds the memory.
     elements.resize(count);

@@ -24,6 +24,7 @@ TEST(InitMilestone, AFreshInstallReachesTheRoomOfItsTutorialMatch) {
   float shownMost = 0.0f;
   bool activationBeforeFull = false;
   bool reachedRoom = false;
+  bool gameStarted = false;
   const float deadline = engine::Time::realtimeSinceStartup() + 40.0f;
   engine::Host::addBeforeUpdate([&] {
     if (Init* init = StartupHarness::init()) {
@@ -36,11 +37,14 @@ TEST(InitMilestone, AFreshInstallReachesTheRoomOfItsTutorialMatch) {
     }
     engine::Scene* active = engine::SceneManager::activeScene();
     if (active && active->name() == "DetectiveOffice") reachedRoom = true;
-    if (reachedRoom || engine::Time::realtimeSinceStartup() > deadline) engine::Host::quit();
+    // In its room the client tells the server it has loaded; with the bot's word the match starts.
+    if (reachedRoom) gameStarted = harness.log.contains("readNetPackets: SERVER_GAME_START");
+    if (gameStarted || engine::Time::realtimeSinceStartup() > deadline) engine::Host::quit();
   });
   engine::Host::runRealTime(60);
 
   ASSERT_TRUE(reachedRoom);
+  EXPECT_TRUE(gameStarted);
   EXPECT_TRUE(harness.log.contains("Init: platformAuthResult first login fail, device id login"));
   EXPECT_TRUE(harness.log.contains("Init: handle token success"));
   EXPECT_TRUE(harness.log.contains("Init: updateNetClient found match"));

@@ -348,6 +348,28 @@ TEST(Serialization, ReadingInPlaceEndsAsAFreshRead) {
   EXPECT_TRUE(read->progress);
 }
 
+// A list the bytes leave out takes its class's value also where that value is not null.
+struct PresetList {
+  List<std::int32_t> preset = std::vector<std::int32_t>{7};
+  List<std::int32_t> plain;
+
+  template <class V>
+  void fields(V& v) {
+    v("preset", preset);
+    v("plain", plain);
+  }
+};
+
+TEST(Serialization, AnAbsentListTakesItsDefaultAlsoInPlace) {
+  const Bytes bothAbsent = {0x01, 0, 0, 0, 0, 0x00, 0x00};
+  std::optional<PresetList> reused = PresetList{std::vector<std::int32_t>{1, 2}, std::vector<std::int32_t>{3}};
+  BinaryReader reader(bothAbsent);
+  serialization::detail::readValue(reader, reused);
+  EXPECT_EQ(reused->preset, std::vector<std::int32_t>{7});
+  EXPECT_FALSE(reused->plain);
+  EXPECT_EQ(Serialized<PresetList>::read(bothAbsent)->preset, std::vector<std::int32_t>{7});
+}
+
 TEST(Serialization, TruncatedAtEveryByteFails) {
   for (std::size_t size = 0; size < ALL_KINDS_BYTES.size(); ++size) {
     Bytes cut(ALL_KINDS_BYTES.begin(), ALL_KINDS_BYTES.begin() + static_cast<long>(size));

@@ -6,10 +6,12 @@
 
 #include "engine/object/builder.h"
 #include "match/room.h"
+#include "tests/support/camera_steps.h"
 #include "tests/support/probe_puzzle.h"
 
 using engine::Quaternion;
 using engine::Vector3;
+using testing_support::runCameraMove;
 
 namespace {
 
@@ -18,6 +20,7 @@ constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
 struct CameraRoom {
   CameraRoom() {
     room = engine::GameObject::create("Room")->addComponent<Room>();
+    room->setEnabled(false);  // the tests run the camera's steps themselves
     camera = engine::GameObject::create("Camera")->addComponent<engine::Camera>();
     camera->transform()->setPosition(Vector3(0, 1, -4));
     room->player.camera = camera;
@@ -53,16 +56,19 @@ TEST(RoomCamera, ZoomingInAndOutMovesTheFocusAndRestoresThePose) {
   EXPECT_TRUE(outer->inFocus);
   EXPECT_EQ(r.room->player.camState.zoomedRoomSeg.get(), r.seg);
   r.room->zoomCameraTo(Vector3(0, 0.5f, -1), Quaternion::identity, drawer, drawer, 1.0f);
+  runCameraMove(*r.room);
   EXPECT_FALSE(outer->inFocus);
   EXPECT_TRUE(inner->inFocus);
   EXPECT_EQ(r.room->getZoomedCamArea(), drawer);
   EXPECT_EQ(r.camera->transform()->position(), Vector3(0, 0.5f, -1));
 
   r.room->zoomCameraOut(1.0f);
+  runCameraMove(*r.room);
   EXPECT_FALSE(inner->inFocus);
   EXPECT_TRUE(outer->inFocus);
   EXPECT_EQ(r.camera->transform()->position(), Vector3(0, 1, -2));
   r.room->zoomCameraOut(1.0f);
+  runCameraMove(*r.room);
   EXPECT_FALSE(outer->inFocus);
   EXPECT_FALSE(r.room->isCamZoomed());
   EXPECT_EQ(r.room->player.camState.zoomedRoomSeg.get(), nullptr);
@@ -115,6 +121,7 @@ TEST(RoomCamera, SyncReopensTheLevelOnTheLinkThatNowApplies) {
 
   open->counters.enable = 0;
   r.room->syncZoomedCamera();
+  runCameraMove(*r.room);
   ASSERT_EQ(r.room->player.camState.stack.size(), 1u);
   EXPECT_EQ(r.room->player.camState.stack[0].hitCamArea.get(), closed);
   EXPECT_EQ(r.room->getZoomedCamArea(), open);

@@ -8,6 +8,7 @@
 #include "engine/host.h"
 #include "engine/input/input.h"
 #include "match/room.h"
+#include "tests/support/camera_steps.h"
 #include "tests/support/probe_puzzle.h"
 #include "tests/support/random_range_recorder.h"
 
@@ -45,7 +46,10 @@ class RoomTouch : public ::testing::Test {
     return probe;
   }
 
-  void zoom() { room->zoomCameraTo(Vector3(0, 0, -5), engine::Quaternion::identity, nullptr, nullptr, 1.0f); }
+  void zoom() {
+    room->zoomCameraTo(Vector3(0, 0, -5), engine::Quaternion::identity, nullptr, nullptr, 1.0f);
+    testing_support::runCameraMove(*room);
+  }
 
   Vector2 screenOf(const Vector3& world) const {
     const Vector3 screen = camera->worldToScreenPoint(world);

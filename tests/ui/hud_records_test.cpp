@@ -2,6 +2,7 @@
 // labels, timings and sounds, and the duel's powerup pictures.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct ScoreCase {
   Vector2 target;
   bool snaps;
 };
+
+// Named by what it shows, so the discovered test names do not carry the record's bytes.
+void PrintTo(const ScoreCase& c, std::ostream* out) { *out << c.what; }
 
 class ScoreFlags : public ::testing::TestWithParam<ScoreCase> {};
 
