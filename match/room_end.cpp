@@ -53,7 +53,7 @@ int Room::bonusKeysForLose(float secondsAfterCutscene) {
   return 3 - slots;
 }
 
-bool Room::isSinglePlayerRoom() const { return !MatchStart::isMultiplayer || !mp; }
+bool Room::isSinglePlayerRoom() const { return !MatchStart::isMultiplayer; }
 
 void Room::makeExitProcess() {
   exitProcess = std::make_unique<ExitProcess>();

@@ -43,14 +43,14 @@ std::vector<std::array<engine::Vector2, 2>> slotPositions(const std::array<engin
                                                           float closedDrop,
                                                           const engine::Ref<engine::RectTransform>& icon) {
   std::vector<std::array<engine::Vector2, 2>> positions;
-  const engine::RectTransform* parent = icon->parentRect();
+  const engine::RectTransform* parent = icon ? icon->parentRect() : nullptr;
   auto local = [parent](const engine::Vector2& screenPoint) {
     engine::Vector2 point = screenPoint;
     if (parent) engine::RectTransformUtility::screenPointToLocalPointInRectangle(*parent, screenPoint, point);
     return point;
   };
   for (const engine::Ref<engine::Button>& slot : slots) {
-    const float x = slot->transform()->position().x;
+    const float x = slot ? slot->transform()->position().x : 0.0f;
     positions.push_back({local({x, worldXY(closed).y + closedDrop}), local({x, worldXY(opened).y})});
   }
   return positions;
