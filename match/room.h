@@ -64,6 +64,8 @@ struct PuzzleDifficulties {
   bool operator==(const PuzzleDifficulties&) const = default;
 };
 
+struct NetPacket;
+
 struct CameraPose {
   engine::Vector3 position;
   engine::Quaternion rotation;
@@ -202,6 +204,24 @@ class Room : public engine::Component {
   float getScreenScaleFactor() const;
   // Queues a text for the message line.
   void messageDisplay(const std::string& text);
+  // The back and reset buttons and every slot stop being drawn.
+  void hideUIForExitAnimation();
+  engine::Vector2 getCanvasRefResolution() const;
+  void toggleBackButton(bool isOpen);
+  // Shine off; opening labels it "undo" for the Dots puzzle, else "reset".
+  void toggleResetButton(bool isOpen, SegScriptable* scriptable);
+  // Logs the four switches, then moves the reload button, score panel and the two bars.
+  void toggleMainGameplayUI(bool reloadButton, bool scoreElements, bool inventoryItems, bool inventoryPowerups);
+  void toggleGameUIForCountdown(bool enabled);
+  void setMissingItemAlphas(float t);
+  // The points of either player; a change of the lead queues the frames' swap.
+  void decreaseProgressPoints(int amount, bool lastKey, const std::string& DEBUG_pieceName);
+  void increaseEnemyProgressPoints(int amount, bool lastKey);
+  void decreaseEnemyProgressPoints(int amount, bool lastKey);
+  void queueIconSwap();
+  // The swap of the first queued lead change: 0.35 s tweens in one group whose end runs the next.
+  void iconSwapStep();
+  void updateConditionIcons(bool forPlayer);
 
   // Copies of the tables' lists; empty for unknown ids or without a context.
   std::vector<engine::Ref<Segment>> getSegsWithId(const PID& id) const;
@@ -298,6 +318,21 @@ class Room : public engine::Component {
   // Locked: the door's DoorLock targets take touches and its Zoom targets do not; open: the other
   // way round. Other targets are left alone.
   void setDoorLockCollider(bool enabled);
+  // Door locks and the penalty puzzle (room_door_locks.cpp).
+  int tempDoorLocks = 0;  // lit locks put away for the opponent-won scene
+  // Lights the first dark lock, locks the door and tells the player.
+  void addDoorLock();
+  void tempRemoveDoorLocks();
+  void tempAddDoorLocks();
+  // Opens the penalty puzzle: the one kept unsolved, else a copy of a random template drawn from
+  // the engine's global random. Without templates nothing opens (an error) and the door stays
+  // locked; a puzzle still closing is put away first.
+  void spawnModalScriptable();
+  void hideModalScriptable();
+  bool isModalScriptableActive() const;
+  // The end of the closing: the puzzle destroyed (kept inactive when unsolved), the back plane
+  // and the modal camera off, no penalty puzzle open.
+  void endModalClosing();
 
   // Touches (room_touch.cpp).
   // The input step's touches: TouchInput.query into the gesture, new fingers to touchDown, then
@@ -593,8 +628,33 @@ class Room : public engine::Component {
   // Network (room_network.cpp).
   void networkStep();
   void readNetPackets();
-  void disconnected();
   void asyncLoadMatchEndScene();
+
+  // The end of the match (room_end.cpp).
+  static constexpr float WINNER_TIMEOUT = 15.0f;  // real seconds an exit waits for the winner
+  bool matchEnded = false;                         // endGame has run
+  // Leaves through the door: points to maxPoints - 2, the camera's flight, "MatchEnd" loading.
+  // A room without a match server wins at once.
+  void exitThroughDoor();
+  // Gives up; the server's answer names the winner (at once the opponent without a server).
+  void forfeit();
+  void disconnected();
+  // Closes the match once; a second call logs and returns.
+  void endGame(EndGameEvent endEvent);
+  // The bonus keys of a loss s seconds after the opponent's cutscene ended: 3, 2 or 1.
+  static int bonusKeysForLose(float secondsAfterCutscene);
+  // The opponent-won scene's record.
+  void startOpponentWon();
+  // SERVER_GAME_FINISHED: a winner that is neither player, a list without two players or a
+  // missing payload is logged and ignored.
+  void serverGameFinished(const NetPacket& packet);
+  // An exit still waiting for its winner when the connection is gone or after WINNER_TIMEOUT
+  // ends as a disconnection.
+  void checkExitWithoutWinner();
+  bool isSinglePlayerRoom() const;
+  void makeExitProcess();
+  // The frame's step of the open penalty puzzle (room_door_locks.cpp).
+  void updatePenaltyPuzzle();
 
   // Sounds (room_audio.cpp).
   bool updateWalkSfx(WalkSfx& sfx, const engine::Transform& transform) const;
@@ -622,12 +682,6 @@ class Room : public engine::Component {
   void battleshipButtonClick(engine::Button* button);
   void tutorialInit();
   void tutorialUpdate();
-  void toggleGameUIForCountdown(bool show);
-  void setMissingItemAlphas(float alpha);
-  void toggleBackButton(bool show);
-  void toggleResetButton(bool show, SegScriptable* scriptable);
-  void forfeit();
-  void updatePenaltyPuzzle();
   void updateFramePoofs();
   void updatePieceAnimations();
   void updateHintZoom();
@@ -639,8 +693,6 @@ class Room : public engine::Component {
   void updateRoomEffects();
   void updateDEBUGText();
   void updatePutItemHints();
-  // The penalty puzzle starts closing.
-  void hideModalScriptable();
   // Calls of the camera into the items, the tutorial and the earthquake.
   void showPutItemHints();
   void hidePutItemHints();

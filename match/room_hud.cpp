@@ -5,6 +5,10 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "framework/audio/corvel_audio.h"
+#include "framework/localization/localization.h"
+#include "framework/tween/ease_curve.h"
+#include "framework/tween/tween_create.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "match/room.h"
@@ -18,7 +22,9 @@
 
 namespace {
 
+// A marker the HUD lacks reads as the origin.
 engine::Vector2 worldXY(const engine::Ref<engine::RectTransform>& marker) {
+  if (!marker) return {};
   const engine::Vector3 at = marker->position();
   return {at.x, at.y};
 }
@@ -37,14 +43,14 @@ std::vector<std::array<engine::Vector2, 2>> slotPositions(const std::array<engin
                                                           float closedDrop,
                                                           const engine::Ref<engine::RectTransform>& icon) {
   std::vector<std::array<engine::Vector2, 2>> positions;
-  const engine::RectTransform* parent = icon->parentRect();
+  const engine::RectTransform* parent = icon ? icon->parentRect() : nullptr;
   auto local = [parent](const engine::Vector2& screenPoint) {
     engine::Vector2 point = screenPoint;
     if (parent) engine::RectTransformUtility::screenPointToLocalPointInRectangle(*parent, screenPoint, point);
     return point;
   };
   for (const engine::Ref<engine::Button>& slot : slots) {
-    const float x = slot->transform()->position().x;
+    const float x = slot ? slot->transform()->position().x : 0.0f;
     positions.push_back({local({x, worldXY(closed).y + closedDrop}), local({x, worldXY(opened).y})});
   }
   return positions;
@@ -115,3 +121,190 @@ float Room::getScreenScaleFactor() const {
 }
 
 void Room::messageDisplay(const std::string& text) { message.display(MessageUI::Message.get(), text); }
+
+namespace {
+
+void setImageEnabled(engine::Component* owner, bool enabled) {
+  if (!owner) return;
+  if (engine::Image* image = owner->getComponent<engine::Image>()) image->setEnabled(enabled);
+}
+
+}  // namespace
+
+void Room::hideUIForExitAnimation() {
+  setImageEnabled(GameplayUI::SafeArea_Back_Button.get(), false);
+  setImageEnabled(GameplayUI::SafeArea_Reset_Button.get(), false);
+  for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryItems_Slots_Slot_List) setImageEnabled(slot.get(), false);
+  for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List) setImageEnabled(slot.get(), false);
+}
+
+namespace {
+
+void jumpTo(engine::Component* owner, const engine::Vector2& to) {
+  if (!owner) return;
+  engine::Transform* t = owner->transform();
+  t->setPosition({to.x, to.y, t->position().z});
+}
+
+const char* trueFalse(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+engine::Vector2 Room::getCanvasRefResolution() const {
+  return shared && shared->canvasScaler ? shared->canvasScaler->referenceResolution : engine::Vector2{};
+}
+
+void Room::toggleBackButton(bool isOpen) {
+  jumpTo(GameplayUI::SafeArea_Back_Button.get(), toggleUI.backButtonPos[isOpen ? 1 : 0]);
+}
+
+void Room::toggleResetButton(bool isOpen, SegScriptable* scriptable) {
+  jumpTo(GameplayUI::SafeArea_Reset_Button.get(), toggleUI.resetButtonPos[isOpen ? 1 : 0]);
+  if (scriptableUpdateInfo.resetButtonShiny) scriptableUpdateInfo.resetButtonShiny->setEnabled(false);
+  if (isOpen && GameplayUI::SafeArea_Reset_Button_Text) {
+    const bool dots = scriptable && scriptable->id == PID("Dots");
+    GameplayUI::SafeArea_Reset_Button_Text->text = Localization::lookupInDictionary(dots ? "undo" : "reset");
+  }
+}
+
+void Room::toggleMainGameplayUI(bool reloadButton, bool scoreElements, bool inventoryItems, bool inventoryPowerups) {
+  engine::log(std::string("toggleMainGameplayUI: ") + trueFalse(reloadButton) + " " + trueFalse(scoreElements) + " " +
+              trueFalse(inventoryItems) + " " + trueFalse(inventoryPowerups));
+  jumpTo(GameplayUI::SafeArea_Reload_Button.get(), toggleUI.reloadButtonPos[reloadButton ? 1 : 0]);
+  toggleScoreUI(ToggleUI::SCORE_HIDDEN, !scoreElements);
+  jumpTo(GameplayUI::SafeArea_InventoryItems_Slots.get(), toggleUI.inventoryItemsPos[inventoryItems ? 1 : 0]);
+  jumpTo(GameplayUI::SafeArea_InventoryPowerups_Slots.get(), toggleUI.inventoryPowerupsPos[inventoryPowerups ? 1 : 0]);
+}
+
+void Room::toggleGameUIForCountdown(bool enabled) {
+  for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryItems_Slots_Slot_List) setImageEnabled(slot.get(), enabled);
+  for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List) setImageEnabled(slot.get(), enabled);
+  setImageEnabled(GameplayUI::SafeArea_Reload_Button.get(), enabled);
+  setImageEnabled(TopUI::SafeArea_Menu_Button.get(), enabled);
+  if (TopUI::SafeArea_Menu_Button_Icon) TopUI::SafeArea_Menu_Button_Icon->setEnabled(enabled);
+}
+
+void Room::setMissingItemAlphas(float t) {
+  auto fade = [](engine::Graphic* graphic, float alpha) {
+    if (graphic) graphic->color.a = alpha;
+  };
+  fade(GameplayUI::SafeArea_MissingItems_Background.get(), t * missingItemAlphaValues.background);
+  fade(GameplayUI::SafeArea_MissingItems_Glow.get(), t * missingItemAlphaValues.glow);
+  fade(GameplayUI::SafeArea_MissingItems_Item.get(), t * missingItemAlphaValues.item);
+  fade(GameplayUI::SafeArea_MissingItems_Counter.get(), t);
+}
+
+// Points and the lead: on equal points the lead goes to whoever gained to reach the tie and stays
+// with whoever did not lose.
+void Room::increaseProgressPoints(int amount, bool lastKey, const std::string&) {
+  player.progress.points += amount;
+  if (enemyPlayer && !score.playerOnFirstPlace && player.progress.points >= enemyPlayer->progress.points) {
+    score.playerOnFirstPlace = true;
+    queueIconSwap();
+  }
+  if (lastKey) {
+    player.hasLastKey = true;
+    updateConditionIcons(true);
+  }
+  engine::log("progress points: " + std::to_string(player.progress.points) + " / " + std::to_string(player.progress.maxPoints));
+}
+
+void Room::decreaseProgressPoints(int amount, bool lastKey, const std::string&) {
+  player.progress.points -= amount;
+  if (enemyPlayer && score.playerOnFirstPlace && enemyPlayer->progress.points >= player.progress.points) {
+    score.playerOnFirstPlace = false;
+    queueIconSwap();
+  }
+  if (lastKey) {
+    player.hasLastKey = false;
+    updateConditionIcons(true);
+  }
+  engine::log("progress points: " + std::to_string(player.progress.points) + " / " + std::to_string(player.progress.maxPoints));
+}
+
+void Room::increaseEnemyProgressPoints(int amount, bool lastKey) {
+  if (!enemyPlayer) return;
+  enemyPlayer->progress.points += amount;
+  if (score.playerOnFirstPlace && enemyPlayer->progress.points >= player.progress.points) {
+    score.playerOnFirstPlace = false;
+    queueIconSwap();
+  }
+  if (lastKey) {
+    enemyPlayer->hasLastKey = true;
+    updateConditionIcons(false);
+  }
+  engine::log("enemy progress points: " + std::to_string(enemyPlayer->progress.points) + " / " +
+              std::to_string(enemyPlayer->progress.maxPoints));
+}
+
+void Room::decreaseEnemyProgressPoints(int amount, bool lastKey) {
+  if (!enemyPlayer) return;
+  enemyPlayer->progress.points -= amount;
+  if (!score.playerOnFirstPlace && player.progress.points >= enemyPlayer->progress.points) {
+    score.playerOnFirstPlace = true;
+    queueIconSwap();
+  }
+  if (lastKey) {
+    enemyPlayer->hasLastKey = false;
+    updateConditionIcons(false);
+  }
+  engine::log("enemy progress points: " + std::to_string(enemyPlayer->progress.points) + " / " +
+              std::to_string(enemyPlayer->progress.maxPoints));
+}
+
+void Room::queueIconSwap() {
+  score.changes.push_back(score.playerOnFirstPlace);
+  if (score.changes.size() == 1) iconSwapStep();
+}
+
+void Room::iconSwapStep() {
+  constexpr float kSwapTime = 0.35f;
+  const bool playerLeads = score.changes.front();
+  PlayerFramePrefabUI* leader = (playerLeads ? playerFrame : enemyFrame).get();
+  PlayerFramePrefabUI* second = (playerLeads ? enemyFrame : playerFrame).get();
+  if (!twPlayer || !leader || !second || !GameplayUI::SafeArea_Score_RootPoint_Elements_FirstPos ||
+      !GameplayUI::SafeArea_Score_RootPoint_Elements_SecondPos) {
+    // No score panel to animate: the lead changes at once.
+    score.changes.erase(score.changes.begin());
+    if (!score.changes.empty()) iconSwapStep();
+    return;
+  }
+  second->transform()->setSiblingIndex(leader->transform()->getSiblingIndex());
+  CorvelTween::Autoplayer& tw = *twPlayer;
+  auto rect = [](engine::Component* c) { return c->gameObject()->getComponent<engine::RectTransform>(); };
+  auto anchored = [](const engine::RectTransform* r) {
+    const engine::Vector2 a = r->anchoredPosition();
+    return engine::Vector3(a.x, a.y, 0.0f);
+  };
+  const engine::Color white(1, 1, 1, 1);
+  const engine::Color clear(1, 1, 1, 0);
+  std::vector<CorvelTween::TweenRef> tweens;
+  auto leaderMove = CorvelTween::tweenAnchorPos(rect(leader), tw, anchored(GameplayUI::SafeArea_Score_RootPoint_Elements_FirstPos.get()), kSwapTime);
+  if (leader->FirstPlace) {
+    CorvelTween::Extras physical;
+    physical.easeCurve = CorvelTween::EaseCurve::Physical();
+    // Chained: started by the player when the leader's move ends.
+    leaderMove->chains.push_back(CorvelTween::tweenScale(leader->FirstPlace->transform(), engine::Vector3::one, kSwapTime, physical));
+  }
+  tweens.push_back(leaderMove);
+  tweens.push_back(CorvelTween::tweenAnchorPos(rect(second), tw, anchored(GameplayUI::SafeArea_Score_RootPoint_Elements_SecondPos.get()), kSwapTime));
+  if (leader->Silver) tweens.push_back(CorvelTween::tweenCol(leader->Silver.get(), tw, clear, kSwapTime));
+  if (leader->Golden) tweens.push_back(CorvelTween::tweenCol(leader->Golden.get(), tw, white, kSwapTime));
+  if (second->Silver) tweens.push_back(CorvelTween::tweenCol(second->Silver.get(), tw, white, kSwapTime));
+  if (second->Golden) tweens.push_back(CorvelTween::tweenCol(second->Golden.get(), tw, clear, kSwapTime));
+  if (second->FirstPlace) tweens.push_back(CorvelTween::tweenScale(second->FirstPlace->transform(), tw, engine::Vector3::zero, kSwapTime));
+  CorvelTween::tweenGroup(tw, [this] {
+    score.changes.erase(score.changes.begin());
+    if (!score.changes.empty()) iconSwapStep();
+  }, true, tweens);
+  if (GameplayUI::SafeArea_Score_RootPoint_Elements_Particles) GameplayUI::SafeArea_Score_RootPoint_Elements_Particles->play();
+  const RoomAudioLib* audio = shared ? shared->audioLib.get() : nullptr;
+  if (!audio) return;
+  if (playerLeads) {
+    CorvelAudio::play2D(audio->scoreChangePositive, 0.0f);
+  } else if (!(roomParams.tutorial && enemyPlayer && enemyPlayer->progress.points < 2)) {
+    CorvelAudio::play2D(audio->scoreChangeNegative, 0.0f);
+  }
+}
+
+void Room::updateConditionIcons(bool) {}

@@ -78,6 +78,7 @@ void Room::networkStep() {
     MatchEnd::matchEndParams.loserDisconnected = true;
     disconnected();
   }
+  checkExitWithoutWinner();
 }
 
 void Room::readNetPackets() {
@@ -92,18 +93,13 @@ void Room::readNetPackets() {
       case NetMessage::SERVER_GAME_START:
         roomFadeIn = true;
         break;
+      case NetMessage::SERVER_GAME_FINISHED:
+        serverGameFinished(packet);
+        break;
       default:
         // The opponent's data, casts, duel moves and the result join with their own steps.
         break;
     }
-  }
-}
-
-void Room::disconnected() {
-  engine::log("disconnected: the connection to the match server is lost");
-  if (!exitProcess) {
-    exitProcess = std::make_unique<ExitProcess>();
-    asyncLoadMatchEndScene();
   }
 }
 

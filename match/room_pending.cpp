@@ -1,7 +1,6 @@
 // The frame's and the start-up's calls into steps that other parts of the room build: until they
 // arrive each is idle here (records null, lists empty), so the spine runs whole. Each part that
 // lands replaces its entries in this file.
-#include "backend/net/net_client.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "framework/tween/corvel_tween.h"
@@ -21,24 +20,7 @@ void Room::tutorialButtonClick(engine::Button*) {}
 void Room::tutorialInit() { engine::log("tutorialInit: the tutorial plays as a regular match"); }
 void Room::tutorialUpdate() {}
 
-// The in-match HUD's layout operations.
-void Room::toggleGameUIForCountdown(bool) {}
-void Room::setMissingItemAlphas(float) {}
-void Room::toggleBackButton(bool) {}
-void Room::toggleResetButton(bool, SegScriptable*) {}
-
-// Giving up: the match ends, the server names the winner.
-void Room::forfeit() {
-  if (exitProcess) return;
-  engine::log("forfeit");
-  exitProcess = std::make_unique<ExitProcess>();
-  asyncLoadMatchEndScene();
-  NetClient::sendPacketToServer(NetMessage::CLIENT_LEFT_GAME, nullptr);
-  analyticData.exitCondition = "Forfeited";
-}
-
-// Frame steps of the penalty puzzle, piece, item and condition parts.
-void Room::updatePenaltyPuzzle() {}
+// Frame steps of the piece, item and condition parts.
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones run; hops, room autoplays, segment autoplays and the
 // put animation join with the build and the items.
@@ -55,20 +37,6 @@ void Room::updateRoomEffects() {
 }
 void Room::updateDEBUGText() {}
 void Room::updatePutItemHints() {}
-
-// The penalty puzzle's close: it loses the focus and shrinks away with its back plane fading in
-// 0.25 s; the penalty puzzle's frame step plays both and lets it go.
-void Room::hideModalScriptable() {
-  if (!modalScriptable || modalScriptable->scaleDown) return;
-  SegScriptable* puzzle = modalScriptable->scriptable.get();
-  if (puzzle) puzzle->inFocus = false;
-  engine::Transform* shrinking = puzzle && puzzle->seg ? puzzle->seg->transform() : nullptr;
-  if (shrinking) {
-    modalScriptable->scaleDown = CorvelTween::tweenScale(shrinking, engine::Vector3::zero, 0.25f);
-  } else {
-    modalScriptable->scaleDown = CorvelTween::tweenFloat(1.0f, 0.0f, 0.25f);
-  }
-}
 
 // The items' put-item hints and the flight of a held missing item into the zoomed puzzle.
 void Room::showPutItemHints() {}

@@ -43,8 +43,3 @@ void Room::updateSegScriptables() {
   }
 }
 
-void Room::increaseProgressPoints(int amount, bool lastKey, const std::string& DEBUG_pieceName) {
-  player.progress.points += amount;
-  if (lastKey) player.hasLastKey = true;
-  engine::log("Progress points: " + std::to_string(player.progress.points) + " (" + DEBUG_pieceName + ")");
-}

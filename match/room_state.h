@@ -39,7 +39,11 @@ struct ExitProcess {
   std::shared_ptr<engine::AsyncOperation> matchEndLoading;  // "MatchEnd", activation held back
   std::unique_ptr<DoorExitAnimation> exitAnimation;         // null unless the player walked out
   std::string winnerId;  // the scene switch waits until the winner is known
+  float startedAt = 0.0f;  // real time since start-up when the end began
 };
+
+// How a match ended, as `Room::endGame` is told.
+enum class EndGameEvent : int { PlayerWins = 0, OpponentWins = 1, Disconnected = 2 };
 
 // A footstep tracker: a step sound is due after each 1.24 units walked, at most every 0.17 s.
 struct WalkSfx {

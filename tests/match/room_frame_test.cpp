@@ -141,6 +141,10 @@ TEST_F(RoomFrame, TheMatchEndActivatesOnlyWhenEveryConditionHolds) {
   EXPECT_TRUE(MatchEnd::matchEndParams.friendly);
   room->exitStep();
   EXPECT_EQ(room->player.progress.points, 10) << "once";
+  // The allowed load lands here, not in a later test's room.
+  const std::shared_ptr<engine::AsyncOperation> load = room->exitProcess->matchEndLoading;
+  for (int i = 0; i < 10 && !load->isDone(); ++i) engine::Host::step(1);
+  EXPECT_TRUE(load->isDone());
 }
 
 TEST_F(RoomFrame, TheCountdownShowsFourLabelsThenPlayBegins) {

@@ -158,12 +158,17 @@ TEST_F(RoomNetwork, AReconnectingConnectionBlocksUntilItIsBack) {
   EXPECT_EQ(blockSources(), std::vector<std::string>{"RoomFadeIn"});
 }
 
-TEST_F(RoomNetwork, ALostConnectionEndsTheMatchOnlyWhileNoExitRuns) {
+TEST_F(RoomNetwork, ALostConnectionStartsTheDisconnectPathOnlyWhileNoExitRuns) {
   NetClient::instance->status = NetStatus::Disconnected;
   room->exitProcess = std::make_unique<ExitProcess>();
+  const ExitProcess* running = room->exitProcess.get();
   frame();
-  EXPECT_FALSE(MatchEnd::matchEndParams.loserDisconnected) << "the room waits for its own exit";
+  // The running exit is not started again, but no winner can come now: it ends as a disconnection.
+  EXPECT_EQ(room->exitProcess.get(), running);
   EXPECT_FALSE(room->exitProcess->matchEndLoading);
+  EXPECT_TRUE(MatchEnd::matchEndParams.loserDisconnected);
+  EXPECT_TRUE(room->matchEnded);
+  MatchEnd::matchEndParams.loserDisconnected = false;
   room->exitProcess.reset();
   frame();
   EXPECT_TRUE(MatchEnd::matchEndParams.loserDisconnected);

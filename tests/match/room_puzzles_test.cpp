@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/object/builder.h"
@@ -60,7 +61,7 @@ TEST(RoomPuzzles, AFinishInUpdateIsRewardedOnceInThatFrame) {
   EXPECT_EQ(h.solvedCount(), 1);
   Room& room = h.room();
   EXPECT_EQ(room.player.progress.points, Room::SCRIPTABLE_PROGRESS_POINTS);
-  EXPECT_TRUE(h.log().contains("Progress points: 8 (scriptable: Probe)"));
+  EXPECT_TRUE(h.log().contains("progress points: 8 / " + std::to_string(room.player.progress.maxPoints)));
   ASSERT_EQ(room.analyticData.solvedPuzzles.size(), 1u);
   EXPECT_EQ(room.analyticData.solvedPuzzles[0], (AnalyticLevelData::Puzzle{"Probe", 2}));
 
@@ -117,19 +118,14 @@ TEST(RoomPuzzles, UpdatePassWalksTheSegmentListLastToFirstAndSkipsDonePuzzles) {
   EXPECT_EQ(probes[2]->count(ScriptableEvent::Update), 1);
   EXPECT_TRUE(probes[2]->received.back().hits.empty());
   // Both solved at the next Update: the last segment's reward comes first.
+  probes[0]->id = PID("P0");
+  probes[2]->id = PID("P2");
   probes[2]->board.pressed = 1;
   probes[0]->board.pressed = 1;
   room.updateSegScriptables();
   ASSERT_EQ(room.analyticData.solvedPuzzles.size(), 2u);
-  EXPECT_TRUE(h.log().contains("scriptable: P2"));
-  const auto entries = h.log().entries();
-  std::size_t p2 = 0;
-  std::size_t p0 = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].message.find("scriptable: P2") != std::string::npos) p2 = i;
-    if (entries[i].message.find("scriptable: P0") != std::string::npos) p0 = i;
-  }
-  EXPECT_LT(p2, p0);
+  EXPECT_EQ(room.analyticData.solvedPuzzles[0].first, "P2");
+  EXPECT_EQ(room.analyticData.solvedPuzzles[1].first, "P0");
   for (ProbePuzzle* p : probes) {
     if (p != probes[0]) engine::destroyImmediate(p->gameObject());
   }
