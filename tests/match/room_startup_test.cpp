@@ -144,7 +144,9 @@ TEST_F(RoomStartup, ARejectedTreeEndsTheMatchInsteadOfFreezing) {
   EXPECT_TRUE(room->exitProcess->matchEndLoading);
   EXPECT_FALSE(room->exitProcess->matchEndLoading->allowSceneActivation());
   EXPECT_EQ(room->analyticData.exitCondition, "Forfeited");
-  EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 1);
+  // A room without a match server has nobody to tell: it ends there and then.
+  EXPECT_EQ(sentCount(NetMessage::CLIENT_LEFT_GAME), 0);
+  EXPECT_TRUE(room->matchEnded);
 }
 
 }  // namespace
