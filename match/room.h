@@ -680,6 +680,10 @@ class Room : public engine::Component {
   void gameButtonClick(engine::Button* button);
   void tutorialButtonClick(engine::Button* button);
   void battleshipButtonClick(engine::Button* button);
+  using ButtonHandler = void (Room::*)(engine::Button*);
+  // The click handlers in the order the start-up adds them, which is the order a click reaches
+  // them: the game's, the tutorial's (in a tutorial match only), the duel's.
+  static std::vector<ButtonHandler> clickHandlers(bool tutorial);
   void tutorialInit();
   void tutorialUpdate();
   void updateFramePoofs();

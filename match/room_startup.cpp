@@ -85,6 +85,11 @@ int Room::musicIndexFromName(const std::string& assetName) {
   return std::stoi(assetName.substr(size - 2)) - 1;
 }
 
+std::vector<Room::ButtonHandler> Room::clickHandlers(bool tutorial) {
+  if (tutorial) return {&Room::gameButtonClick, &Room::tutorialButtonClick, &Room::battleshipButtonClick};
+  return {&Room::gameButtonClick, &Room::battleshipButtonClick};
+}
+
 void Room::start() {
   RoomShared* roomShared = shared.get();
   if (!roomShared) {
@@ -115,14 +120,12 @@ void Room::start() {
     engine::log("roomMusicIndex: " + std::to_string(roomMusicIndex));
   }
   masterMixer = roomShared->audioChannels.master;
-  // 7. Click delegates run in the order they were added.
+  // 7. Click delegates run in the order they were added. The screens' bindings (GameplayUI's
+  // first) add none, so the duel's handler may join before them.
   CorvelUI::addButtonDownDelegate([this](engine::Button* button) { gameButtonDown(button); });
-  CorvelUI::addButtonClickDelegate([this](engine::Button* button) { gameButtonClick(button); });
-  if (roomParams.tutorial) {
-    CorvelUI::addButtonClickDelegate([this](engine::Button* button) { tutorialButtonClick(button); });
+  for (ButtonHandler handler : clickHandlers(roomParams.tutorial)) {
+    CorvelUI::addButtonClickDelegate([this, handler](engine::Button* button) { (this->*handler)(button); });
   }
-  GameplayUI::init();
-  CorvelUI::addButtonClickDelegate([this](engine::Button* button) { battleshipButtonClick(button); });
   startScreens(roomParams.tutorial);
   // 8.
   if (GameplayUI::SafeArea_Reload_Button) GameplayUI::SafeArea_Reload_Button->gameObject()->setActive(false);

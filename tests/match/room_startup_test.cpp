@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/room_harness.h"
+#include "ui/screens/countdown_ui.h"
 #include "ui/screens/top_ui.h"
 
 namespace {
@@ -19,16 +20,32 @@ using RoomStartup = RoomSceneTest;
 
 TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
   struct Case {
+    const char* name;
     bool multiplayer;
-    bool fadeIn;
+    const char* tree;  // none: a test procedure, which builds no door
+    int difficulty;
+    bool tutorial;
   };
-  for (const Case c : {Case{false, true}, Case{true, false}}) {
-    SCOPED_TRACE(c.multiplayer ? "multiplayer" : "single player");
+  for (const Case& c : {Case{"single player, test room", false, nullptr, 1, false},
+                        Case{"match, test room", true, nullptr, 1, false},
+                        Case{"single player, door", false, "DetectiveOffice/2/office.tree", 2, false},
+                        Case{"match, door", true, "DetectiveOffice/5/office.tree", 5, false},
+                        Case{"tutorial match, door", true, "Tutorial/DetectiveOffice/1/tutorial.tree", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    Room::roomParams = RoomParams();
+    Room::roomParams.roomGenProcedure = RoomGenProcedure::SegTesting;
+    Room::roomParams.seed = 7;
+    Room::roomParams.difficulty = c.difficulty;
+    Room::roomParams.tutorial = c.tutorial;
+    if (c.tree) handOverTree(c.tree);
     MatchStart::isMultiplayer = c.multiplayer;
     NetClient::instance->status = NetStatus::Connecting;  // the match connection is being made
+    LogCapture log;
     ASSERT_NE(start(), nullptr);
     // The start-up ran, then the first frame step.
     ASSERT_TRUE(room->twPlayer);
+    const bool door = c.tree != nullptr;
+    EXPECT_EQ(room->doorSeg != nullptr, door);
     EXPECT_EQ(room->mp != nullptr, c.multiplayer);
     if (c.multiplayer) {
       EXPECT_FALSE(room->roomFadeIn);
@@ -42,8 +59,16 @@ TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
                                             : std::vector<std::string>{"RoomFadeIn"});
     EXPECT_EQ(room->inputBlocks[0].block, Room::BLOCK_ALL);
     EXPECT_TRUE(CorvelUI::disabled);
-    EXPECT_FALSE(room->countdown) << "the test procedures have no countdown";
-    EXPECT_FALSE(room->enemyPlayer) << "no door, no avatar";
+    EXPECT_FALSE(room->countdown) << "the countdown begins when the fade-in ends";
+    EXPECT_EQ(CountdownUI::Countdown->gameObject()->activeSelf(), door) << "a room with a door counts down";
+    EXPECT_EQ(room->enemyPlayer != nullptr, door && c.multiplayer) << "the opponent's avatar waits at the door";
+    if (room->enemyPlayer) {
+      ASSERT_TRUE(room->enemyPlayer->go);
+      EXPECT_EQ(room->enemyPlayer->go->name(), "Avatar");
+      EXPECT_EQ(room->enemyPlayer->progress.maxPoints, room->player.progress.maxPoints);
+      EXPECT_GT(room->player.progress.maxPoints, 0);
+    }
+    EXPECT_EQ(log.contains("tutorialInit"), door && c.tutorial);
     ASSERT_TRUE(room->walkSfx);
     EXPECT_EQ(room->walkSfx->lastStepTime, -1.0f);
     EXPECT_EQ(room->hits.size(), 100u);
@@ -51,6 +76,21 @@ TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
     EXPECT_FALSE(MatchEnd::matchEndParams.loserDisconnected);
     EXPECT_FALSE(MatchEnd::matchEndParams.loserForfeited);
     EXPECT_FALSE(room->exitProcess);
+  }
+}
+
+TEST_F(RoomStartup, ClicksReachTheGameTheTutorialAndTheDuelInThatOrder) {
+  using Handlers = std::vector<Room::ButtonHandler>;
+  EXPECT_EQ(Room::clickHandlers(true),
+            (Handlers{&Room::gameButtonClick, &Room::tutorialButtonClick, &Room::battleshipButtonClick}));
+  EXPECT_EQ(Room::clickHandlers(false), (Handlers{&Room::gameButtonClick, &Room::battleshipButtonClick}));
+  for (const bool tutorial : {false, true}) {
+    Room::roomParams.tutorial = tutorial;
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(CorvelUI::state);
+    EXPECT_EQ(CorvelUI::state->buttonClickDelegates.size(), Room::clickHandlers(tutorial).size())
+        << "the start-up adds these and no other";
+    EXPECT_EQ(CorvelUI::state->buttonDownDelegates.size(), 1u);
   }
 }
 

@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <memory>
 #include <vector>
 
 #include "backend/globals.h"
+#include "backend/serialization/serialized.h"
 #include "backend/net/net_client.h"
 #include "backend/save/player_data.h"
 #include "backend/services/services.h"
@@ -81,6 +83,13 @@ class RoomSceneTest : public testing::Test {
   }
 
   ~RoomSceneTest() override {
+    // A match-end load left held would hold every later scene load of this test program.
+    if (Room* current = engine::findObjectOfType<Room>(); current && current->exitProcess &&
+                                                          current->exitProcess->matchEndLoading) {
+      const std::shared_ptr<engine::AsyncOperation> load = current->exitProcess->matchEndLoading;
+      load->setAllowSceneActivation(true);
+      for (int i = 0; i < 3 && !load->isDone(); ++i) engine::Host::step(1);
+    }
     engine::Random::setGenerator(nullptr);
     MatchStart::isMultiplayer = false;
     if (NetClient::instance) {
@@ -94,6 +103,15 @@ class RoomSceneTest : public testing::Test {
     PlayerData::instance.reset();
     engine::Storage::setDataDirectory({});
     ::unsetenv("QUORVIA_BACKEND_URL");
+  }
+
+  // A match's hand-over of a tree of the game's data (a path under data/rooms): the room is built
+  // from it with its door, at the seed set.
+  static void handOverTree(const std::string& file) {
+    Room::roomParams.roomGenProcedure = RoomGenProcedure::Room;
+    Room::roomParams.roomTree =
+        Serialized<RoomTree>::readFile(std::filesystem::path(QUORVIA_FIXTURES) / "../../data/rooms" / file);
+    ASSERT_TRUE(Room::roomParams.roomTree) << file;
   }
 
   // Loads the theme scene and steps its first frame: the start-up, then the first frame step.
