@@ -73,6 +73,11 @@ void SocketClient::disconnect() {
   if (!ended) engine::log("Disconnected");
 }
 
+void SocketClient::forget() {
+  disconnect();
+  instance_.reset();
+}
+
 void SocketClient::update() {
   while (NetClient::instance) {
     std::optional<Incoming> incoming = incomingPackets_->tryPop();

@@ -35,6 +35,9 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   static void connect(const std::string& host, const std::string& port);
   // Ends the current connection, also while it is still opening.
   static void disconnect();
+  // Ends the current connection and forgets it, so that no frame reports its state any more, as
+  // before the first `connect`. For programs that run one match after another in one process.
+  static void forget();
   // Once per frame on the main thread: hands received packets to `NetClient.packets`, refreshes
   // `NetClient.status` and sends the keep-alive Ping.
   static void update();

@@ -20,17 +20,65 @@ using RoomFrame = RoomSceneTest;
 
 TEST_F(RoomFrame, GuardsFollowThePhase) {
   struct Case {
+    const char* name;
     bool multiplayer;
+    const char* tree;  // none: a test room without a door
+    int difficulty;
+    bool tutorial;
+    void (*prepare)(Room&);  // after the start-up, before the frame traced
     std::vector<int> ran, skipped;
   };
+  constexpr const char* kOffice = "DetectiveOffice/5/office.tree";
+  constexpr const char* kTutorial = "Tutorial/DetectiveOffice/1/tutorial.tree";
+  const auto nothing = +[](Room&) {};
   // Always: time, input, hooks, orientation, the puzzles and the tween player last; the network
-  // step only in a match, the fade only while it runs, the avatar steps never without an avatar.
-  for (const Case& c : {Case{false, {1, 2, 4, 7, 11, 17, 40}, {3, 5, 8, 9, 10, 12, 27, 29, 31, 33, 34}},
-                        Case{true, {1, 2, 4, 7, 8, 17, 40}, {5, 9, 10, 11, 12, 27, 29, 31, 33, 34}}}) {
-    SCOPED_TRACE(c.multiplayer ? "multiplayer" : "single player");
+  // step only in a match, the fade only while it runs, the avatar steps never without an avatar,
+  // its footsteps only while it walks.
+  const std::vector<Case> cases{
+      {"single player, fading in", false, nullptr, 1, false, nothing,
+       {1, 2, 4, 7, 11, 17, 40}, {3, 5, 8, 9, 10, 12, 27, 29, 31, 33, 34}},
+      {"match, waiting for the server", true, nullptr, 1, false, nothing,
+       {1, 2, 4, 7, 8, 17, 40}, {5, 9, 10, 11, 12, 27, 29, 31, 33, 34}},
+      {"tutorial, counting down", false, kTutorial, 1, true, +[](Room&) { engine::Host::step(19); },
+       {5, 12}, {8, 9, 10, 11, 27}},
+      {"match, the avatar standing", true, kOffice, 5, false, nothing, {8, 27, 29, 31}, {5, 11, 12, 34}},
+      {"match, the avatar walking", true, kOffice, 5, false,
+       +[](Room& r) {
+         EnemyPlayer& enemy = *r.enemyPlayer;
+         enemy.moving = true;
+         enemy.targetPos = enemy.go->transform()->position() + engine::Vector3(2.0f, 0.0f, 0.0f);
+         enemy.curvePoints = {enemy.targetPos};
+       },
+       {27, 31, 34}, {}},
+      {"ending", false, nullptr, 1, false,
+       +[](Room& r) {
+         r.roomFadeIn = false;
+         r.exitProcess = std::make_unique<ExitProcess>();
+       },
+       {9}, {10, 11}},
+      {"reloading", false, nullptr, 1, false,
+       +[](Room& r) {
+         r.roomFadeIn = false;
+         TopUI::Overlay->color.a = 0.0f;  // the reload's fade to black takes more than the frame traced
+         r.reloadRoom(RoomGenProcedure::SegTesting, "", "", -1, false);
+       },
+       {10}, {9, 11}},
+      {"the temple's sand", false, nullptr, 1, false,
+       +[](Room& r) { r.egyptianTemple = std::make_unique<EgyptianTemple>(); }, {33}, {27}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Room::roomParams = RoomParams();
+    Room::roomParams.roomGenProcedure = RoomGenProcedure::SegTesting;
+    Room::roomParams.seed = 3;
+    Room::roomParams.difficulty = c.difficulty;
+    Room::roomParams.tutorial = c.tutorial;
+    if (c.tree) handOverTree(c.tree);
     MatchStart::isMultiplayer = c.multiplayer;
     NetClient::instance->status = NetStatus::Connecting;  // not lost: the match goes on
     ASSERT_NE(start(), nullptr);
+    ASSERT_EQ(room->enemyPlayer != nullptr, c.tree && c.multiplayer);
+    c.prepare(*room);
     const std::vector<int> steps = frame();
     for (int step : c.ran) EXPECT_TRUE(ran(steps, step)) << step;
     for (int step : c.skipped) EXPECT_FALSE(ran(steps, step)) << step;
@@ -145,6 +193,43 @@ TEST_F(RoomFrame, TheMatchEndActivatesOnlyWhenEveryConditionHolds) {
   const std::shared_ptr<engine::AsyncOperation> load = room->exitProcess->matchEndLoading;
   for (int i = 0; i < 10 && !load->isDone(); ++i) engine::Host::step(1);
   EXPECT_TRUE(load->isDone());
+}
+
+TEST_F(RoomFrame, EachMissingConditionHoldsTheMatchEnd) {
+  enum class Missing { Nothing, Black, Animation, Load, Winner };
+  struct Case {
+    const char* name;
+    Missing missing;
+  };
+  for (const Case c : {Case{"every condition", Missing::Nothing}, Case{"a black screen", Missing::Black},
+                       Case{"the door animation", Missing::Animation}, Case{"the load", Missing::Load},
+                       Case{"the winner", Missing::Winner}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(start(), nullptr);
+    room->roomFadeIn = false;
+    room->exitProcess = std::make_unique<ExitProcess>();
+    room->asyncLoadMatchEndScene();
+    frame();  // the load is read: progress 0.9, activation held
+    const std::shared_ptr<engine::AsyncOperation> load = room->exitProcess->matchEndLoading;
+    ASSERT_TRUE(load);
+    ASSERT_GE(load->progress(), 0.9f);
+
+    TopUI::Overlay->color.a = c.missing == Missing::Black ? 0.0f : 1.0f;
+    if (c.missing == Missing::Animation) {
+      engine::Transform* camera = room->player.camera->transform();
+      room->exitProcess->exitAnimation = std::make_unique<DoorExitAnimation>();
+      room->exitProcess->exitAnimation->posTween = CorvelTween::tweenPos(camera, engine::Vector3(0, 0, 1), 10.0f);
+    }
+    // A load still being read: a second operation, never processed, stands in for the first.
+    auto reading = std::make_shared<engine::AsyncOperation>();
+    reading->setAllowSceneActivation(false);
+    if (c.missing == Missing::Load) room->exitProcess->matchEndLoading = reading;
+    room->exitProcess->winnerId = c.missing == Missing::Winner ? "" : "mm-1";
+    frame();
+    EXPECT_EQ(room->exitProcess->matchEndLoading->allowSceneActivation(), c.missing == Missing::Nothing);
+    room->exitProcess->matchEndLoading = load;
+    releaseMatchEnd();  // the held load would hold the next case's
+  }
 }
 
 TEST_F(RoomFrame, TheCountdownShowsFourLabelsThenPlayBegins) {

@@ -15,6 +15,7 @@
 #include "backend/globals.h"
 #include "backend/serialization/serialized.h"
 #include "backend/net/net_client.h"
+#include "backend/net/socket_client.h"
 #include "backend/save/player_data.h"
 #include "backend/services/services.h"
 #include "engine/host.h"
@@ -83,13 +84,7 @@ class RoomSceneTest : public testing::Test {
   }
 
   ~RoomSceneTest() override {
-    // A match-end load left held would hold every later scene load of this test program.
-    if (Room* current = engine::findObjectOfType<Room>(); current && current->exitProcess &&
-                                                          current->exitProcess->matchEndLoading) {
-      const std::shared_ptr<engine::AsyncOperation> load = current->exitProcess->matchEndLoading;
-      load->setAllowSceneActivation(true);
-      for (int i = 0; i < 3 && !load->isDone(); ++i) engine::Host::step(1);
-    }
+    releaseMatchEnd();
     engine::Random::setGenerator(nullptr);
     MatchStart::isMultiplayer = false;
     if (NetClient::instance) {
@@ -112,6 +107,16 @@ class RoomSceneTest : public testing::Test {
     Room::roomParams.roomTree =
         Serialized<RoomTree>::readFile(std::filesystem::path(QUORVIA_FIXTURES) / "../../data/rooms" / file);
     ASSERT_TRUE(Room::roomParams.roomTree) << file;
+  }
+
+  // A match-end load left held would hold every later scene load of this test program: it is let
+  // through, and the match-end scene it loads replaces the room.
+  static void releaseMatchEnd() {
+    Room* current = engine::findObjectOfType<Room>();
+    if (!current || !current->exitProcess || !current->exitProcess->matchEndLoading) return;
+    const std::shared_ptr<engine::AsyncOperation> load = current->exitProcess->matchEndLoading;
+    load->setAllowSceneActivation(true);
+    for (int i = 0; i < 3 && !load->isDone(); ++i) engine::Host::step(1);
   }
 
   // Loads the theme scene and steps its first frame: the start-up, then the first frame step.
@@ -166,6 +171,7 @@ class LoopbackMatch {
   ~LoopbackMatch() {
     NetClient::disconnect();
     if (server) server->stop();
+    SocketClient::forget();  // the ended connection would set the status of the next test's room
   }
 
   // Runs `frame` (with a short real pause) until `done` holds or the real-time limit passes.
