@@ -163,6 +163,7 @@ TEST_F(RoomFrame, TheMatchEndActivatesOnlyWhenEveryConditionHolds) {
   ASSERT_TRUE(room->exitProcess->matchEndLoading);
   // A flight of 0.1 s, then a turn of 0.1 s.
   engine::Transform* camera = room->player.camera->transform();
+  const engine::Quaternion startRotation = camera->rotation();
   room->exitProcess->exitAnimation = std::make_unique<DoorExitAnimation>();
   room->exitProcess->exitAnimation->posTween = CorvelTween::tweenPos(camera, engine::Vector3(0, 0, 1), 0.1f);
   room->exitProcess->exitAnimation->rotTween =
@@ -175,7 +176,7 @@ TEST_F(RoomFrame, TheMatchEndActivatesOnlyWhenEveryConditionHolds) {
   for (int i = 0; i < 4; ++i) frame();
   EXPECT_EQ(TopUI::Overlay->color.a, 1.0f);
   EXPECT_EQ(room->player.progress.points, 8) << "still flying";
-  EXPECT_EQ(camera->rotation(), engine::Quaternion::identity) << "the turn waits for the flight";
+  EXPECT_EQ(camera->rotation(), startRotation) << "the turn waits for the flight";
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(room->player.progress.points, 10) << "black and done: the last 2 points";
   EXPECT_GE(room->exitProcess->matchEndLoading->progress(), 0.9f);

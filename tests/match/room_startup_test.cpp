@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "backend/serialization/serialized.h"
-#include "engine/scene/templates.h"
 #include "engine/time.h"
+#include "framework/touch/touch_target.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/room_harness.h"
 #include "ui/screens/countdown_ui.h"
@@ -152,9 +152,7 @@ TEST_F(RoomStartup, InkSplatsOnlyWhenTheOpponentOwnsSquid) {
   };
   for (const Case& c : {Case{"no map", nullptr, 0}, Case{"level 0", level(0), 0}, Case{"level 1", level(1), 200}}) {
     SCOPED_TRACE(c.name);
-    ASSERT_NE(start(), nullptr);
-    room->shared->squidPowerupGO = engine::TemplateRef("Effects/Poof");
-    room->shared->inkSquidPrefab = engine::TemplateRef("Effects/Poof");
+    ASSERT_NE(start(), nullptr);  // the theme's own ink overlay and splat
     Room::roomParams.opponentOwnedPowerups = c.levels;
     room->prepareSquidInk();
     if (c.splats == 0) {
@@ -170,6 +168,9 @@ TEST_F(RoomStartup, InkSplatsOnlyWhenTheOpponentOwnsSquid) {
       ++made;
     }
     EXPECT_EQ(made, c.splats);
+    TouchTarget* wipe = room->squidPowerup->transform()->getChild(0)->gameObject()->getComponent<TouchTarget>();
+    ASSERT_NE(wipe, nullptr);
+    EXPECT_EQ(wipe->action, TTAction::RemoveInk) << "a splat is wiped by touch";
   }
 }
 
