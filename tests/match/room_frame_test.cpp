@@ -138,9 +138,19 @@ TEST_F(RoomFrame, TheFadeInEndsInPlayForATestRoom) {
 
 TEST_F(RoomFrame, ARotationReLaysTheHudTwoFramesLaterOnce) {
   ASSERT_NE(start(), nullptr);
-  const engine::ScreenOrientation other = room->toggleUI.lastOrientation == engine::ScreenOrientation::LandscapeLeft
+  const engine::ScreenOrientation before = room->toggleUI.lastOrientation;
+  const engine::ScreenOrientation other = before == engine::ScreenOrientation::LandscapeLeft
                                               ? engine::ScreenOrientation::LandscapeRight
                                               : engine::ScreenOrientation::LandscapeLeft;
+  // The device is turned back at the end, for the rooms of later tests.
+  struct TurnBack {
+    engine::ScreenOrientation device = engine::Device::orientation();
+    engine::ScreenOrientation simulated = CorvelSafeArea::SimOrientation;
+    ~TurnBack() {
+      engine::Device::setOrientation(device);
+      CorvelSafeArea::SimOrientation = simulated;
+    }
+  } turnBack;
   engine::Device::setOrientation(other);
   CorvelSafeArea::SimOrientation = other;
   frame();
