@@ -17,6 +17,7 @@
 #include "engine/render/texture.h"
 #include "framework/tween/tween.h"
 #include "match/camera_state.h"
+#include "match/inventory.h"
 #include "room/pid.h"
 #include "room/room_params.h"
 
@@ -26,37 +27,6 @@ class SegPoof;
 struct DreamNotification;
 struct QuestItemAnim;
 class Segment;
-
-// A zoomable hint picture of an item: the hint board it shows (its `hintFor` names the puzzle
-// the hint serves), rendered once by the build.
-struct ItemZoom {
-  PID itemId;
-  std::shared_ptr<engine::Texture> texture;
-  engine::Ref<SegScriptable> scriptable;
-};
-
-// One inventory slot: a whole item, a heap of parts (None marks a part not yet collected) or a
-// powerup.
-struct Item {
-  PID id;
-  std::vector<PID> partsIds;
-  std::shared_ptr<ItemZoom> zoom;  // its hint view, or null
-};
-
-struct Inventory {
-  static constexpr int ITEM_CAPACITY = 6;
-  static constexpr int POWERUP_CAPACITY = 4;
-
-  std::vector<std::shared_ptr<Item>> items;     // slot order
-  std::vector<std::shared_ptr<Item>> powerups;  // slot order
-  int zoomed = -1;
-  // Heap id -> the number of its parts; insertion order is read.
-  engine::OrderedMap<std::string, int> itemHeapCounts;
-  std::vector<std::shared_ptr<ItemZoom>> itemZooms;
-  // The slots' glide velocities (item slots, powerup slots).
-  std::array<float, ITEM_CAPACITY> itemSlotsVels{};
-  std::array<float, POWERUP_CAPACITY> powerSlotsVels{};
-};
 
 // A powerup's running effect on a player (the local one's, or the opponent's as mirrored); a kind
 // leaves the fields it does not use at zero.

@@ -308,8 +308,64 @@ class Room : public engine::Component {
                                                               float grayscaleFactor, float orthographicSize);
 
   // Inventory (room_inventory.cpp).
-  void removeHintItemFor(const SegScriptable* scriptable);
+  static bool isItemIdPowerup(const PID& id);
+  static std::shared_ptr<Powerup> createPowerup(const PID& id);
+  // The first part index holding None (else the length); true when there is one.
+  static bool getItemPartsFreeIndex(const RawItem& item, int& index);
+  bool doesInventoryHasSpaceFor(const PID& id) const;
+  // Puts the id into the inventory: a powerup slot, a free part of the first incomplete slot of
+  // its heap, or a new item slot. The slot that took it.
+  std::shared_ptr<Item> addItem(const PID& id);
+  // The room item leaves the room for its slot: a flight, points for a non-powerup, a sound.
+  void pickupSegItem(SegItem* segItem);
+  // The slot leaves its row (shrinking away unless destroyImmediate); the others are re-laid.
   void removeFromInventory(const std::shared_ptr<Item>& item, bool destroyImmediate);
+  void removeHintItemFor(const SegScriptable* scriptable);
+  std::shared_ptr<Item> getInventoryItemWithId(const PID& id) const;
+  std::shared_ptr<ItemZoom> getItemZoom(const PID& id) const;
+  bool isInventoryItemZoomed(std::shared_ptr<Item>& item) const;
+  static SegItem* getItemWithId(const std::vector<engine::Ref<SegItem>>& segItems, const PID& id);
+  // Slot coordinates compared with a tolerance of 0.1.
+  static bool slotPosGreaterEqualThan(float greater, float smaller);
+  static bool slotPosSmallerEqualThan(float smaller, float greater);
+  // Frame step: the zoomed hint picture fades and grows in, or out.
+  void updateItemHintZoom();
+
+  // Flights and put-item hints (room_item_flights.cpp).
+  BezeirAnim createBezeirAnim(const engine::Vector2& startPos, const engine::Vector2& endPos) const;
+  // The flight's position and its progress t in [0, 1]; a flight of no length is at 1.
+  static std::pair<engine::Vector2, float> updateBezeirAnim(const BezeirAnim& bezeir);
+  static engine::Vector2 calcBezeirPos(const BezeirPositions& pos, float t);
+  static engine::Vector2 perpCW(const engine::Vector2& v) { return {v.y, -v.x}; }
+  static engine::Vector2 perpCCW(const engine::Vector2& v) { return {-v.y, v.x}; }
+  void itemLandAndPickupAnimate(Item& slot);
+  void itemMoveAnimation(Item& slot);
+  void itemInserted(SegItem* segItem);
+  // Frame step: the put target's own put animation plays; at its end the item is inserted.
+  void updateInsertingItem();
+  std::vector<PutItemHint> putItemHints;
+  engine::Ref<SegItem> insertingItem;  // a put target playing its own put animation, or null
+
+  // HUD buttons (room_buttons.cpp).
+  // True once per back press, for the back key's stand-in button.
+  bool isAndroidBackButton(const engine::Button* button);
+  // A tap on a held powerup slot while there is an opponent: a Shield applied, a refusal while
+  // the opponent carries a condition, else a cast, after which the slot waits for the relay.
+  void powerupTap(const std::shared_ptr<Item>& slot);
+  // A cast the server has not relayed within CAST_PENDING_TIMEOUT frees its slot (a warning).
+  void updateCastsPending();
+  // Puts the powerup's condition on the local player.
+  void addConditionToPlayer(const Powerup& powerup);
+  // The condition a powerup makes, or null for a kind that makes none.
+  std::shared_ptr<Condition> addCondition(const Powerup& powerup);
+  static constexpr float CAST_PENDING_TIMEOUT = 5.0f;
+
+ private:
+  std::shared_ptr<engine::Texture> itemIcon(const PID& id);
+  int heapPartCount(const PID& heapId) const;
+  void fillSlotObject(Item& slot, engine::RectTransform* templ);
+
+ public:
 
   // The door's locks (room_door.cpp): those below the door segment's active objects, by number.
   std::vector<DoorLock*> getDoorLocks() const;
@@ -678,6 +734,8 @@ class Room : public engine::Component {
   bool runRoomBuild();
   void gameButtonDown(engine::Button* button);
   void gameButtonClick(engine::Button* button);
+  // The tutorial lets a powerup tap through only in its powerup step, which it then advances.
+  bool tutorialTakesPowerupTap();
   void tutorialButtonClick(engine::Button* button);
   void battleshipButtonClick(engine::Button* button);
   using ButtonHandler = void (Room::*)(engine::Button*);
@@ -688,7 +746,6 @@ class Room : public engine::Component {
   void tutorialUpdate();
   void updateFramePoofs();
   void updatePieceAnimations();
-  void updateHintZoom();
   void updateInventory();
   void updateInventoryDestroyAnims();
   void updateInventoryFalseAnims();

@@ -163,7 +163,7 @@ const std::array<Room::FrameStep, Room::FRAME_STEP_COUNT>& Room::frameSteps() {
       {always, [](Room& r) { r.updateFramePoofs(); }},
       {always, [](Room& r) { r.updatePieceAnimations(); }},
       // 21.-25. The hint picture, the inventory's flights and animations, the slot tint.
-      {always, [](Room& r) { r.updateHintZoom(); }},
+      {always, [](Room& r) { r.updateItemHintZoom(); }},
       {always, [](Room& r) { r.updateInventory(); }},
       {always, [](Room& r) { r.updateInventoryDestroyAnims(); }},
       {always, [](Room& r) { r.updateInventoryFalseAnims(); }},

@@ -10,9 +10,6 @@
 // The build of the hand-over's room; a rejected tree builds nothing and gives false.
 bool Room::runRoomBuild() { return genRoom(); }
 
-// The HUD buttons' handlers.
-void Room::gameButtonDown(engine::Button*) {}
-void Room::gameButtonClick(engine::Button*) {}
 void Room::battleshipButtonClick(engine::Button*) {}
 
 // The tutorial: until it lands, a tutorial match plays as a regular one.
@@ -22,29 +19,24 @@ void Room::tutorialUpdate() {}
 
 // Frame steps of the piece, item and condition parts.
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
-// Of the piece animations the playing ones run; hops, room autoplays, segment autoplays and the
-// put animation join with the build and the items.
-void Room::updatePieceAnimations() { updatePlayingSegAnims(); }
-void Room::updateHintZoom() {}
-void Room::updateInventory() {}
-void Room::updateInventoryDestroyAnims() {}
-void Room::updateInventoryFalseAnims() {}
-void Room::updateSlotTint() {}
+// Of the piece animations the playing ones and a put item's insertion run; hops, room autoplays
+// and segment autoplays join with the build.
+void Room::updatePieceAnimations() {
+  updatePlayingSegAnims();
+  updateInsertingItem();
+}
 void Room::updatePlayerConditions() {}
 // The duel, the opponent-won scene and the shake run while their records exist; then messages.
 void Room::updateRoomEffects() {
   if (screenshake) updateScreenshake();
 }
 void Room::updateDEBUGText() {}
-void Room::updatePutItemHints() {}
 
-// The items' put-item hints and the flight of a held missing item into the zoomed puzzle.
-void Room::showPutItemHints() {}
-void Room::hidePutItemHints() {}
-void Room::flyMissingItemToPuzzle(SegScriptable&) {}
 // The tutorial: zooming out waits for its HighlightedBack step and then advances it; it may hold
-// a camera drag back. Until it lands neither is held.
+// a camera drag back; a powerup tap counts only in its HighlightedPowerup step, which it
+// advances. Until it lands none is held.
 bool Room::tutorialLetsZoomOut() { return true; }
+bool Room::tutorialTakesPowerupTap() { return true; }
 bool Room::tutorialCanDragCamera(const CameraDrag&, float) const { return true; }
 // The earthquake's start once the camera is on the overview.
 void Room::powerupEarthquakeStart() {}

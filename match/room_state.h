@@ -82,12 +82,6 @@ struct OpponentWon {
   engine::Vector3 spaceshipExitAnimationDirection;
 };
 
-// An item or powerup as the opponent holds it; the room does not mirror them.
-struct RawItem {
-  PID id;
-  std::vector<PID> partsIds;
-};
-
 // The opponent's avatar and mirrored state; null outside a two-player match with a door.
 struct EnemyPlayer {
   engine::Ref<engine::GameObject> go;

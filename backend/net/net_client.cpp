@@ -2,6 +2,7 @@
 
 #include "backend/net/socket_client.h"
 #include "engine/log.h"
+#include "match/inventory.h"
 
 std::unique_ptr<NetClient> NetClient::instance;
 
@@ -48,6 +49,13 @@ void NetClient::sendBattleshipMove(int fieldId) {
   data->fieldId = fieldId;
   data->shieldPositions = 0;
   sendPacketToServer(NetMessage::CLIENT_BATTLESHIP_MOVE, std::move(data));
+}
+
+void NetClient::sendPlayerCastPowerup(const Powerup& powerup) {
+  auto data = std::make_shared<NetPowerup>();
+  data->owner = false;
+  data->id = powerup.id.value();
+  sendPacketToServer(NetMessage::CLIENT_CAST_POWERUP, std::move(data));
 }
 
 void NetClient::sendPacketToServer(NetMessage message, std::shared_ptr<NetPacketData> data) {

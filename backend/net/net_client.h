@@ -15,6 +15,7 @@
 enum class NetStatus { Disconnected = 0, Connecting = 1, Connected = 2 };
 
 struct Player;
+struct Powerup;
 
 using NetSendPacketDelegate = std::function<void(std::uint8_t message,
                                                  std::shared_ptr<NetPacketData> data)>;
@@ -45,6 +46,8 @@ class NetClient {
                         const std::string& token);
   static void stopLobby(const std::string& lobbyId);
   static void sendBattleshipMove(int fieldId);
+  // CLIENT_CAST_POWERUP: the local player throws the powerup at the opponent.
+  static void sendPlayerCastPowerup(const Powerup& powerup);
   // PLAYER_DATA from the local player: camera position, items, powerups, zoom state, conditions
   // (each with the values of its kind), progress and the last-key flag (net_player_data.cpp).
   static void sendPlayerData(const Player& player);
