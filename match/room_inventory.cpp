@@ -208,7 +208,9 @@ void Room::pickupSegItem(SegItem* segItem) {
   if (shared && shared->audioLib) CorvelAudio::play2D(shared->audioLib->pickup, 0.0f);
 }
 
-void Room::removeFromInventory(const std::shared_ptr<Item>& item, bool destroyImmediate) {
+void Room::removeFromInventory(const std::shared_ptr<Item>& slotRef, bool destroyImmediate) {
+  // The caller's reference may be the row's own entry, which the erase below ends.
+  const std::shared_ptr<Item> item = slotRef;
   if (!item) return;
   Inventory& inventory = player.inventory;
   const bool powerup = std::find(inventory.powerups.begin(), inventory.powerups.end(), item) != inventory.powerups.end();
