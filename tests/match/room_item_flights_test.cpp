@@ -244,3 +244,22 @@ TEST(RoomItemFlights, PutHintsPointAtTheFirstHeldTarget) {
   EXPECT_TRUE(r.room->putItemHints.empty());
   for (const auto& tween : r.room->twPlayer->tweens) EXPECT_NE(tween->tags, 1u);
 }
+
+TEST(RoomItemFlights, OnlyAWholeHeldItemFliesIntoTheZoomedPuzzle) {
+  FlightRoom r;
+  ProbePuzzle* puzzle = buildProbePuzzle("Safe", 0);
+  puzzle->missingItems = {r.roomItem("LampA", ItemType::Put)};
+  const std::shared_ptr<Item> lamp = r.room->addItem(PID("LampA"));
+  r.room->addItem(PID("LampB"));
+  r.room->flyMissingItemToPuzzle(*puzzle);
+  EXPECT_FALSE(lamp->putAnim) << "a part is still missing";
+  r.room->addItem(PID("LampC"));
+  r.room->flyMissingItemToPuzzle(*puzzle);
+  ASSERT_TRUE(lamp->putAnim);
+  EXPECT_EQ(lamp->putAnim->scriptable.get(), puzzle);
+  EXPECT_EQ(lamp->putAnim->bezeir.pos.start, lamp->transform->anchoredPosition());
+  EXPECT_EQ(lamp->putAnim->endScale, GameplayUI::SafeArea_MissingItems_Item->transform()->localScale());
+  const std::shared_ptr<PuzzleItemPutAnim> first = lamp->putAnim;
+  r.room->flyMissingItemToPuzzle(*puzzle);
+  EXPECT_EQ(lamp->putAnim, first) << "a flight already under way stays";
+}
