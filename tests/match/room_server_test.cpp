@@ -5,6 +5,7 @@
 
 #include "backend/globals.h"
 #include "tests/support/room_harness.h"
+#include "ui/screens/gameplay_ui.h"
 #include "ui/screens/top_ui.h"
 
 namespace {
@@ -207,6 +208,27 @@ TEST_F(RoomEndServer, TheOpponentsWinStartsTheCutsceneOnceAndTheOwnExitEndsTheMa
   EXPECT_EQ(last.opponentWonTime, startedAt);
   EXPECT_EQ(last.bonusKeys, 3);
   EXPECT_EQ(MatchEnd::matchEndParams.winnerId, opponentMmId());
+}
+
+// Two taps on a powerup slot before the server's relay reach the opponent as one cast.
+TEST_F(RoomEndServer, APowerupTappedTwiceBeforeItsRelayIsCastOnce) {
+  ASSERT_TRUE(playing());
+  ASSERT_TRUE(room->enemyPlayer);
+  room->addItem(PowerupIds::Fire);
+  engine::Button* slot = GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List[0].get();
+  room->gameButtonClick(slot);
+  room->gameButtonClick(slot);
+  for (int i = 0; i < 10; ++i) step();
+  int casts = 0;
+  while (std::optional<NetPacket> packet = match.opponent->next(std::chrono::milliseconds(300))) {
+    if (packet->message != NetMessage::CLIENT_CAST_POWERUP) continue;
+    ++casts;
+    const auto* powerup = packet->payload<NetPowerup>();
+    ASSERT_NE(powerup, nullptr);
+    EXPECT_EQ(powerup->id, "Fire");
+    EXPECT_FALSE(powerup->owner) << "only the thrower's copy is marked as its own";
+  }
+  EXPECT_EQ(casts, 1);
 }
 
 }  // namespace
