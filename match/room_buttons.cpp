@@ -196,6 +196,7 @@ void Room::addConditionToPlayer(const Powerup& powerup) {
     engine::log("Replaced with '" + landed.id.value() + "'");
   }
   if (std::shared_ptr<Condition> condition = addCondition(landed)) player.conditions.push_back(condition);
+  updateConditionIcons(true);
 }
 
 std::shared_ptr<Condition> Room::addCondition(const Powerup& powerup) {

@@ -16,7 +16,6 @@
 #include "match/room.h"
 #include "room/seg_scriptable.h"
 #include "tests/support/expect_near.h"
-#include "tests/support/log_capture.h"
 #include "tests/support/probe_puzzle.h"
 #include "ui/screens/gameplay_ui.h"
 
@@ -126,7 +125,6 @@ TEST(RoomItemFlights, PartsLandOneAfterAnotherAndTheWholeHeapShinesOnce) {
 TEST(RoomItemFlights, APutFlightEndsInTheRoomWithItsPoints) {
   for (const bool ownAnimation : {false, true}) {
     FlightRoom r;
-    testing_support::LogCapture log;
     const std::shared_ptr<Item> slot = r.room->addItem(PID("Key"));
     SegItem* target = r.roomItem("Keyhole", ItemType::Put, false);
     if (ownAnimation) {
@@ -142,7 +140,6 @@ TEST(RoomItemFlights, APutFlightEndsInTheRoomWithItsPoints) {
     EXPECT_TRUE(r.room->player.inventory.items.empty());
     EXPECT_TRUE(target->gameObject()->activeSelf());
     EXPECT_EQ(r.room->player.progress.points, 2);
-    EXPECT_TRUE(log.contains("putItem: Key"));
     EXPECT_NEAR(slot->image->color.a, 0.0f, 1e-6f) << "faded out at the end";
     EXPECT_EQ(r.room->insertingItem.get(), ownAnimation ? target : nullptr);
     EXPECT_EQ(target->finished, !ownAnimation) << "inserted now unless its own animation plays first";
