@@ -346,7 +346,10 @@ class Room : public engine::Component {
   std::vector<PutItemHint> putItemHints;
   engine::Ref<SegItem> insertingItem;  // a put target playing its own put animation, or null
 
-  // HUD buttons (room_buttons.cpp).
+  // HUD buttons (room_buttons.cpp): the click handler of every HUD button and the back key; the
+  // button-down handler does nothing.
+  void gameButtonDown(engine::Button* button);
+  void gameButtonClick(engine::Button* button);
   // True once per back press, for the back key's stand-in button.
   bool isAndroidBackButton(const engine::Button* button);
   // A tap on a held powerup slot while there is an opponent: a Shield applied, a refusal while
@@ -359,13 +362,6 @@ class Room : public engine::Component {
   // The condition a powerup makes, or null for a kind that makes none.
   std::shared_ptr<Condition> addCondition(const Powerup& powerup);
   static constexpr float CAST_PENDING_TIMEOUT = 5.0f;
-
- private:
-  std::shared_ptr<engine::Texture> itemIcon(const PID& id);
-  int heapPartCount(const PID& heapId) const;
-  void fillSlotObject(Item& slot, engine::RectTransform* templ);
-
- public:
 
   // The door's locks (room_door.cpp): those below the door segment's active objects, by number.
   std::vector<DoorLock*> getDoorLocks() const;
@@ -732,8 +728,6 @@ class Room : public engine::Component {
 
   // Steps that other parts of the room build; idle until then (room_pending.cpp).
   bool runRoomBuild();
-  void gameButtonDown(engine::Button* button);
-  void gameButtonClick(engine::Button* button);
   // The tutorial lets a powerup tap through only in its powerup step, which it then advances.
   bool tutorialTakesPowerupTap();
   void tutorialButtonClick(engine::Button* button);
@@ -764,6 +758,12 @@ class Room : public engine::Component {
   // ---- end of the spine ----
 
  private:
+  // A slot's icon: its snapshot model rendered at 256 x 256, or null (an error) without one.
+  std::shared_ptr<engine::Texture> itemIcon(const PID& id);
+  // The heap's part count, or (an error) the number of its parts in the collection.
+  int heapPartCount(const PID& heapId) const;
+  // A copy of the HUD template becomes the slot's object, with its icon, counter and particles.
+  void fillSlotObject(Item& slot, engine::RectTransform* templ);
   bool puzzleTouchesOpen() const;
   // segPieceFinished's steps, for a piece its caller found open (a puzzle marks itself finished
   // before the dispatch lets the room react).
