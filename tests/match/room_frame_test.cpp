@@ -176,6 +176,15 @@ TEST_F(RoomFrame, AfterARotationTheScorePanelGlidesToTheNewMarkerTwoFramesLater)
   const engine::ScreenOrientation other = room->toggleUI.lastOrientation == engine::ScreenOrientation::LandscapeLeft
                                               ? engine::ScreenOrientation::LandscapeRight
                                               : engine::ScreenOrientation::LandscapeLeft;
+  // The device is turned back at the end, for the rooms of later tests.
+  struct TurnBack {
+    engine::ScreenOrientation device = engine::Device::orientation();
+    engine::ScreenOrientation simulated = CorvelSafeArea::SimOrientation;
+    ~TurnBack() {
+      engine::Device::setOrientation(device);
+      CorvelSafeArea::SimOrientation = simulated;
+    }
+  } turnBack;
   engine::Device::setOrientation(other);
   CorvelSafeArea::SimOrientation = other;
   frame();
