@@ -204,6 +204,9 @@ class Room : public engine::Component {
   float getScreenScaleFactor() const;
   // Queues a text for the message line.
   void messageDisplay(const std::string& text);
+  // One frame of the message line: each text grows in, stays, then pulses into the next queued
+  // text or shrinks and fades out.
+  void messageUpdate();
   // The back and reset buttons and every slot stop being drawn.
   void hideUIForExitAnimation();
   engine::Vector2 getCanvasRefResolution() const;
@@ -221,6 +224,7 @@ class Room : public engine::Component {
   void queueIconSwap();
   // The swap of the first queued lead change: 0.35 s tweens in one group whose end runs the next.
   void iconSwapStep();
+  // The key, the Shield and the first other condition of that player, at the frame's places 1-3.
   void updateConditionIcons(bool forPlayer);
 
   // Copies of the tables' lists; empty for unknown ids or without a context.

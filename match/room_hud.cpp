@@ -5,6 +5,8 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/math/mathf.h"
+#include "engine/time.h"
 #include "framework/audio/corvel_audio.h"
 #include "framework/localization/localization.h"
 #include "framework/tween/ease_curve.h"
@@ -56,6 +58,14 @@ std::vector<std::array<engine::Vector2, 2>> slotPositions(const std::array<engin
   return positions;
 }
 
+void jumpTo(engine::Component* owner, const engine::Vector2& to) {
+  if (!owner) return;
+  engine::Transform* t = owner->transform();
+  t->setPosition({to.x, to.y, t->position().z});
+}
+
+const char* trueFalse(bool value) { return value ? "True" : "False"; }
+
 }  // namespace
 
 void Room::startScreens(bool tutorial) {
@@ -95,6 +105,13 @@ void Room::updateUIPositions() {
 }
 
 void Room::toggleScoreUI(std::uint32_t flag, bool apply) {
+  if (opponentWon) {
+    // After the opponent's win only the opponent-won row follows the minimised bit.
+    toggleUI.setScoreFlags(flag, apply);
+    const bool minimized = toggleUI.scoreState & ToggleUI::SCORE_MINIMIZED;
+    jumpTo(GameplayUI::SafeArea_OpponentWon_Elements_Slots.get(), toggleUI.opponentWonSlots[minimized ? 1 : 0]);
+    return;
+  }
   // Without the HUD's markers (a room without its screens) only the flags change.
   auto xy = [](const engine::Ref<engine::RectTransform>& marker) { return marker ? worldXY(marker) : engine::Vector2{}; };
   const ToggleUI::ScorePlaces places{xy(GameplayUI::ScoreClosedPos), xy(GameplayUI::SafeArea_Score_RootPoint_MinimizedPos),
@@ -122,6 +139,60 @@ float Room::getScreenScaleFactor() const {
 
 void Room::messageDisplay(const std::string& text) { message.display(MessageUI::Message.get(), text); }
 
+void Room::messageUpdate() {
+  engine::Text* label = MessageUI::Message.get();
+  if (!label) return;
+  const float now = engine::Time::time();
+  engine::Transform* tr = label->transform();
+  // The label's colour follows a tween of the room's player.
+  auto fade = [this, label](const engine::Color& from, const engine::Color& to, const CorvelTween::Extras& extras) {
+    if (!twPlayer) return;
+    auto colour = CorvelTween::tweenCol(*twPlayer, from, to, MESSAGE_DISPLAY_SPEED, extras);
+    colour->onEval = [target = engine::Ref<engine::Text>(label)](const engine::Color& c) {
+      if (target) target->color = c;
+    };
+  };
+  const engine::Color white(1, 1, 1, 1);
+  const engine::Color clear(1, 1, 1, 0);
+  if (message.tweenScale) {
+    if (CorvelTween::eval(*message.tweenScale, engine::Time::deltaTime())) {
+      message.tweenScale.reset();
+      // A grow or a pulse ends at full size: the text is shown; a closing ends small.
+      if (engine::Mathf::approximately(tr->localScale().x, 1.0f)) {
+        message.timestamp = now;
+      } else {
+        label->gameObject()->setActive(false);
+      }
+    }
+  } else if (message.timestamp != -1.0f && now - message.timestamp >= MESSAGE_DISPLAY_OUT_TIME) {
+    if (!message.texts.empty()) {
+      CorvelTween::Extras pulse;
+      pulse.loop = CorvelTween::Loop::PingPongOnce;
+      message.tweenScale = CorvelTween::tweenScale(tr, engine::Vector3::one, engine::Vector3::one * 1.5f,
+                                                   MESSAGE_DISPLAY_SPEED, pulse);
+      label->text = message.texts.front();
+      message.texts.erase(message.texts.begin());
+    } else {
+      CorvelTween::Extras closing;
+      closing.easeCurve = ZarvoEaseCurve::DialogClosing();
+      message.tweenScale = CorvelTween::tweenScale(tr, engine::Vector3::one, engine::Vector3::one * 0.3f,
+                                                   MESSAGE_DISPLAY_SPEED, closing);
+      fade(white, clear, closing);
+    }
+    message.timestamp = -1.0f;
+  }
+  if (!message.texts.empty() && !label->gameObject()->activeSelf()) {
+    label->gameObject()->setActive(true);
+    label->text = message.texts.front();
+    message.texts.erase(message.texts.begin());
+    tr->setLocalScale(engine::Vector3::zero);
+    CorvelTween::Extras appear;
+    appear.easeCurve = CorvelTween::EaseCurve::Physical();
+    message.tweenScale = CorvelTween::tweenScale(tr, engine::Vector3::zero, engine::Vector3::one, MESSAGE_DISPLAY_SPEED, appear);
+    fade(clear, white, appear);
+  }
+}
+
 namespace {
 
 void setImageEnabled(engine::Component* owner, bool enabled) {
@@ -138,17 +209,6 @@ void Room::hideUIForExitAnimation() {
   for (const engine::Ref<engine::Button>& slot : GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List) setImageEnabled(slot.get(), false);
 }
 
-namespace {
-
-void jumpTo(engine::Component* owner, const engine::Vector2& to) {
-  if (!owner) return;
-  engine::Transform* t = owner->transform();
-  t->setPosition({to.x, to.y, t->position().z});
-}
-
-const char* trueFalse(bool value) { return value ? "True" : "False"; }
-
-}  // namespace
 
 engine::Vector2 Room::getCanvasRefResolution() const {
   return shared && shared->canvasScaler ? shared->canvasScaler->referenceResolution : engine::Vector2{};
@@ -307,4 +367,40 @@ void Room::iconSwapStep() {
   }
 }
 
-void Room::updateConditionIcons(bool) {}
+void Room::updateConditionIcons(bool forPlayer) {
+  PlayerFramePrefabUI* frame = (forPlayer ? playerFrame : enemyFrame).get();
+  if (!frame) return;
+  static const std::vector<std::shared_ptr<Condition>> none;
+  const bool hasLastKey = forPlayer ? player.hasLastKey : enemyPlayer && enemyPlayer->hasLastKey;
+  const std::vector<std::shared_ptr<Condition>>& conditions =
+      forPlayer ? player.conditions : enemyPlayer ? enemyPlayer->conditions : none;
+  auto show = [](engine::Image* icon, bool shown) {
+    if (icon) icon->gameObject()->setActive(shown);
+  };
+  show(frame->Icon_KeyFrame.get(), false);
+  show(frame->Icon_ShieldFrame.get(), false);
+  show(frame->Icon_ConditionFrame.get(), false);
+  const engine::RectTransform* places[] = {frame->Icon_Pos1.get(), frame->Icon_Pos2.get(), frame->Icon_Pos3.get()};
+  std::size_t next = 0;
+  auto place = [&](engine::Image* icon) {
+    if (!icon) return;
+    icon->gameObject()->setActive(true);
+    if (places[next]) icon->transform()->setPosition(places[next]->position());
+    ++next;
+  };
+  const PID shield("Shield");
+  if (hasLastKey) place(frame->Icon_KeyFrame.get());
+  if (std::any_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c && c->id == shield; })) {
+    place(frame->Icon_ShieldFrame.get());
+  }
+  const auto other = std::find_if(conditions.begin(), conditions.end(), [&](const auto& c) { return c && c->id != shield; });
+  if (other == conditions.end()) return;
+  place(frame->Icon_ConditionFrame.get());
+  const std::pair<const char*, engine::Image*> images[] = {
+      {"Freeze", frame->Icon_ConditionFrame_Freeze.get()}, {"Dream", frame->Icon_ConditionFrame_Dream.get()},
+      {"Fire", frame->Icon_ConditionFrame_Fire.get()},     {"Squid", frame->Icon_ConditionFrame_Squid.get()},
+      {"Quest", frame->Icon_ConditionFrame_Quest.get()},   {"Daze", frame->Icon_ConditionFrame_Daze.get()},
+      {"Earthquake", frame->Icon_ConditionFrame_Earthquake.get()}, {"Bugs", frame->Icon_ConditionFrame_Bugs.get()},
+  };
+  for (const auto& [id, image] : images) show(image, (*other)->id == PID(id));
+}

@@ -29,6 +29,7 @@ void Room::updatePlayerConditions() {}
 // The duel, the opponent-won scene and the shake run while their records exist; then messages.
 void Room::updateRoomEffects() {
   if (screenshake) updateScreenshake();
+  messageUpdate();
 }
 void Room::updateDEBUGText() {}
 

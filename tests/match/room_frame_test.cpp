@@ -10,6 +10,7 @@
 #include "tests/support/room_harness.h"
 #include "ui/corvel_safe_area.h"
 #include "ui/screens/countdown_ui.h"
+#include "ui/screens/gameplay_ui.h"
 #include "ui/screens/top_ui.h"
 
 namespace {
@@ -161,6 +162,43 @@ TEST_F(RoomFrame, ARotationReLaysTheHudTwoFramesLaterOnce) {
   frame();
   EXPECT_EQ(room->canvasUpdatePositionsFrame, -1);
   EXPECT_EQ(room->toggleUI.lastOrientation, other);
+}
+
+TEST_F(RoomFrame, AfterARotationTheScorePanelGlidesToTheNewMarkerTwoFramesLater) {
+  ASSERT_NE(start(), nullptr);
+  room->toggleScoreUI(room->toggleUI.scoreState, false);  // opened, whatever the start left
+  engine::Transform* marker = GameplayUI::SafeArea_Score_RootPoint_OpenedPos.get();
+  engine::Transform* panel = GameplayUI::SafeArea_Score_RootPoint_Elements.get();
+  const engine::Vector3 before = marker->position();
+  const engine::Vector2 moved(before.x + 40.0f, before.y - 30.0f);
+  // The turned screen's safe area puts the opened place elsewhere.
+  marker->setPosition({moved.x, moved.y, before.z});
+  const engine::ScreenOrientation other = room->toggleUI.lastOrientation == engine::ScreenOrientation::LandscapeLeft
+                                              ? engine::ScreenOrientation::LandscapeRight
+                                              : engine::ScreenOrientation::LandscapeLeft;
+  // The device is turned back at the end, for the rooms of later tests.
+  struct TurnBack {
+    engine::ScreenOrientation device = engine::Device::orientation();
+    engine::ScreenOrientation simulated = CorvelSafeArea::SimOrientation;
+    ~TurnBack() {
+      engine::Device::setOrientation(device);
+      CorvelSafeArea::SimOrientation = simulated;
+    }
+  } turnBack;
+  engine::Device::setOrientation(other);
+  CorvelSafeArea::SimOrientation = other;
+  frame();
+  frame();
+  EXPECT_EQ(room->toggleUI.scoreTargetPos, engine::Vector2(before.x, before.y)) << "not yet";
+  frame();
+  EXPECT_EQ(room->toggleUI.scoreTargetPos, moved);
+  const engine::Vector3 start = panel->position();
+  frame();
+  EXPECT_NE(panel->position(), start) << "gliding";
+  EXPECT_GT((engine::Vector2(panel->position().x, panel->position().y) - moved).magnitude(), 1.0f) << "not a jump";
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_NEAR(panel->position().x, moved.x, 0.01f);
+  EXPECT_NEAR(panel->position().y, moved.y, 0.01f);
 }
 
 TEST_F(RoomFrame, TheMatchEndActivatesOnlyWhenEveryConditionHolds) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/device.h"
 #include "engine/render/asset.h"
+#include "engine/time.h"
+#include "engine/ui/canvas.h"
 #include "framework/localization/localization.h"
 #include "framework/tween/autoplayer.h"
 #include "tests/support/log_capture.h"
@@ -193,4 +196,190 @@ TEST(RoomHudTest, TheResetButtonSaysUndoForDotsAndTheMainGroupsLogTheirSwitches)
   room->toggleMainGameplayUI(true, false, true, true);
   EXPECT_TRUE(log.contains("toggleMainGameplayUI: True False True True"));
   EXPECT_EQ(room->toggleUI.scoreState & ToggleUI::SCORE_HIDDEN, ToggleUI::SCORE_HIDDEN);
+}
+
+TEST(RoomHudTest, StatusIconsTakeThePlacesInTurnWithOneConditionImage) {
+  Room* room = hudRoom();
+  ASSERT_NE(room, nullptr);
+  auto condition = [](const char* id) {
+    auto c = std::make_shared<Condition>();
+    c->id = PID(id);
+    return c;
+  };
+  auto shown = [](const engine::Ref<engine::Image>& icon) { return icon->gameObject()->activeSelf(); };
+  auto at = [](const engine::Ref<engine::Image>& icon, const engine::Ref<engine::RectTransform>& place) {
+    return icon->transform()->position() == place->position();
+  };
+  PlayerFramePrefabUI& own = *room->playerFrame;
+  ASSERT_NE(own.Icon_Pos1->position(), own.Icon_Pos2->position());
+  room->player.conditions = {condition("Shield"), condition("Fire")};
+  room->increaseProgressPoints(4, true, "");  // the last key lays the icons out
+  EXPECT_TRUE(shown(own.Icon_KeyFrame) && at(own.Icon_KeyFrame, own.Icon_Pos1));
+  EXPECT_TRUE(shown(own.Icon_ShieldFrame) && at(own.Icon_ShieldFrame, own.Icon_Pos2));
+  EXPECT_TRUE(shown(own.Icon_ConditionFrame) && at(own.Icon_ConditionFrame, own.Icon_Pos3));
+  const engine::Ref<engine::Image> images[] = {own.Icon_ConditionFrame_Freeze, own.Icon_ConditionFrame_Dream,
+                                               own.Icon_ConditionFrame_Fire,   own.Icon_ConditionFrame_Squid,
+                                               own.Icon_ConditionFrame_Quest,  own.Icon_ConditionFrame_Daze,
+                                               own.Icon_ConditionFrame_Earthquake, own.Icon_ConditionFrame_Bugs};
+  for (const auto& image : images) EXPECT_EQ(shown(image), image == own.Icon_ConditionFrame_Fire);
+
+  room->player.conditions.pop_back();  // the Fire ends
+  room->updateConditionIcons(true);
+  EXPECT_TRUE(shown(own.Icon_KeyFrame) && shown(own.Icon_ShieldFrame));
+  EXPECT_FALSE(shown(own.Icon_ConditionFrame));
+
+  // The opponent's frame: no key, no Shield; of two conditions the first shows, at place 1.
+  PlayerFramePrefabUI& enemy = *room->enemyFrame;
+  room->enemyPlayer->conditions = {condition("Daze"), condition("Bugs")};
+  room->updateConditionIcons(false);
+  EXPECT_FALSE(shown(enemy.Icon_KeyFrame) || shown(enemy.Icon_ShieldFrame));
+  EXPECT_TRUE(shown(enemy.Icon_ConditionFrame) && at(enemy.Icon_ConditionFrame, enemy.Icon_Pos1));
+  EXPECT_TRUE(shown(enemy.Icon_ConditionFrame_Daze));
+  EXPECT_FALSE(shown(enemy.Icon_ConditionFrame_Bugs));
+  EXPECT_TRUE(shown(own.Icon_ShieldFrame)) << "the own frame is left as it was";
+}
+
+namespace {
+
+// Frames of 1/64 s (exact in binary) through the banner and the room's tween player.
+constexpr float kFrame = 1.0f / 64.0f;
+
+void bannerFrame(Room& room) {
+  engine::Time::advanceFrame(kFrame, kFrame);
+  room.messageUpdate();
+  CorvelTween::autoplay(*room.twPlayer, kFrame);
+}
+
+engine::Text& banner() { return *MessageUI::Message; }
+bool bannerShown() { return banner().gameObject()->activeSelf(); }
+
+}  // namespace
+
+TEST(RoomHudTest, TheBannerGrowsInHoldsPulsesIntoTheNextAndShrinksAway) {
+  Room* room = hudRoom();
+  ASSERT_NE(room, nullptr);
+  banner().gameObject()->setActive(false);
+  room->messageDisplay("first");
+  room->messageDisplay("second");
+  struct Event {
+    std::string what;
+    float at;
+  };
+  std::vector<Event> events;
+  std::string lastText;
+  bool wasShown = false;
+  bool wasHeld = false;
+  for (int frame = 0; frame < 400; ++frame) {
+    bannerFrame(*room);
+    const float now = engine::Time::time();
+    if (bannerShown() && banner().text != lastText) events.push_back({lastText = banner().text, now});
+    const bool held = room->message.timestamp != -1.0f;
+    if (held && !wasHeld) {
+      events.push_back({"held", now});
+      EXPECT_EQ(banner().transform()->localScale(), engine::Vector3::one);
+      EXPECT_EQ(banner().color.a, 1.0f);
+    }
+    if (!held && wasHeld) events.push_back({"released", now});
+    if (wasShown && !bannerShown()) events.push_back({"closed", now});
+    wasHeld = held;
+    wasShown = bannerShown();
+  }
+  // In, 0.3 s; held 1 s; the pulse into the second, 0.3 s; held 1 s; out, 0.3 s. Each phase
+  // ends on the first frame past its time, so gaps are checked to within a frame.
+  const std::vector<std::pair<std::string, float>> expected = {
+      {"first", 0.0f}, {"held", 0.3f},     {"second", 1.0f}, {"released", 0.0f},
+      {"held", 0.3f},  {"released", 1.0f}, {"closed", 0.3f}};
+  ASSERT_EQ(events.size(), expected.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].what, expected[i].first) << i;
+    if (i > 0) {
+      EXPECT_NEAR(events[i].at - events[i - 1].at, expected[i].second, 1.5f * kFrame) << events[i].what;
+    }
+  }
+  EXPECT_FALSE(room->message.tweenScale);
+  EXPECT_EQ(banner().color.a, 0.0f);
+  EXPECT_NEAR(banner().transform()->localScale().x, 0.3f, 1e-6f);
+}
+
+TEST(RoomHudTest, TheShownTextIsNotQueuedAgainUntilTheBannerClosed) {
+  Room* room = hudRoom();
+  ASSERT_NE(room, nullptr);
+  banner().gameObject()->setActive(false);
+  room->messageDisplay("hint");
+  bannerFrame(*room);
+  EXPECT_TRUE(bannerShown()) << "a text queued while closed shows that frame";
+  EXPECT_EQ(banner().text, "hint");
+  int frames = 0;
+  while (room->message.timestamp == -1.0f && frames++ < 100) bannerFrame(*room);
+  room->messageDisplay("hint");
+  EXPECT_TRUE(room->message.texts.empty()) << "shown";
+  while (room->message.timestamp != -1.0f && frames++ < 200) bannerFrame(*room);
+  ASSERT_TRUE(room->message.tweenScale) << "closing";
+  room->messageDisplay("hint");
+  EXPECT_TRUE(room->message.texts.empty()) << "closing";
+  while (bannerShown() && frames++ < 300) bannerFrame(*room);
+  room->messageDisplay("hint");
+  EXPECT_EQ(room->message.texts, std::vector<std::string>{"hint"}) << "closed";
+  bannerFrame(*room);
+  EXPECT_TRUE(bannerShown());
+  EXPECT_EQ(banner().transform()->localScale(), engine::Vector3::zero) << "growing in again from nothing";
+}
+
+TEST(RoomHudTest, AfterTheOpponentWonOnlyItsRowFollowsTheMinimisedBit) {
+  Room* room = hudRoom();
+  ASSERT_NE(room, nullptr);
+  room->opponentWon = std::make_unique<OpponentWon>();
+  const engine::Vector2 target = room->toggleUI.scoreTargetPos;
+  engine::Transform* row = GameplayUI::SafeArea_OpponentWon_Elements_Slots.get();
+  ASSERT_NE(room->toggleUI.opponentWonSlots[0], room->toggleUI.opponentWonSlots[1]);
+  for (bool minimized : {true, false}) {
+    room->toggleScoreUI(ToggleUI::SCORE_MINIMIZED, minimized);
+    EXPECT_EQ(engine::Vector2(row->position().x, row->position().y), room->toggleUI.opponentWonSlots[minimized ? 1 : 0]);
+    EXPECT_EQ(room->toggleUI.scoreState, minimized ? ToggleUI::SCORE_MINIMIZED : ToggleUI::SCORE_NORMAL);
+    EXPECT_EQ(room->toggleUI.scoreTargetPos, target) << "the score panel stays where it was sent";
+  }
+}
+
+TEST(RoomHudTest, TheLayoutScalesWithTheScreen) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  std::vector<std::vector<std::array<engine::Vector2, 2>>> itemSlots;
+  for (const Case c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}}) {
+    SCOPED_TRACE(c.width);
+    engine::Device::setScreenSize(c.width, c.height);
+    Room* room = hudRoom();
+    ASSERT_NE(room, nullptr);
+    for (engine::Canvas* canvas : engine::Canvas::enabledCanvases()) canvas->refresh();
+    room->updateUIPositions();
+    EXPECT_FLOAT_EQ(room->getScreenScaleFactor(), c.scale);
+    EXPECT_EQ(room->getCanvasRefResolution(), engine::Vector2(1920, 1080));
+    const ToggleUI& layout = room->toggleUI;
+    EXPECT_EQ(layout.backButtonPos[1], xy(GameplayUI::SafeArea_Back_OpenedPos));
+    EXPECT_EQ(layout.inventoryItemsPos[0], xy(GameplayUI::SafeArea_InventoryItems_ClosedPos));
+    // In the icons' own units the closed row of the items lies 100 further down than its marker
+    // (the screen-scaled drop), that of the powerups exactly at its marker.
+    const float canvasScale = GameplayUI::SafeArea_InventoryItems_Item->parentRect()->lossyScale().y;
+    auto rowGap = [&](const engine::Ref<engine::RectTransform>& closed, const engine::Ref<engine::RectTransform>& opened) {
+      return (xy(closed).y - xy(opened).y) / canvasScale;
+    };
+    const auto& item = layout.inventoryItemsSlotsPos[0];
+    const auto& powerup = layout.inventoryPowerupsSlotsPos[0];
+    EXPECT_NEAR(item[0].y - item[1].y - rowGap(GameplayUI::SafeArea_InventoryItems_Slots_SlotClosed,
+                                               GameplayUI::SafeArea_InventoryItems_Slots_SlotOpened),
+                100.0f * c.scale / canvasScale, 1e-3f);
+    EXPECT_NEAR(powerup[0].y - powerup[1].y - rowGap(GameplayUI::SafeArea_InventoryPowerups_Slots_SlotClosed,
+                                                     GameplayUI::SafeArea_InventoryPowerups_Slots_SlotOpened),
+                0.0f, 1e-3f);
+    itemSlots.push_back(layout.inventoryItemsSlotsPos);
+  }
+  engine::Device::setScreenSize(1920, 1080);
+  ASSERT_EQ(itemSlots.size(), 2u);
+  for (std::size_t i = 0; i < itemSlots[0].size(); ++i) {
+    for (int k : {0, 1}) {
+      EXPECT_NEAR(itemSlots[0][i][k].x, itemSlots[1][i][k].x, 1e-2f) << i;
+      EXPECT_NEAR(itemSlots[0][i][k].y, itemSlots[1][i][k].y, 1e-2f) << i;
+    }
+  }
 }
