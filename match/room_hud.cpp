@@ -232,8 +232,19 @@ void Room::toggleMainGameplayUI(bool reloadButton, bool scoreElements, bool inve
               trueFalse(inventoryItems) + " " + trueFalse(inventoryPowerups));
   jumpTo(GameplayUI::SafeArea_Reload_Button.get(), toggleUI.reloadButtonPos[reloadButton ? 1 : 0]);
   toggleScoreUI(ToggleUI::SCORE_HIDDEN, !scoreElements);
+  // Each held item and powerup is sent to its slot's place in the bar's new state; its icon glides
+  // there. A row longer than the layout's slots keeps the places it has.
+  auto place = [](const std::vector<std::shared_ptr<Item>>& row,
+                  const std::vector<std::array<engine::Vector2, 2>>& slots, bool shown) {
+    for (std::size_t k = 0; k < row.size() && k < slots.size(); ++k) {
+      const engine::Vector2 at = slots[k][shown ? 1 : 0];
+      row[k]->itemPos = engine::Vector3(at.x, at.y, row[k]->itemPos.z);
+    }
+  };
   jumpTo(GameplayUI::SafeArea_InventoryItems_Slots.get(), toggleUI.inventoryItemsPos[inventoryItems ? 1 : 0]);
+  place(player.inventory.items, toggleUI.inventoryItemsSlotsPos, inventoryItems);
   jumpTo(GameplayUI::SafeArea_InventoryPowerups_Slots.get(), toggleUI.inventoryPowerupsPos[inventoryPowerups ? 1 : 0]);
+  place(player.inventory.powerups, toggleUI.inventoryPowerupsSlotsPos, inventoryPowerups);
 }
 
 void Room::toggleGameUIForCountdown(bool enabled) {

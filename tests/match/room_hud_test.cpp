@@ -198,6 +198,28 @@ TEST(RoomHudTest, TheResetButtonSaysUndoForDotsAndTheMainGroupsLogTheirSwitches)
   EXPECT_EQ(room->toggleUI.scoreState & ToggleUI::SCORE_HIDDEN, ToggleUI::SCORE_HIDDEN);
 }
 
+// Hiding or showing a bar sends every held icon to its slot's place in the bar's new state.
+TEST(RoomHudTest, TheMainGroupsSendTheHeldIconsToTheirSlotsPlaces) {
+  Room* room = hudRoom();
+  ASSERT_NE(room, nullptr);
+  const ToggleUI& ui = room->toggleUI;
+  ASSERT_GE(ui.inventoryItemsSlotsPos.size(), 2u);
+  ASSERT_GE(ui.inventoryPowerupsSlotsPos.size(), 1u);
+  room->player.inventory.items = {std::make_shared<Item>(), std::make_shared<Item>()};
+  room->player.inventory.powerups = {std::make_shared<Item>()};
+  auto at = [](const std::shared_ptr<Item>& item) { return engine::Vector2(item->itemPos.x, item->itemPos.y); };
+  for (bool shown : {false, true}) {
+    room->toggleMainGameplayUI(true, true, shown, !shown);
+    const int s = shown ? 1 : 0;
+    EXPECT_EQ(at(room->player.inventory.items[0]), ui.inventoryItemsSlotsPos[0][s]);
+    EXPECT_EQ(at(room->player.inventory.items[1]), ui.inventoryItemsSlotsPos[1][s]);
+    EXPECT_EQ(at(room->player.inventory.powerups[0]), ui.inventoryPowerupsSlotsPos[0][1 - s]);
+  }
+  EXPECT_NE(ui.inventoryItemsSlotsPos[0][0], ui.inventoryItemsSlotsPos[0][1]) << "the two states differ";
+  room->player.inventory.items.clear();
+  room->player.inventory.powerups.clear();
+}
+
 TEST(RoomHudTest, StatusIconsTakeThePlacesInTurnWithOneConditionImage) {
   Room* room = hudRoom();
   ASSERT_NE(room, nullptr);
