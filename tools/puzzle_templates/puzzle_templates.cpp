@@ -94,21 +94,6 @@ void setHotspots(AnimatedTransform& anim, HotspotType type, int count) {
   for (int i = 0; i <= count; ++i) anim.hotspots.push_back(static_cast<float>(i) / static_cast<float>(count));
 }
 
-// The puzzle on the root beside its segment: owner of the touch targets its authoring step adds,
-// enabled and shown (nothing in the segment disables or hides it).
-template <class P>
-P* puzzleSegment(GameObject& root, const char* id) {
-  auto* seg = root.addComponent<Segment>();
-  auto* puzzle = root.addComponent<P>();
-  puzzle->id = PID(id);
-  puzzle->isPuzzle = true;
-  puzzle->seg = seg;
-  puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
-  seg->scriptable = puzzle;
-  seg->pieces.emplace_back(puzzle);
-  return puzzle;
-}
-
 template <class Board>
 Board* hintBoard(GameObject& root, const char* lockId) {
   auto* board = root.addComponent<Board>();

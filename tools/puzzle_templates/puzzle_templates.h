@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/game_object.h"
+#include "room/pid.h"
+#include "room/segment.h"
 
 struct PuzzleTemplate {
   std::string name;  // "Puzzles/ArrowLock" is data/templates/Puzzles/ArrowLock.json
@@ -22,6 +24,21 @@ struct PuzzleTemplate {
 };
 
 std::vector<PuzzleTemplate> puzzleTemplates();
+
+// The puzzle on the root beside its segment: owner of the touch targets its authoring step adds,
+// enabled and shown (nothing in the segment disables or hides it).
+template <class P>
+P* puzzleSegment(engine::GameObject& root, const char* id) {
+  auto* seg = root.addComponent<Segment>();
+  auto* puzzle = root.addComponent<P>();
+  puzzle->id = PID(id);
+  puzzle->isPuzzle = true;
+  puzzle->seg = seg;
+  puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+  seg->scriptable = puzzle;
+  seg->pieces.emplace_back(puzzle);
+  return puzzle;
+}
 
 // The bare connect-the-colours board of n x n cells (tests vary it before the authoring step).
 engine::GameObject* bareColorConn(int n);

@@ -13,6 +13,7 @@
 #include "puzzles/picture/tile_slide.h"
 #include "puzzles/picture/tile_swap.h"
 #include "room/segment.h"
+#include "tools/puzzle_templates/puzzle_templates.h"
 
 namespace tile_templates {
 
@@ -52,20 +53,6 @@ void backing(GameObject& root, const std::string& pictureMaterial, engine::Color
   root.addComponent<engine::MeshFilter>()->sharedMesh = mesh;
   root.addComponent<engine::MeshRenderer>()->setSharedMaterials(
       {material("frame"), material(pictureMaterial, pictureColour)});
-}
-
-// The puzzle on the template's root with the segment a theme's collection places: one piece, the
-// puzzle, that needs one enable and one show before it can be played.
-template <class P>
-void puzzleSegment(GameObject& root, const char* id) {
-  auto* seg = root.addComponent<Segment>();
-  auto* puzzle = root.addComponent<P>();
-  puzzle->id = PID(id);
-  puzzle->isPuzzle = true;
-  puzzle->seg = seg;
-  puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
-  seg->scriptable = puzzle;
-  seg->pieces.emplace_back(puzzle);
 }
 
 TimelineRef timeline(std::vector<Frame> frames) {
