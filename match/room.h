@@ -410,6 +410,11 @@ class Room : public engine::Component {
   static float getPinchRelDistance(const engine::Vector2& pos1, const engine::Vector2& pos2);
   static float pixelSizeAndDistanceToDiameter(const engine::Camera& camera, float pixelSize, float distance);
 
+  // A click at the finger's point (room_touch_click.cpp): the first target under it that can act
+  // acts, else the camera moves into the nearest tapped area; targets whose action is in
+  // `ignored` cannot act. True when something acted or a camera move started.
+  bool touchClick(const ExTouch& firstTouch, std::initializer_list<TTAction> ignored);
+
   // Camera (room_camera.cpp).
   bool isCamZoomed() const;
   SegCamArea* getZoomedCamArea() const;
