@@ -11,6 +11,7 @@
 //   room_inventory.cpp    the inventory operations puzzles need
 //   room_door.cpp         the door's locks
 //   room_touch.cpp        touch delivery to puzzles: the input step's touches, the hit query
+//   room_touch_click.cpp  a click on the touch targets under the finger
 //   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
 //   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
 //   room_pieces.cpp       enablement of room pieces
@@ -65,6 +66,7 @@ struct PuzzleDifficulties {
 };
 
 struct NetPacket;
+struct BattleshipGame;
 
 struct CameraPose {
   engine::Vector3 position;
@@ -89,6 +91,7 @@ class Room : public engine::Component {
   std::vector<engine::Ref<Segment>> segList;
   engine::Ref<Segment> doorSeg;
   std::shared_ptr<ModalScriptable> modalScriptable;  // the open penalty puzzle, or null
+  std::shared_ptr<BattleshipGame> battleshipGame;     // the running duel, or null
   engine::Ref<SegScriptable> unfinishedModalScriptable;  // a penalty puzzle closed unsolved
   // The current gesture, or null; its first touch is the `input` puzzles see.
   std::unique_ptr<TouchInteraction> touchInteraction;
