@@ -220,6 +220,7 @@ bool Room::isValidTTAction(const TouchTarget* tt, TTAction action, std::initiali
   bool base = std::find(ignored.begin(), ignored.end(), action) == ignored.end();
   // A target without a piece (a bare blocker) has nothing that could disable it.
   if (base && hasSegAction(action) && tt->piece) base = isSegPieceEnabled(tt->piece.get());
+  if (base && roomParams.tutorial && !tutorialTTActionIsValid(tt, action)) return false;
   if (!hasSegAction(action) || !base || !tt->seg) return base;
   if (modalScriptable) return tt->piece.get() == modalScriptable->scriptable.get();
   if (action == TTAction::Zoom) return true;
