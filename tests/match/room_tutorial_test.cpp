@@ -34,6 +34,9 @@ bool shown(const engine::Component* c) { return c && c->gameObject()->activeSelf
 
 class RoomTutorial : public RoomSceneTest {
  protected:
+  // The parameters are the room's static hand-over: later tests start from a regular match.
+  ~RoomTutorial() override { Room::roomParams = RoomParams(); }
+
   // The tutorial tree with powerup set 1 and Dream owned, against the match server's bot.
   void startTutorial() {
     Room::roomParams = RoomParams();
@@ -390,6 +393,7 @@ TEST_F(RoomTutorial, TheOverlayTextFadesInAfterItsDelayAndATapHidesItOnlyThen) {
   room->tutorialButtonClick(TutorialUI::MenuOverlay.get());
   EXPECT_TRUE(shown(TutorialUI::MenuOverlay.get())) << "a tap during the delay is ignored";
   while (engine::Time::time() < textTime + Room::TEXT_FADE_IN) frame();
+  frame();  // past the fade whatever the rounding of the frame times
   EXPECT_EQ(overlay->color.a, room->overlayAlpha);
   EXPECT_TRUE(shown(TutorialUI::MenuOverlay_Text.get()));
   EXPECT_FALSE(shown(TutorialUI::Arrow.get())) << "no arrow over the overlay";
