@@ -12,6 +12,7 @@
 //   room_door.cpp         the door's locks
 //   room_input.cpp        input blocks and the input step: touches, then the UI dispatch
 //   room_touch.cpp        the gesture: fingers down, moving and lifting, the hit query, validity
+//   room_touch_click.cpp  a click on the touch targets under the finger
 //   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
 //   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
 //   room_pieces.cpp       enablement of room pieces
@@ -70,6 +71,7 @@ struct PuzzleDifficulties {
 };
 
 struct NetPacket;
+struct BattleshipGame;
 
 struct CameraPose {
   engine::Vector3 position;
@@ -94,6 +96,7 @@ class Room : public engine::Component {
   std::vector<engine::Ref<Segment>> segList;
   engine::Ref<Segment> doorSeg;
   std::shared_ptr<ModalScriptable> modalScriptable;  // the open penalty puzzle, or null
+  std::shared_ptr<BattleshipGame> battleshipGame;     // the running duel, or null
   engine::Ref<SegScriptable> unfinishedModalScriptable;  // a penalty puzzle closed unsolved
   // The current gesture, or null; its first touch is the `input` puzzles see.
   std::unique_ptr<TouchInteraction> touchInteraction;
@@ -803,7 +806,6 @@ class Room : public engine::Component {
   bool isTutorialArrowTargetNonUI = false;  // a scene object, projected by the room camera
   std::shared_ptr<engine::Material> tutorialNameAndGenderButtonMat;
   int ignoredFrame = -1;  // the frame of the last step change: its touches are all refused
-  std::shared_ptr<BattleshipGame> battleshipGame;  // the running duel, or null
 
   // When the room starts in a tutorial match: the screens readied, the pieces found, FindKey.
   void tutorialInit();

@@ -12,9 +12,6 @@ bool Room::runRoomBuild() { return genRoom(); }
 
 void Room::battleshipButtonClick(engine::Button*) {}
 
-// Clicks on touch targets: until they land nothing acts.
-bool Room::touchClick(const ExTouch&, std::initializer_list<TTAction>) { return false; }
-
 // Frame steps of the piece, item and condition parts.
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones and a put item's insertion run; hops, room autoplays

@@ -73,9 +73,6 @@ struct EgyptianTemple {
   int lastSandIndex = -1;  // -1 for none yet
 };
 
-// The duel of a thrown powerup; null while none runs. Its play comes with the duel itself.
-struct BattleshipGame {};
-
 // The opponent-won scene; null until the opponent has won.
 struct OpponentWon {
   float time = 0.0f;  // real time since start-up when the scene began

@@ -10,6 +10,7 @@
 #include "framework/animation/animated_transform.h"
 #include "framework/localization/localization.h"
 #include "framework/touch/touch_target.h"
+#include "match/battleship_game.h"
 #include "room/room_shared.h"
 #include "tests/support/analytics_lines.h"
 #include "tests/support/log_capture.h"
