@@ -14,7 +14,6 @@
 #include "framework/animation/animated_transform.h"
 #include "framework/localization/localization.h"
 #include "framework/touch/touch_target.h"
-#include "match/battleship_game.h"
 #include "match/room.h"
 #include "room/room_shared.h"
 #include "ui/highlight.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/analytics.h"
+#include "engine/input/input.h"
 #include "framework/animation/animated_transform.h"
 #include "framework/localization/localization.h"
 #include "framework/touch/touch_target.h"
@@ -115,6 +116,10 @@ TEST_F(RoomTutorial, WalksEveryStepToTheKey) {
   EXPECT_TRUE(room->tutorialOpponentHidden);
   EXPECT_FALSE(shown(GameplayUI::SafeArea_Back_Button.get()));
   EXPECT_FALSE(shown(GameplayUI::SafeArea_Score.get()));
+  engine::Transform* keyDisplay = room->shared->tutorialKeyDisplay->transform();
+  const float keyTurn = keyDisplay->localEulerAngles().y;
+  frame();
+  EXPECT_NEAR(keyDisplay->localEulerAngles().y - keyTurn, 25.0f * engine::Time::deltaTime(), 1e-3f) << "25 degrees a second";
   // Any click: the swipe hint, its arrow on the segment's side.
   room->tutorialButtonClick(GameplayUI::SafeArea_Reset_Button.get());
   EXPECT_EQ(step(), TutorialStep::SwipeToMove);
@@ -510,3 +515,106 @@ TEST_F(TutorialSegs, MissingPiecesAreNamedAndTheFirstClickSkipsToFindAll) {
 }
 
 }  // namespace
+
+// ---- Through the room's own touch step: scripted fingers on the screen ----
+
+class TutorialTouches : public RoomTutorial {
+ protected:
+  void SetUp() override { engine::Input::install(); }
+  void TearDown() override { engine::ScriptedInput::reset(); }
+
+  // The match under way: the server's start, the fade-in and (at once) the countdown over.
+  void play() {
+    NetClient::instance->status = NetStatus::Connected;
+    NetClient::instance->packets.push_back(NetPacket{NetMessage::SERVER_GAME_START, nullptr});
+    for (int i = 0; i < 120 && (!room->inputBlocks.empty() || CorvelUI::disabled); ++i) frame();
+    ASSERT_TRUE(room->inputBlocks.empty());
+  }
+  engine::Vector2 screenOf(const engine::Component* c) const {
+    const engine::Vector3 at = room->player.camera->worldToScreenPoint(c->transform()->position());
+    return {at.x, at.y};
+  }
+  void tap(const engine::Vector2& at) {
+    engine::ScriptedInput::press(0, at);
+    frame();
+    engine::ScriptedInput::release(0);
+    frame();
+  }
+  void tap(const TouchTarget* tt) { tap(screenOf(tt)); }
+  // A button's click goes through the UI event queue, which the room's input step empties. (The
+  // theme scene has no event system that would turn a finger on the screen into the click.)
+  void click(engine::Button* button) {
+    button->onClick.invoke();
+    frame();
+  }
+  // Frames until the step changes or a second has passed.
+  void waitFor(TutorialStep next) {
+    for (int i = 0; i < 60 && step() != next; ++i) frame();
+  }
+  void settle() {
+    for (int i = 0; i < 60 && room->cameraMoveRunning(); ++i) frame();
+    frame();
+  }
+};
+
+TEST_F(TutorialTouches, TapsAndClicksWalkTheStepsFromTheSegmentToTheKey) {
+  startTutorial();
+  // Back where the theme's slots put it, in front of the camera.
+  engine::Transform* seg = room->tutorialRoomSeg->transform();
+  seg->setPosition(seg->position() - engine::Vector3(kSegAside, 0.0f, 0.0f));
+  play();
+  ASSERT_EQ(step(), TutorialStep::FindKey);
+  click(TutorialUI::MenuOverlay.get());
+  EXPECT_NE(step(), TutorialStep::FindKey) << "a click on the overlay moves on";
+  waitFor(TutorialStep::HighlightedRoomSeg);
+  ASSERT_EQ(step(), TutorialStep::HighlightedRoomSeg) << "the camera starts near the segment";
+  // A tap on the dummy is refused; the tap on the segment's area zooms and moves on.
+  frame();
+  tap(dummy);
+  EXPECT_EQ(step(), TutorialStep::HighlightedRoomSeg);
+  tap(zoom);
+  EXPECT_EQ(step(), TutorialStep::HighlightedDummyItem);
+  settle();
+  ASSERT_TRUE(room->isCamZoomed());
+  // Tapping another poof does nothing; the dummy's goes.
+  tap(otherPoof);
+  EXPECT_EQ(step(), TutorialStep::HighlightedDummyItem);
+  tap(dummy);
+  EXPECT_EQ(step(), TutorialStep::HighlightedDrawer);
+  EXPECT_TRUE(room->tutorialDummyItem->finished);
+  // The drawer plays open at a tap.
+  frame();
+  tap(drawer);
+  waitFor(TutorialStep::HighlightedPickup);
+  ASSERT_EQ(step(), TutorialStep::HighlightedPickup);
+  frame();
+  tap(pickup);
+  EXPECT_EQ(step(), TutorialStep::HighlightedPowerupBox);
+  EXPECT_TRUE(room->player.inventory.items.size() == 1u) << "the notebook is held";
+  frame();
+  tap(lid);
+  EXPECT_EQ(room->tutorialPowerupActionCount, 1);
+  frame();
+  tap(powerup);
+  EXPECT_EQ(step(), TutorialStep::HighlightedBack);
+  EXPECT_EQ(room->player.inventory.powerups.size(), 1u);
+  // The back button, now shown, zooms out and moves on.
+  settle();
+  click(GameplayUI::SafeArea_Back_Button.get());
+  EXPECT_EQ(step(), TutorialStep::HighlightedPowerup);
+  settle();
+  EXPECT_FALSE(room->isCamZoomed());
+  // The powerup thrown from its slot; the duel (set by hand) starts and ends.
+  click(GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List[0].get());
+  EXPECT_EQ(step(), TutorialStep::ThrowingPowerup);
+  EXPECT_EQ(sentCount(NetMessage::CLIENT_CAST_POWERUP), 1);
+  room->battleshipGame = std::make_shared<BattleshipGame>();
+  frame();
+  room->battleshipGame.reset();
+  frame();
+  EXPECT_EQ(step(), TutorialStep::FindAll);
+  // Everything goes now; the key on the wall ends the walk.
+  frame();
+  tap(key);
+  EXPECT_EQ(step(), TutorialStep::FoundLastKey);
+}
