@@ -27,6 +27,7 @@
 //   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
 //   room_audio.cpp        music, footsteps, mixer fades and filters, sand bursts
 //   room_lifecycle.cpp    pause, focus, quit, unload and the debug reload
+//   room_tutorial.cpp     the first match's tutorial: its steps, what each lets the player do
 //   room_pending.cpp      the calls into steps that other parts of the room still have to build
 #include <array>
 #include <functional>
@@ -40,6 +41,8 @@
 #include "backend/analytics.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
 #include "framework/effects/blur_effect.h"
 #include "framework/tween/autoplayer.h"
 #include "framework/touch/touch_records.h"
@@ -48,6 +51,7 @@
 #include "match/player.h"
 #include "match/room_state.h"
 #include "match/seg_anim_drag.h"
+#include "match/tutorial_step.h"
 #include "room/collection_check.h"
 #include "room/generation.h"
 #include "room/input_block.h"
@@ -756,18 +760,11 @@ class Room : public engine::Component {
 
   // Steps that other parts of the room build; idle until then (room_pending.cpp).
   bool runRoomBuild();
-  // The tutorial lets a powerup tap through only in its powerup step, which it then advances.
-  bool tutorialTakesPowerupTap();
-  // The tutorial lets a touch target act only in its own step.
-  bool tutorialTTActionIsValid(const TouchTarget* tt, TTAction action) const;
-  void tutorialButtonClick(engine::Button* button);
   void battleshipButtonClick(engine::Button* button);
   using ButtonHandler = void (Room::*)(engine::Button*);
   // The click handlers in the order the start-up adds them, which is the order a click reaches
   // them: the game's, the tutorial's (in a tutorial match only), the duel's.
   static std::vector<ButtonHandler> clickHandlers(bool tutorial);
-  void tutorialInit();
-  void tutorialUpdate();
   void updateFramePoofs();
   void updatePieceAnimations();
   void updateInventory();
@@ -778,14 +775,70 @@ class Room : public engine::Component {
   void updateRoomEffects();
   void updateDEBUGText();
   void updatePutItemHints();
-  // Calls of the camera into the items, the tutorial and the earthquake.
+  // Calls of the camera into the items and the earthquake.
   void showPutItemHints();
   void hidePutItemHints();
   void flyMissingItemToPuzzle(SegScriptable& puzzle);
-  bool tutorialLetsZoomOut();
-  bool tutorialCanDragCamera(const CameraDrag& camDrag, float speed) const;
   void powerupEarthquakeStart();
   // ---- end of the spine ----
+
+  // The first match's tutorial (room_tutorial.cpp): a walk of steps that gates the player's touches,
+  // camera drags, zoom-outs and powerup taps, and points at what to do next.
+  TutorialStep tutorialState = TutorialStep::None;
+  engine::Vector3 startPosition;         // the camera's position when the tutorial started
+  engine::Ref<Segment> tutorialRoomSeg;  // the room segment holding the powerup box
+  engine::Ref<engine::Collider> tutorialSegCamArea;  // of the camera area over the powerup item
+  engine::Ref<SegPoof> tutorialDummyItem;
+  engine::Ref<SegItem> tutorialPowerupItem;
+  engine::Ref<Segment> tutorialPowerupBox;  // its slot holds the powerup item's segment
+  engine::Ref<SegItem> tutorialPickupItem;  // the ordinary item
+  engine::Ref<Segment> tutorialDrawer;      // its slot holds the ordinary item's segment
+  engine::Ref<Segment> tutorialShelf;       // its put item is the book
+  int tutorialPowerupActionCount = 0;
+  bool fixedCamera = false;  // camera drags are refused
+  float overlayAlpha = 0.0f;  // the overlay image's full alpha
+  float tutorialTextTime = -1.0f;  // when the overlay text starts fading in; -1 for none
+  bool wasInBattleship = false;    // a duel started during ThrowingPowerup
+  engine::Ref<engine::Renderer> tutorialHighlightedObject;
+  engine::Vector3 highlightOffset;
+  float highlightMultiplier = 1.0f;
+  engine::Ref<engine::Transform> tutorialArrowTarget;  // no arrow when null
+  bool isTutorialArrowTargetNonUI = false;  // a scene object, projected by the room camera
+  std::shared_ptr<engine::Material> tutorialNameAndGenderButtonMat;
+  int ignoredFrame = -1;  // the frame of the last step change: its touches are all refused
+
+  // When the room starts in a tutorial match: the screens readied, the pieces found, FindKey.
+  void tutorialInit();
+  void tutorialUpdate();
+  // Every UI button click of a tutorial match: FindKey moves on with any; later, the overlay's
+  // button hides it once its text delay has passed.
+  void tutorialButtonClick(engine::Button* button);
+  // Asked of an action that is the target's own and otherwise valid. Logs the action and piece,
+  // refuses all in the frame of a step change, else accepts by the step; an accepted action a
+  // step waits for moves the tutorial on.
+  bool tutorialTTActionIsValid(const TouchTarget* tt, TTAction action) const;
+  bool tutorialCanDragCamera(const CameraDrag& camDrag, float speed) const;
+  // False before HighlightedBack; in it the zoom-out moves the tutorial on.
+  bool canTutorialCameraZoomOut();
+  // A powerup tap acts only in HighlightedPowerup, which it moves on.
+  bool tutorialTakesPowerupTap();
+  // The room segment, powerup, box, ordinary item, drawer, dummy and shelf the steps point at.
+  void findTutorialSegs();
+  void transitionToNextState();
+  void transitionToState(TutorialStep next);
+  // Each step's entry (true) and exit (false) work; the entry sets the step.
+  void setFindKeyState(bool active);
+  void setSwipeToMoveState(bool active);
+  void setHighlightedRoomSegState(bool active);
+  void setHighlightedDummyItemState(bool active);
+  void setHighlightedDrawer(bool active);
+  void setHighlightedPickupState(bool active);
+  void setHighlightedPowerupBoxState(bool active);
+  void setHighlightedBackState(bool active);
+  void setHighlightedPowerupState(bool active);
+  void setThrowingPowerupState(bool active);
+  void setFindAllState(bool active);
+  void setFoundLastKeyState(bool active);
 
  private:
   // A slot's icon: its snapshot model rendered at 256 x 256, or null (an error) without one.

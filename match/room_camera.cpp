@@ -239,7 +239,7 @@ void Room::zoomCameraOut(float relDuration) {
   }
   // 2.-3.
   if (!isCamZoomed()) return;
-  if (roomParams.tutorial && !tutorialLetsZoomOut()) return;
+  if (roomParams.tutorial && !canTutorialCameraZoomOut()) return;
   // 4.
   const CameraSnapshot popped = state.stack.back();
   state.stack.pop_back();

@@ -12,11 +12,6 @@ bool Room::runRoomBuild() { return genRoom(); }
 
 void Room::battleshipButtonClick(engine::Button*) {}
 
-// The tutorial: until it lands, a tutorial match plays as a regular one.
-void Room::tutorialButtonClick(engine::Button*) {}
-void Room::tutorialInit() { engine::log("tutorialInit: the tutorial plays as a regular match"); }
-void Room::tutorialUpdate() {}
-
 // Frame steps of the piece, item and condition parts.
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones and a put item's insertion run; hops, room autoplays
@@ -33,12 +28,5 @@ void Room::updateRoomEffects() {
 }
 void Room::updateDEBUGText() {}
 
-// The tutorial: zooming out waits for its HighlightedBack step and then advances it; it may hold
-// a camera drag back; a powerup tap counts only in its HighlightedPowerup step, which it
-// advances. Until it lands none is held.
-bool Room::tutorialLetsZoomOut() { return true; }
-bool Room::tutorialTakesPowerupTap() { return true; }
-bool Room::tutorialTTActionIsValid(const TouchTarget*, TTAction) const { return true; }
-bool Room::tutorialCanDragCamera(const CameraDrag&, float) const { return true; }
 // The earthquake's start once the camera is on the overview.
 void Room::powerupEarthquakeStart() {}

@@ -60,8 +60,9 @@ TEST_F(RoomFrame, GuardsFollowThePhase) {
        {1, 2, 4, 7, 11, 17, 40}, {3, 5, 8, 9, 10, 12, 27, 29, 31, 33, 34}},
       {"match, waiting for the server", true, nullptr, 1, false, nothing,
        {1, 2, 4, 7, 8, 17, 40}, {5, 9, 10, 11, 12, 27, 29, 31, 33, 34}},
-      {"tutorial, counting down", false, kTutorial, 1, true, +[](Room&) { engine::Host::step(19); },
-       {5, 12}, {8, 9, 10, 11, 27}},
+      // The tutorial's step ends the countdown before the countdown's own step.
+      {"tutorial, its countdown ended at once", false, kTutorial, 1, true, +[](Room&) { engine::Host::step(19); },
+       {5}, {8, 9, 10, 11, 12, 27}},
       {"match, the avatar standing", true, kOffice, 5, false, nothing, {8, 27, 29, 31}, {5, 11, 12, 34}},
       {"match, the avatar walking", true, kOffice, 5, false,
        +[](Room& r) {

@@ -48,7 +48,7 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
 
   EXPECT_EQ(names(room->getSegsWithId(PID::None)),
             (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
-                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg"}));
+                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Sideboard#roomseg"}));
   EXPECT_EQ(names(room->getSegsWithId(PID("Small"))),
             (std::vector<std::string>{"KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall",
                                       "ArrowLock#segSmall", "ArrowCode#segSmall", "CombLock#segSmall",
@@ -57,12 +57,14 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "KnightMove4x4#segSmall", "KnightMove5x5#segSmall", "KnightMove6x6#segSmall",
                                       "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall",
                                       "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall",
-                                      "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall"}));
+                                      "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall",
+                                      "Notebook#segSmall", "KeyCase#segSmall", "Clutter#segSmall", "BookGap#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 25u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 29u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
-  EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))), std::vector<std::string>{"KeyBox#segSmall"});
+  EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))),
+            (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall"}));
   EXPECT_EQ(names(room->getSegsWithPutItem(PID("Key"))), std::vector<std::string>{"Door#roomsegdoor"});
   EXPECT_EQ(names(room->getSegsWithScriptable(PID("TileRot"))), std::vector<std::string>{"TileRot#segSmall"});
   EXPECT_TRUE(room->getSegsWithScriptable(PID("Nothing")).empty());
@@ -70,12 +72,14 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
   Segment* drawer = room->getSegWithPName(PName{"Drawer"});
   ASSERT_NE(drawer, nullptr);
   EXPECT_EQ(names(room->getSlotsFor(*drawer)),
-            (std::vector<std::string>{"Drawer1#slotDrawer", "Drawer2#slotDrawer", "Drawer3#slotDrawer"}));
+            (std::vector<std::string>{"Drawer1#slotDrawer", "Drawer2#slotDrawer", "Drawer3#slotDrawer",
+                                      "Drawer1#slotDrawer"}));
   // A room segment fits the slots whose fitSegId is "": this theme has none.
   EXPECT_TRUE(room->getSlotsFor(*room->getSegWithPName(PName{"Desk"})).empty());
   EXPECT_EQ(names(room->getSlotsFor(*room->getSegWithPName(PName{"KeyBox"}))),
             (std::vector<std::string>{"Shelf1#slotSmall", "Shelf2#slotSmall", "Shelf3#slotSmall", "Shelf1#slotSmall",
-                                      "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall"}));
+                                      "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall",
+                                      "Shelf1#slotSmall", "Shelf2#slotSmall", "Inside#slotSmall"}));
   EXPECT_EQ(room->gen->enablerSegGroups.size(), 2u);  // desks, drawers
   EXPECT_EQ(room->gen->pickupSegGroups.size(), 3u);  // keys, pickups, hint items
   EXPECT_EQ(room->gen->putSegGroups.size(), 1u);

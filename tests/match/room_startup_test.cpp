@@ -68,7 +68,7 @@ TEST_F(RoomStartup, ASinglePlayerRoomFadesInAtOnceAndAMatchWaitsBlack) {
       EXPECT_EQ(room->enemyPlayer->progress.maxPoints, room->player.progress.maxPoints);
       EXPECT_GT(room->player.progress.maxPoints, 0);
     }
-    EXPECT_EQ(log.contains("tutorialInit"), door && c.tutorial);
+    EXPECT_EQ(log.contains("Current tutorial step: FindKey"), door && c.tutorial);
     ASSERT_TRUE(room->walkSfx);
     EXPECT_EQ(room->walkSfx->lastStepTime, -1.0f);
     EXPECT_EQ(room->hits.size(), 100u);

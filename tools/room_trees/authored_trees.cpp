@@ -62,10 +62,17 @@ RoomTree officeLarge() {
                at(8, Wall3), at(13, Picture)});
 }
 
-// The tutorial's room, until the theme has the tutorial's own pieces.
+// The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
+// holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
+// notebook; the key lies on the wall's shelf, found after the sideboard.
+enum : std::uint16_t { Sideboard = 33, PowerupBox, DreamCase, TutorialDrawer, Notebook, KeyCase, Clutter, BookGap };
+
 RoomTree officeTutorial() {
-  return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(5, Cabinet, {in(0, Magnifier)}),
-               at(1, Wall3, {in(0, Papers)})});
+  return tree({at(0, Door),
+               at(4, Sideboard,
+                  {in(0, BookGap), in(1, Clutter), in(2, PowerupBox, {in(0, DreamCase)}),
+                   in(3, TutorialDrawer, {in(0, Notebook)})}),
+               at(1, Wall3, {in(0, KeyCase), in(1, Papers)})});
 }
 
 }  // namespace
