@@ -19,46 +19,46 @@ struct DeviceState {
   bool inEditor = false;
 };
 
-DeviceState& state() {
+DeviceState& deviceState() {
   static DeviceState device;
   return device;
 }
 
 }  // namespace
 
-int Device::screenWidth() { return state().screenWidth; }
-int Device::screenHeight() { return state().screenHeight; }
+int Device::screenWidth() { return deviceState().screenWidth; }
+int Device::screenHeight() { return deviceState().screenHeight; }
 
 void Device::setScreenSize(int width, int height) {
-  state().screenWidth = width;
-  state().screenHeight = height;
-  state().safeArea = SafeArea{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  deviceState().screenWidth = width;
+  deviceState().screenHeight = height;
+  deviceState().safeArea = SafeArea{0, 0, static_cast<float>(width), static_cast<float>(height)};
 }
 
-SafeArea Device::safeArea() { return state().safeArea; }
-void Device::setSafeArea(SafeArea area) { state().safeArea = area; }
+SafeArea Device::safeArea() { return deviceState().safeArea; }
+void Device::setSafeArea(SafeArea area) { deviceState().safeArea = area; }
 
-ScreenOrientation Device::orientation() { return state().orientation; }
-void Device::setOrientation(ScreenOrientation orientation) { state().orientation = orientation; }
+ScreenOrientation Device::orientation() { return deviceState().orientation; }
+void Device::setOrientation(ScreenOrientation orientation) { deviceState().orientation = orientation; }
 
-std::string Device::systemLanguage() { return state().systemLanguage; }
+std::string Device::systemLanguage() { return deviceState().systemLanguage; }
 void Device::setSystemLanguage(std::string language) {
-  state().systemLanguage = std::move(language);
+  deviceState().systemLanguage = std::move(language);
 }
 
-int Device::qualityLevel() { return state().qualityLevel; }
-void Device::setQualityLevel(int level) { state().qualityLevel = level; }
+int Device::qualityLevel() { return deviceState().qualityLevel; }
+void Device::setQualityLevel(int level) { deviceState().qualityLevel = level; }
 
-int Device::targetFrameRate() { return state().targetFrameRate; }
-void Device::setTargetFrameRate(int framesPerSecond) { state().targetFrameRate = framesPerSecond; }
+int Device::targetFrameRate() { return deviceState().targetFrameRate; }
+void Device::setTargetFrameRate(int framesPerSecond) { deviceState().targetFrameRate = framesPerSecond; }
 
-void Device::vibrate() { ++state().vibrationCount; }
-int Device::vibrationCount() { return state().vibrationCount; }
+void Device::vibrate() { ++deviceState().vibrationCount; }
+int Device::vibrationCount() { return deviceState().vibrationCount; }
 
-bool Device::neverSleep() { return state().neverSleep; }
-void Device::setNeverSleep(bool neverSleep) { state().neverSleep = neverSleep; }
+bool Device::neverSleep() { return deviceState().neverSleep; }
+void Device::setNeverSleep(bool neverSleep) { deviceState().neverSleep = neverSleep; }
 
-bool Device::inEditor() { return state().inEditor; }
-void Device::setInEditor(bool inEditor) { state().inEditor = inEditor; }
+bool Device::inEditor() { return deviceState().inEditor; }
+void Device::setInEditor(bool inEditor) { deviceState().inEditor = inEditor; }
 
 }  // namespace engine

@@ -33,13 +33,13 @@ std::string procedureName(RoomGenProcedure procedure) {
 }
 
 template <class T, class U>
-bool contains(const std::vector<engine::Ref<T>>& list, const U* item) {
+bool listed(const std::vector<engine::Ref<T>>& list, const U* item) {
   return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& entry) { return entry.get() == item; });
 }
 
-bool contains(const std::vector<PID>& ids, const PID& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool listed(const std::vector<PID>& ids, const PID& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-std::string nameOf(const engine::Component* component) {
+std::string componentName(const engine::Component* component) {
   return component ? component->gameObject()->name() : std::string("null");
 }
 
@@ -75,9 +75,9 @@ class TreeBuild {
     for (const engine::Ref<SegScriptable>& ref : scriptables_) {
       SegScriptable* s = ref.get();
       if (!s) continue;
-      const bool reqNothing = contains(ids->reqNothing, s->id);
-      const bool reqItems = !reqNothing && contains(ids->reqItems, s->id);
-      const bool reqHint = !reqNothing && !reqItems && contains(ids->reqHint, s->id);
+      const bool reqNothing = listed(ids->reqNothing, s->id);
+      const bool reqItems = !reqNothing && listed(ids->reqItems, s->id);
+      const bool reqHint = !reqNothing && !reqItems && listed(ids->reqHint, s->id);
       // Neither listed nor needing anything: left uninitialised, so the room sends it no events.
       if (!reqNothing && !reqItems && !reqHint) continue;
       const CompactPuzzleWithDiff* entry = puzzleEntry(s->id);
@@ -107,7 +107,7 @@ class TreeBuild {
   void countPutHeaps() {
     for (const ItemHeap& heap : room_.gen->itemsIds->put) {
       const bool placed = std::any_of(putItems_.begin(), putItems_.end(), [&](const engine::Ref<SegItem>& item) {
-        return item && contains(heap.partsIds, item->id);
+        return item && listed(heap.partsIds, item->id);
       });
       if (placed) addHeapCount(heap.id.value(), static_cast<int>(heap.partsIds.size()));
     }
@@ -125,7 +125,7 @@ class TreeBuild {
       if (!child) continue;
       SegSlot* slot = child->parentSlotId < copy->slots.size() ? copy->slots[child->parentSlotId].get() : nullptr;
       if (!slot) {
-        engine::logError("Room: " + nameOf(copy) + " has no slot " + std::to_string(child->parentSlotId) +
+        engine::logError("Room: " + componentName(copy) + " has no slot " + std::to_string(child->parentSlotId) +
                          "; the tree's segment there is skipped");
         continue;
       }
@@ -146,13 +146,13 @@ class TreeBuild {
     if (!flag) {
       if (const Segment* owner = slot->seg.get()) {
         flag = std::any_of(owner->slots.begin(), owner->slots.end(), [&](const engine::Ref<SegSlot>& s) {
-          return s && contains(s->enableSlots, slot);
+          return s && listed(s->enableSlots, slot);
         });
       }
     }
     copy->behindEnabler = flag;
     // A player sees only the powerups they own.
-    if (SegItem* pickup = copy->pickupItem.get(); pickup && contains(powerups_, pickup->id) && !contains(owned_, pickup->id)) {
+    if (SegItem* pickup = copy->pickupItem.get(); pickup && listed(powerups_, pickup->id) && !listed(owned_, pickup->id)) {
       pickup->gameObject()->setActive(false);
     }
     placeChildren(node, copy, flag);
@@ -168,7 +168,7 @@ class TreeBuild {
     if (i >= powerups_.size() || *at == powerups_[i]) return tmpl;
     const std::vector<engine::Ref<Segment>> found = room_.getSegsWithPickupItem(powerups_[i]);
     if (found.empty() || !found.front()) {
-      engine::logError("Room: no template holds the powerup " + powerups_[i].value() + "; " + nameOf(tmpl) +
+      engine::logError("Room: no template holds the powerup " + powerups_[i].value() + "; " + componentName(tmpl) +
                        " keeps its " + pickup->id.value());
       return tmpl;
     }
@@ -369,7 +369,7 @@ bool Room::genRoom() {
   for (std::size_t i = roomCollection.segs.size(); i-- > 0;) {
     Segment* seg = roomCollection.segs[i].get();
     if (!seg) continue;
-    if (contains(penaltyPuzzleSegProps, seg)) {
+    if (listed(penaltyPuzzleSegProps, seg)) {
       seg->gameObject()->setActive(false);
     } else {
       engine::destroyImmediate(seg->gameObject());
@@ -457,7 +457,7 @@ void Room::hideRandomPoofs(const RandomRange& randomRange, bool isTutorial) {
     if (isTutorial) {
       const bool pickup = inOrBelow(seg, [](const Segment& below) { return static_cast<bool>(below.pickupItem); });
       const auto& boxes = roomCollection.powerboxSegs;
-      const bool powerbox = inOrBelow(seg, [&](const Segment& below) { return contains(boxes, &below); });
+      const bool powerbox = inOrBelow(seg, [&](const Segment& below) { return listed(boxes, &below); });
       if (pickup && !powerbox) n = INT_MAX;
     }
     // 4.

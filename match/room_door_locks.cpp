@@ -21,15 +21,15 @@ constexpr float kModalTweenTime = 0.25f;
 constexpr float kModalDistance = 0.65f;
 constexpr float kBackPlaneAlpha = 0.75f;
 
-engine::Renderer* lockRenderer(DoorLock* lock) { return lock->gameObject()->getComponent<engine::Renderer>(); }
+engine::Renderer* doorLockRenderer(DoorLock* lock) { return lock->gameObject()->getComponent<engine::Renderer>(); }
 
-bool isLit(DoorLock* lock) {
-  engine::Renderer* renderer = lockRenderer(lock);
+bool isLockLit(DoorLock* lock) {
+  engine::Renderer* renderer = doorLockRenderer(lock);
   return renderer && renderer->enabled();
 }
 
 void setLit(DoorLock* lock, bool lit) {
-  if (engine::Renderer* renderer = lockRenderer(lock)) renderer->setEnabled(lit);
+  if (engine::Renderer* renderer = doorLockRenderer(lock)) renderer->setEnabled(lit);
 }
 
 std::shared_ptr<engine::Material> planeMaterial(engine::GameObject* plane) {
@@ -59,7 +59,7 @@ bool stepModalTween(const CorvelTween::TweenRef& tween, float deltaTime) {
 
 void Room::addDoorLock() {
   for (DoorLock* lock : getDoorLocks()) {
-    if (isLit(lock)) continue;
+    if (isLockLit(lock)) continue;
     setLit(lock, true);
     break;
   }
@@ -70,7 +70,7 @@ void Room::addDoorLock() {
 void Room::tempRemoveDoorLocks() {
   tempDoorLocks = 0;
   for (DoorLock* lock : getDoorLocks()) {
-    if (!isLit(lock)) continue;
+    if (!isLockLit(lock)) continue;
     setLit(lock, false);
     ++tempDoorLocks;
   }
@@ -80,7 +80,7 @@ void Room::tempAddDoorLocks() {
   if (tempDoorLocks == 0) return;
   for (DoorLock* lock : getDoorLocks()) {
     if (tempDoorLocks == 0) break;
-    if (isLit(lock)) continue;
+    if (isLockLit(lock)) continue;
     setLit(lock, true);
     --tempDoorLocks;
   }

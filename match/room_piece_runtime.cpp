@@ -14,7 +14,7 @@
 namespace {
 
 template <class T, class U>
-bool holds(const std::vector<engine::Ref<T>>& list, const U* item) {
+bool holdsRef(const std::vector<engine::Ref<T>>& list, const U* item) {
   return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& entry) { return entry.get() == item; });
 }
 
@@ -58,7 +58,7 @@ bool Room::camAreaCanBeFinished(const SegCamArea& camArea) {
 
 void Room::addPlayingSegAnim(SegAnimation* anim) {
   // Listed twice, an animation would be stepped twice a frame.
-  if (!holds(playingSegAnims, anim)) playingSegAnims.emplace_back(anim);
+  if (!holdsRef(playingSegAnims, anim)) playingSegAnims.emplace_back(anim);
 }
 
 void Room::segPieceFinished(SegPiece* piece) {
@@ -121,12 +121,12 @@ void Room::finishSegPiece(SegPiece& piece) {
   if (SegCamArea* target = piece.goTo.get(); target && isCamZoomed() && isSegPieceEnabled(target)) {
     SegCamArea* zoomed = getZoomedCamArea();
     const CameraPose pose = getScrollableCamMidPosRot(*target);
-    if (zoomed && holds(zoomed->interactables, target)) {
+    if (zoomed && holdsRef(zoomed->interactables, target)) {
       zoomCameraTo(pose.position, pose.rotation, target, target, 1.0f);
     } else {
       zoomCameraOut(1.0f);
       // Zooming out already reaches a target that encloses the area.
-      if (!zoomed || !holds(target->interactables, zoomed)) {
+      if (!zoomed || !holdsRef(target->interactables, zoomed)) {
         zoomCameraTo(pose.position, pose.rotation, target, target, 1.0f);
       }
       // The piece's own area is left behind.

@@ -20,7 +20,7 @@ void eraseFirst(std::vector<engine::Ref<T>>& list, const U* item) {
 }
 
 template <class T, class U>
-bool contains(const std::vector<engine::Ref<T>>& list, const U* item) {
+bool among(const std::vector<engine::Ref<T>>& list, const U* item) {
   return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& entry) { return entry.get() == item; });
 }
 
@@ -157,7 +157,7 @@ void Room::markRoomSlotAsUsed(RoomSlot* roomSlot) {
     return;
   }
   if (roomSlot == gen->doorSlot.get()) return;
-  if (contains(gen->freeRoomSlots, roomSlot)) {
+  if (among(gen->freeRoomSlots, roomSlot)) {
     eraseFirst(gen->freeRoomSlots, roomSlot);
     roomSlot->remainingChildSlots.clear();
     return;

@@ -26,13 +26,13 @@ struct AdsState {
   std::optional<Showing> showing;
 };
 
-AdsState& state() {
+AdsState& adsState() {
   static AdsState instance;
   return instance;
 }
 
 void step() {
-  AdsState& ads = state();
+  AdsState& ads = adsState();
   if (!ads.showing || !ads.listener) return;
   Showing& showing = *ads.showing;
   if (!showing.started) {
@@ -61,7 +61,7 @@ void step() {
 }  // namespace
 
 void Ads::initialize(const std::string& gameId, bool testMode, AdsListener* listener) {
-  AdsState& ads = state();
+  AdsState& ads = adsState();
   ads.listener = listener;
   if (!ads.stepping) {
     ads.stepping = true;
@@ -73,12 +73,12 @@ void Ads::initialize(const std::string& gameId, bool testMode, AdsListener* list
 void Ads::show(const std::string& placementId, const std::string& gamerSid) {
   std::ofstream out(Storage::dataDirectory() / FILE_NAME, std::ios::app);
   out << placementId << '\t' << gamerSid << '\n';
-  state().showing = Showing{placementId, Time::realtimeSinceStartup() + state().delaySeconds, false};
+  adsState().showing = Showing{placementId, Time::realtimeSinceStartup() + adsState().delaySeconds, false};
 }
 
 void Ads::configure(AdOutcome outcome, float delaySeconds) {
-  state().outcome = outcome;
-  state().delaySeconds = delaySeconds;
+  adsState().outcome = outcome;
+  adsState().delaySeconds = delaySeconds;
 }
 
 }  // namespace engine

@@ -18,15 +18,15 @@ struct Account {
   std::string displayName;
 };
 
-struct State {
+struct SignInState {
   bool initialized = false;
   bool requestCodes = false;
   std::optional<Account> account;  // signed in
   std::string code;                // not yet handed out
 };
 
-State& state() {
-  static State s;
+SignInState& signInState() {
+  static SignInState s;
   return s;
 }
 
@@ -48,7 +48,7 @@ std::optional<Account> readAccount() {
 }
 
 std::string freshCode() {
-  State& s = state();
+  SignInState& s = signInState();
   const char* secret = std::getenv(GameSignIn::SECRET_SETTING);
   if (!s.account || !s.requestCodes || !secret || !*secret) return {};
   const std::int64_t now =
@@ -106,14 +106,14 @@ std::optional<PlatformCodeClaims> verifyPlatformCode(const std::string& code, co
 }
 
 void GameSignIn::initialize(bool requestServerAuthCode) {
-  state().initialized = true;
-  state().requestCodes = requestServerAuthCode;
+  signInState().initialized = true;
+  signInState().requestCodes = requestServerAuthCode;
 }
 
-bool GameSignIn::initialized() { return state().initialized; }
+bool GameSignIn::initialized() { return signInState().initialized; }
 
 void GameSignIn::authenticate(const AuthCallback& callback) {
-  State& s = state();
+  SignInState& s = signInState();
   if (!s.initialized) {
     if (callback) callback(false, "the platform's sign-in service is not set up");
     return;
@@ -127,25 +127,25 @@ void GameSignIn::authenticate(const AuthCallback& callback) {
   if (callback) callback(true, "");
 }
 
-bool GameSignIn::authenticated() { return state().account.has_value(); }
+bool GameSignIn::authenticated() { return signInState().account.has_value(); }
 
 std::string GameSignIn::serverAuthCode() {
-  std::string code = std::move(state().code);
-  state().code.clear();
+  std::string code = std::move(signInState().code);
+  signInState().code.clear();
   return code;
 }
 
 void GameSignIn::getAnotherServerAuthCode(const std::function<void(const std::string& code)>& callback) {
-  State& s = state();
+  SignInState& s = signInState();
   if (s.initialized) s.account = readAccount();
   std::string code = freshCode();
   if (callback) callback(code);
 }
 
 std::string GameSignIn::userDisplayName() {
-  return state().account ? state().account->displayName : std::string();
+  return signInState().account ? signInState().account->displayName : std::string();
 }
 
-void GameSignIn::reset() { state() = State{}; }
+void GameSignIn::reset() { signInState() = SignInState{}; }
 
 }  // namespace engine

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libasio-dev libwebsocketpp-dev libsqlite3-dev libcli11-dev libssl-dev
   # The second toolchain, which scripts/test.sh checks the room digests with.

@@ -17,14 +17,14 @@ constexpr const char* POWERUP_KEYS[] = {"squidpowerup",      "freezepowerup", "p
                                         "firepowerup",       "dreampowerup",  "greenshield",  "questpowerup",
                                         "redshield",         "dazepowerup",   "earthquakepowerup", "bugspowerup"};
 
-std::string lowerAscii(std::string text) {
+std::string asciiLowered(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
 }
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool hasPrefix(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // A balance narrowed into an int32, clamped (with a warning) rather than wrapped.
 int32_t clampedBalance(int64_t value, const char* which) {
@@ -81,14 +81,14 @@ StagedPlayer stage(const backend::AccountDetailsAnswer& answer, AnswerReader& re
   StagedPlayer staged;
   const backend::ScriptData& sd = answer.scriptData;
   for (const auto& [shortCode, count] : answer.virtualGoods) {
-    if (startsWith(shortCode, "ITM_")) {
+    if (hasPrefix(shortCode, "ITM_")) {
       if (count < 1) continue;
       if (!AnswerReader::numberAfter(shortCode, 4)) {
         engine::logWarning("Player sync: the good " + shortCode + " has no item id; skipped");
         continue;
       }
       staged.goods.push_back(shortCode);
-    } else if (startsWith(shortCode, "PZL_") || startsWith(shortCode, "COMBINE_")) {
+    } else if (hasPrefix(shortCode, "PZL_") || hasPrefix(shortCode, "COMBINE_")) {
       staged.goods.push_back(shortCode);
     }
   }
@@ -157,15 +157,15 @@ StagedPlayer stage(const backend::AccountDetailsAnswer& answer, AnswerReader& re
 }
 
 void addGood(PlayerData& player, const std::string& shortCode) {
-  if (startsWith(shortCode, "ITM_")) {
+  if (hasPrefix(shortCode, "ITM_")) {
     if (std::optional<int32_t> id = AnswerReader::numberAfter(shortCode, 4)) {
       player.ccSaveData.unlockedItems.push_back(*id);
     } else {
       engine::logWarning("The good " + shortCode + " has no item id; skipped");
     }
-  } else if (startsWith(shortCode, "PZL_")) {
+  } else if (hasPrefix(shortCode, "PZL_")) {
     player.unlockedPuzzles.push_back(shortCode.substr(4));
-  } else if (startsWith(shortCode, "COMBINE_")) {
+  } else if (hasPrefix(shortCode, "COMBINE_")) {
     player.unlockedPuzzles.push_back(shortCode.substr(8) + "_combine");
   }
 }
@@ -255,7 +255,7 @@ bool Services::applyAccountDetails(const backend::AccountDetailsAnswer& answer) 
 void Services::addVirtualGoodToPlayer(const std::string& shortCode) {
   if (!PlayerData::instance) return;
   addGood(*PlayerData::instance, shortCode);
-  if (startsWith(shortCode, "PZL_") || startsWith(shortCode, "COMBINE_")) recalculatePowerups();
+  if (hasPrefix(shortCode, "PZL_") || hasPrefix(shortCode, "COMBINE_")) recalculatePowerups();
 }
 
 void Services::recalculatePowerups() {
@@ -276,7 +276,7 @@ void Services::recalculatePowerups() {
     }
   };
   for (const std::string& entry : player.unlockedPuzzles) {
-    const std::string lower = lowerAscii(entry);
+    const std::string lower = asciiLowered(entry);
     const std::string name = lower.substr(0, lower.find('_'));
     if (name.find("room") != std::string::npos) continue;
     const size_t last = lower.rfind('_');

@@ -26,7 +26,7 @@ struct ScrollFrame {
 };
 
 // An open layout group, in the coordinates of the calls around it.
-struct LayoutGroup {
+struct GuiLayoutGroup {
   bool horizontal = false;
   bool area = false;
   Rect rect;
@@ -48,10 +48,10 @@ struct GuiState {
   Interaction current;
   bool hasCurrent = false;
   std::vector<ScrollFrame> scrolls;
-  std::vector<LayoutGroup> groups;
+  std::vector<GuiLayoutGroup> groups;
 };
 
-GuiState& state() {
+GuiState& guiState() {
   static GuiState gui;
   return gui;
 }
@@ -70,13 +70,13 @@ Rect intersect(const Rect& a, const Rect& b) {
 }
 
 Rect toScreen(const Rect& rect) {
-  if (state().scrolls.empty()) return rect;
-  Vector2 origin = state().scrolls.back().origin;
+  if (guiState().scrolls.empty()) return rect;
+  Vector2 origin = guiState().scrolls.back().origin;
   return Rect(rect.x + origin.x, rect.y + origin.y, rect.width, rect.height);
 }
 
 Rect visibleArea() {
-  return state().scrolls.empty() ? screenRect() : state().scrolls.back().visible;
+  return guiState().scrolls.empty() ? screenRect() : guiState().scrolls.back().visible;
 }
 
 GuiElement& record(GuiElementKind kind, const Rect& position, std::string_view text,
@@ -86,23 +86,23 @@ GuiElement& record(GuiElementKind kind, const Rect& position, std::string_view t
   element.rect = toScreen(position);
   element.text = std::string(text);
   element.style = style;
-  element.depth = state().depth;
+  element.depth = guiState().depth;
   element.visible = visibleArea();
-  if (!state().inPass) logError("DebugGui: drawing outside an interface pass");
-  state().recording.push_back(std::move(element));
-  return state().recording.back();
+  if (!guiState().inPass) logError("DebugGui: drawing outside an interface pass");
+  guiState().recording.push_back(std::move(element));
+  return guiState().recording.back();
 }
 
 // The running pass's interaction of that kind when it falls on the element just recorded.
 const Interaction* take(Interaction::Kind kind, const GuiElement& element) {
-  GuiState& gui = state();
+  GuiState& gui = guiState();
   if (!gui.hasCurrent || gui.current.kind != kind) return nullptr;
   const Vector2& point = gui.current.point;
   if (!element.rect.contains(point) || !element.visible.contains(point)) return nullptr;
   return &gui.current;
 }
 
-void handled() { state().hasCurrent = false; }
+void handled() { guiState().hasCurrent = false; }
 
 const GuiStyle& styleOr(const GuiStyle* style, const GuiStyle& fallback) {
   return style ? *style : fallback;
@@ -110,11 +110,11 @@ const GuiStyle& styleOr(const GuiStyle* style, const GuiStyle& fallback) {
 
 // Layout ---------------------------------------------------------------------------------------
 
-LayoutGroup& currentGroup() {
-  auto& groups = state().groups;
+GuiLayoutGroup& currentGroup() {
+  auto& groups = guiState().groups;
   if (groups.empty()) {
     // Layout calls outside an area lay out top to bottom over the whole screen.
-    LayoutGroup top;
+    GuiLayoutGroup top;
     top.area = true;
     top.rect = screenRect();
     top.fixedHeight = true;
@@ -131,7 +131,7 @@ Vector2 naturalSize(std::string_view text) {
 }
 
 // Takes the next place of the current group for an element of that size.
-Rect advance(LayoutGroup& group, float width, float height) {
+Rect advance(GuiLayoutGroup& group, float width, float height) {
   Rect placed;
   if (group.horizontal) {
     placed = Rect(group.cursor, group.rect.y, width, height);
@@ -146,7 +146,7 @@ Rect advance(LayoutGroup& group, float width, float height) {
 }
 
 Rect place(std::string_view text, const GuiOptions& options, const GuiStyle& style) {
-  LayoutGroup& group = currentGroup();
+  GuiLayoutGroup& group = currentGroup();
   Vector2 natural = naturalSize(text);
   float width = options.width ? *options.width
                 : style.fixedWidth > 0.0f ? style.fixedWidth
@@ -159,8 +159,8 @@ Rect place(std::string_view text, const GuiOptions& options, const GuiStyle& sty
 }
 
 void beginGroup(bool horizontal, const GuiOptions& options, const GuiStyle* style) {
-  LayoutGroup& parent = currentGroup();
-  LayoutGroup group;
+  GuiLayoutGroup& parent = currentGroup();
+  GuiLayoutGroup group;
   group.horizontal = horizontal;
   float x = parent.horizontal ? parent.cursor : parent.rect.x;
   float y = parent.horizontal ? parent.rect.y : parent.cursor;
@@ -176,22 +176,22 @@ void beginGroup(bool horizontal, const GuiOptions& options, const GuiStyle* styl
   group.fixedHeight = options.height.has_value();
   group.cursor = horizontal ? x : y;
   record(GuiElementKind::Group, group.rect, "", style ? *style : GuiStyle{});
-  group.record = static_cast<int>(state().recording.size()) - 1;
-  state().groups.push_back(group);
+  group.record = static_cast<int>(guiState().recording.size()) - 1;
+  guiState().groups.push_back(group);
 }
 
 void endGroup(bool horizontal, const char* what) {
-  auto& groups = state().groups;
+  auto& groups = guiState().groups;
   if (groups.size() < 2 || groups.back().area || groups.back().horizontal != horizontal) {
     logError(std::string("DebugGuiLayout: ") + what + " without its begin");
     return;
   }
-  LayoutGroup group = groups.back();
+  GuiLayoutGroup group = groups.back();
   groups.pop_back();
   float height = group.rect.height;
   if (!group.fixedHeight) height = group.horizontal ? group.cross : group.cursor - group.rect.y;
   Rect placed = advance(groups.back(), group.rect.width, height);
-  state().recording[static_cast<std::size_t>(group.record)].rect = toScreen(placed);
+  guiState().recording[static_cast<std::size_t>(group.record)].rect = toScreen(placed);
 }
 
 std::string lowered(std::string_view text) {
@@ -218,20 +218,20 @@ const GuiStyle* GuiSkin::find(std::string_view name) const {
   return nullptr;
 }
 
-int DebugGui::depth() { return state().depth; }
-void DebugGui::setDepth(int depth) { state().depth = depth; }
-GuiSkin& DebugGui::skin() { return state().skin; }
+int DebugGui::depth() { return guiState().depth; }
+void DebugGui::setDepth(int depth) { guiState().depth = depth; }
+GuiSkin& DebugGui::skin() { return guiState().skin; }
 
 void DebugGui::box(const Rect& position, std::string_view text, const GuiStyle* style) {
-  record(GuiElementKind::Box, position, text, styleOr(style, state().skin.box));
+  record(GuiElementKind::Box, position, text, styleOr(style, guiState().skin.box));
 }
 
 void DebugGui::label(const Rect& position, std::string_view text, const GuiStyle* style) {
-  record(GuiElementKind::Label, position, text, styleOr(style, state().skin.label));
+  record(GuiElementKind::Label, position, text, styleOr(style, guiState().skin.label));
 }
 
 bool DebugGui::button(const Rect& position, std::string_view text, const GuiStyle* style) {
-  GuiElement& element = record(GuiElementKind::Button, position, text, styleOr(style, state().skin.button));
+  GuiElement& element = record(GuiElementKind::Button, position, text, styleOr(style, guiState().skin.button));
   if (!take(Interaction::Click, element)) return false;
   handled();
   element.value = true;
@@ -240,7 +240,7 @@ bool DebugGui::button(const Rect& position, std::string_view text, const GuiStyl
 
 std::string DebugGui::textField(const Rect& position, std::string_view text, const GuiStyle* style) {
   GuiElement& element =
-      record(GuiElementKind::TextField, position, text, styleOr(style, state().skin.textField));
+      record(GuiElementKind::TextField, position, text, styleOr(style, guiState().skin.textField));
   if (const Interaction* typed = take(Interaction::Type, element)) {
     element.text = typed->text;
     handled();
@@ -251,7 +251,7 @@ std::string DebugGui::textField(const Rect& position, std::string_view text, con
 }
 
 bool DebugGui::toggle(const Rect& position, bool value, std::string_view text, const GuiStyle* style) {
-  GuiElement& element = record(GuiElementKind::Toggle, position, text, styleOr(style, state().skin.toggle));
+  GuiElement& element = record(GuiElementKind::Toggle, position, text, styleOr(style, guiState().skin.toggle));
   element.value = value;
   if (take(Interaction::Click, element)) {
     handled();
@@ -264,7 +264,7 @@ Vector2 DebugGui::beginScrollView(const Rect& position, Vector2 scrollPosition, 
                                   bool alwaysShowHorizontal, bool alwaysShowVertical,
                                   const GuiStyle* horizontalScrollbar,
                                   const GuiStyle* verticalScrollbar) {
-  GuiElement& element = record(GuiElementKind::ScrollView, position, "", state().skin.scrollView);
+  GuiElement& element = record(GuiElementKind::ScrollView, position, "", guiState().skin.scrollView);
   float maxX = std::max(0.0f, viewRect.width - position.width);
   float maxY = std::max(0.0f, viewRect.height - position.height);
   if (const Interaction* scrolled = take(Interaction::Scroll, element)) {
@@ -282,25 +282,25 @@ Vector2 DebugGui::beginScrollView(const Rect& position, Vector2 scrollPosition, 
   ScrollFrame frame;
   frame.origin = element.rect.position() + viewRect.position() - scrollPosition;
   frame.visible = intersect(element.rect, element.visible);
-  state().scrolls.push_back(frame);
+  guiState().scrolls.push_back(frame);
   return scrollPosition;
 }
 
 Vector2 DebugGui::beginScrollView(const Rect& position, Vector2 scrollPosition, const Rect& viewRect) {
   return beginScrollView(position, scrollPosition, viewRect, false, false,
-                         &state().skin.horizontalScrollbar, &state().skin.verticalScrollbar);
+                         &guiState().skin.horizontalScrollbar, &guiState().skin.verticalScrollbar);
 }
 
 void DebugGui::endScrollView() {
-  if (state().scrolls.empty()) {
+  if (guiState().scrolls.empty()) {
     logError("DebugGui: endScrollView without beginScrollView");
     return;
   }
-  state().scrolls.pop_back();
+  guiState().scrolls.pop_back();
 }
 
 void DebugGui::beginPass() {
-  GuiState& gui = state();
+  GuiState& gui = guiState();
   gui.inPass = true;
   gui.recording.clear();
   gui.scrolls.clear();
@@ -313,7 +313,7 @@ void DebugGui::beginPass() {
 }
 
 void DebugGui::endPass() {
-  GuiState& gui = state();
+  GuiState& gui = guiState();
   // The implicit whole-screen group is the only one that may stay open.
   bool openGroups = gui.groups.size() > 1 || (gui.groups.size() == 1 && !gui.groups.front().area);
   if (openGroups || !gui.scrolls.empty()) {
@@ -327,48 +327,48 @@ void DebugGui::endPass() {
   gui.inPass = false;
 }
 
-const std::vector<GuiElement>& DebugGui::drawn() { return state().last; }
+const std::vector<GuiElement>& DebugGui::drawn() { return guiState().last; }
 
 const GuiElement* DebugGui::find(GuiElementKind kind, std::string_view text) {
-  for (const GuiElement& element : state().last) {
+  for (const GuiElement& element : guiState().last) {
     if (element.kind == kind && element.text == text) return &element;
   }
   return nullptr;
 }
 
 void DebugGui::click(const Vector2& point) {
-  state().queue.push_back(Interaction{Interaction::Click, point, "", Vector2()});
+  guiState().queue.push_back(Interaction{Interaction::Click, point, "", Vector2()});
 }
 
 void DebugGui::type(const Vector2& point, std::string text) {
-  state().queue.push_back(Interaction{Interaction::Type, point, std::move(text), Vector2()});
+  guiState().queue.push_back(Interaction{Interaction::Type, point, std::move(text), Vector2()});
 }
 
 void DebugGui::scroll(const Vector2& point, const Vector2& delta) {
-  state().queue.push_back(Interaction{Interaction::Scroll, point, "", delta});
+  guiState().queue.push_back(Interaction{Interaction::Scroll, point, "", delta});
 }
 
 bool DebugGui::pressButton(std::string_view text) { return clickMiddle(GuiElementKind::Button, text); }
 bool DebugGui::pressToggle(std::string_view text) { return clickMiddle(GuiElementKind::Toggle, text); }
 
-void DebugGui::reset() { state() = GuiState(); }
+void DebugGui::reset() { guiState() = GuiState(); }
 
 // DebugGuiLayout -------------------------------------------------------------------------------
 
 void DebugGuiLayout::beginArea(const Rect& screenRect) {
   currentGroup();
-  LayoutGroup area;
+  GuiLayoutGroup area;
   area.area = true;
   area.rect = screenRect;
   area.fixedHeight = true;
   area.cursor = screenRect.y;
   record(GuiElementKind::Group, screenRect, "", GuiStyle{});
-  area.record = static_cast<int>(state().recording.size()) - 1;
-  state().groups.push_back(area);
+  area.record = static_cast<int>(guiState().recording.size()) - 1;
+  guiState().groups.push_back(area);
 }
 
 void DebugGuiLayout::endArea() {
-  auto& groups = state().groups;
+  auto& groups = guiState().groups;
   if (groups.size() < 2 || !groups.back().area) {
     logError("DebugGuiLayout: endArea without beginArea");
     return;
@@ -386,35 +386,35 @@ void DebugGuiLayout::beginVertical(const GuiOptions& options, const GuiStyle* st
 void DebugGuiLayout::endVertical() { endGroup(false, "endVertical"); }
 
 void DebugGuiLayout::space(float pixels) {
-  LayoutGroup& group = currentGroup();
+  GuiLayoutGroup& group = currentGroup();
   Rect placed = group.horizontal ? advance(group, pixels, 0.0f) : advance(group, 0.0f, pixels);
   record(GuiElementKind::Space, placed, "", GuiStyle{});
 }
 
 void DebugGuiLayout::box(std::string_view text, const GuiOptions& options, const GuiStyle* style) {
-  const GuiStyle& used = styleOr(style, state().skin.box);
+  const GuiStyle& used = styleOr(style, guiState().skin.box);
   DebugGui::box(place(text, options, used), text, &used);
 }
 
 void DebugGuiLayout::label(std::string_view text, const GuiOptions& options, const GuiStyle* style) {
-  const GuiStyle& used = styleOr(style, state().skin.label);
+  const GuiStyle& used = styleOr(style, guiState().skin.label);
   DebugGui::label(place(text, options, used), text, &used);
 }
 
 bool DebugGuiLayout::button(std::string_view text, const GuiOptions& options, const GuiStyle* style) {
-  const GuiStyle& used = styleOr(style, state().skin.button);
+  const GuiStyle& used = styleOr(style, guiState().skin.button);
   return DebugGui::button(place(text, options, used), text, &used);
 }
 
 std::string DebugGuiLayout::textField(std::string_view text, const GuiOptions& options,
                                       const GuiStyle* style) {
-  const GuiStyle& used = styleOr(style, state().skin.textField);
+  const GuiStyle& used = styleOr(style, guiState().skin.textField);
   return DebugGui::textField(place(text, options, used), text, &used);
 }
 
 bool DebugGuiLayout::toggle(bool value, std::string_view text, const GuiOptions& options,
                             const GuiStyle* style) {
-  const GuiStyle& used = styleOr(style, state().skin.toggle);
+  const GuiStyle& used = styleOr(style, guiState().skin.toggle);
   return DebugGui::toggle(place(text, options, used), value, text, &used);
 }
 

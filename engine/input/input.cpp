@@ -60,7 +60,7 @@ struct InputState {
   bool touchWentUp = false;
 };
 
-InputState& state() {
+InputState& inputState() {
   static InputState input;
   return input;
 }
@@ -68,7 +68,7 @@ InputState& state() {
 // The state to queue into: queued input needs frames that take it in.
 InputState& queue() {
   Input::install();
-  return state();
+  return inputState();
 }
 
 Finger& finger(int id) {
@@ -120,7 +120,7 @@ void stepFinger(Finger& f, std::vector<Touch>& touches) {
 }
 
 void stepKeys() {
-  for (auto& [code, key] : state().keys) {
+  for (auto& [code, key] : inputState().keys) {
     key.wentDown = false;
     key.wentUp = false;
     while (!key.queue.empty()) {
@@ -135,7 +135,7 @@ void stepKeys() {
 }
 
 void stepMouse() {
-  Mouse& mouse = state().mouse;
+  Mouse& mouse = inputState().mouse;
   for (int b = 0; b < ScriptedInput::kMouseButtons; ++b) mouse.wentDown[b] = mouse.wentUp[b] = false;
   while (!mouse.queue.empty()) {
     Queued next = mouse.queue.front();
@@ -167,50 +167,50 @@ const char* touchPhaseName(TouchPhase phase) {
   return "Unknown";
 }
 
-int Input::touchCount() { return static_cast<int>(state().touches.size()); }
+int Input::touchCount() { return static_cast<int>(inputState().touches.size()); }
 
 Touch Input::getTouch(int index) {
   if (index < 0 || index >= touchCount()) {
     logError("Input.getTouch: index " + std::to_string(index) + " out of range");
     return Touch{};
   }
-  return state().touches[static_cast<std::size_t>(index)];
+  return inputState().touches[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return state().touches; }
+const std::vector<Touch>& Input::touches() { return inputState().touches; }
 
 bool Input::getKey(KeyCode key) {
-  auto found = state().keys.find(key);
-  return found != state().keys.end() && found->second.held;
+  auto found = inputState().keys.find(key);
+  return found != inputState().keys.end() && found->second.held;
 }
 bool Input::getKeyDown(KeyCode key) {
-  auto found = state().keys.find(key);
-  return found != state().keys.end() && found->second.wentDown;
+  auto found = inputState().keys.find(key);
+  return found != inputState().keys.end() && found->second.wentDown;
 }
 bool Input::getKeyUp(KeyCode key) {
-  auto found = state().keys.find(key);
-  return found != state().keys.end() && found->second.wentUp;
+  auto found = inputState().keys.find(key);
+  return found != inputState().keys.end() && found->second.wentUp;
 }
 
 Vector3 Input::mousePosition() {
-  Vector2 position = state().touches.empty() ? state().mouse.position : state().touches.front().position;
+  Vector2 position = inputState().touches.empty() ? inputState().mouse.position : inputState().touches.front().position;
   return Vector3(position.x, position.y, 0.0f);
 }
 
 bool Input::getMouseButton(int button) {
   if (!validButton(button)) return false;
-  return state().mouse.held[button] || (button == 0 && state().touchHeld);
+  return inputState().mouse.held[button] || (button == 0 && inputState().touchHeld);
 }
 bool Input::getMouseButtonDown(int button) {
   if (!validButton(button)) return false;
-  return state().mouse.wentDown[button] || (button == 0 && state().touchWentDown);
+  return inputState().mouse.wentDown[button] || (button == 0 && inputState().touchWentDown);
 }
 bool Input::getMouseButtonUp(int button) {
   if (!validButton(button)) return false;
-  return state().mouse.wentUp[button] || (button == 0 && state().touchWentUp);
+  return inputState().mouse.wentUp[button] || (button == 0 && inputState().touchWentUp);
 }
 
-const std::string& Input::inputString() { return state().inputString; }
+const std::string& Input::inputString() { return inputState().inputString; }
 
 bool Input::isPointerOverUI(int fingerId) {
   EventSystem* events = EventSystem::current();
@@ -225,7 +225,7 @@ void Input::install() {
 }
 
 void Input::beginFrame() {
-  InputState& input = state();
+  InputState& input = inputState();
   // Fingers that lifted last frame are gone, unless they are to come down again.
   std::erase_if(input.fingers, [](const Finger& f) { return !f.down && f.queue.empty(); });
 
@@ -256,16 +256,16 @@ void Input::beginFrame() {
 }
 
 void ScriptedInput::press(int fingerId, const Vector2& position) {
-  finger(fingerId).queue.push_back(Queued{Action::Press, position, 0, ++state().sequence});
+  finger(fingerId).queue.push_back(Queued{Action::Press, position, 0, ++inputState().sequence});
 }
 void ScriptedInput::move(int fingerId, const Vector2& position) {
-  finger(fingerId).queue.push_back(Queued{Action::Move, position, 0, ++state().sequence});
+  finger(fingerId).queue.push_back(Queued{Action::Move, position, 0, ++inputState().sequence});
 }
 void ScriptedInput::release(int fingerId) {
-  finger(fingerId).queue.push_back(Queued{Action::Release, Vector2(), 0, ++state().sequence});
+  finger(fingerId).queue.push_back(Queued{Action::Release, Vector2(), 0, ++inputState().sequence});
 }
 void ScriptedInput::cancel(int fingerId) {
-  finger(fingerId).queue.push_back(Queued{Action::Cancel, Vector2(), 0, ++state().sequence});
+  finger(fingerId).queue.push_back(Queued{Action::Cancel, Vector2(), 0, ++inputState().sequence});
 }
 
 void ScriptedInput::pressKey(KeyCode key) { queue().keys[key].queue.push_back(true); }
@@ -291,6 +291,6 @@ void ScriptedInput::releaseMouse(int button) {
   queue().mouse.queue.push_back(Queued{Action::Release, Vector2(), button});
 }
 
-void ScriptedInput::reset() { state() = InputState(); }
+void ScriptedInput::reset() { inputState() = InputState(); }
 
 }  // namespace engine

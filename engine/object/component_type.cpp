@@ -14,31 +14,31 @@ namespace engine {
 
 namespace {
 
-struct Registry {
+struct TypeRegistry {
   std::map<std::string, const ComponentType*, std::less<>> byName;
   std::map<std::type_index, const ComponentType*> byType;
 };
 
-Registry& registry() {
-  static Registry instance;
+TypeRegistry& registeredTypes() {
+  static TypeRegistry instance;
   return instance;
 }
 
 }  // namespace
 
 const ComponentType* ComponentRegistry::find(std::string_view name) {
-  auto found = registry().byName.find(name);
-  return found == registry().byName.end() ? nullptr : found->second;
+  auto found = registeredTypes().byName.find(name);
+  return found == registeredTypes().byName.end() ? nullptr : found->second;
 }
 
 const ComponentType* ComponentRegistry::find(const std::type_info& type) {
-  auto found = registry().byType.find(std::type_index(type));
-  return found == registry().byType.end() ? nullptr : found->second;
+  auto found = registeredTypes().byType.find(std::type_index(type));
+  return found == registeredTypes().byType.end() ? nullptr : found->second;
 }
 
 void ComponentRegistry::add(const ComponentType& type) {
-  registry().byType.emplace(std::type_index(type.typeInfo()), &type);
-  auto [at, added] = registry().byName.emplace(type.name(), &type);
+  registeredTypes().byType.emplace(std::type_index(type.typeInfo()), &type);
+  auto [at, added] = registeredTypes().byName.emplace(type.name(), &type);
   if (!added && at->second != &type) {
     logError("Two component types are named \"" + type.name() + "\"; scene files find the first");
   }

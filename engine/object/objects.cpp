@@ -17,15 +17,15 @@ struct PendingDestroy {
   float due;
 };
 
-struct State {
+struct ObjectsState {
   std::uint64_t nextSerial = 1;
   std::map<std::uint64_t, std::unique_ptr<GameObject>> objects;  // creation order
   std::vector<Ref<Component>> components;                        // creation order
   std::vector<PendingDestroy> pendingDestroys;                   // request order
 };
 
-State& state() {
-  static State instance;
+ObjectsState& objectsState() {
+  static ObjectsState instance;
   return instance;
 }
 
@@ -51,8 +51,8 @@ GameObject* World::create(std::string name, Transform* parent, Scene* scene, boo
   GameObject* object = owned.get();
   object->name_ = std::move(name);
   object->activeSelf_ = active;
-  object->serial_ = state().nextSerial++;
-  state().objects.emplace(object->serial_, std::move(owned));
+  object->serial_ = objectsState().nextSerial++;
+  objectsState().objects.emplace(object->serial_, std::move(owned));
   componentType<Transform>();
   object->attach(std::make_unique<Transform>());
   if (parent) {
@@ -87,7 +87,7 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> owned) {
   } else {
     object.components_.push_back(std::move(owned));
   }
-  state().components.emplace_back(component);
+  objectsState().components.emplace_back(component);
   if (!object.destroying_ && object.activeInHierarchy()) {
     if (!component->awoken_) {
       component->awoken_ = true;
@@ -169,13 +169,13 @@ void World::requestDestroy(Object* object, float delay) {
   if (!object || object->destroying_) return;
   float due = Time::time() + std::max(delay, 0.0f);
   if (object->destroyRequested_) {
-    for (PendingDestroy& pending : state().pendingDestroys) {
+    for (PendingDestroy& pending : objectsState().pendingDestroys) {
       if (pending.target.get() == object) pending.due = std::min(pending.due, due);
     }
     return;
   }
   object->destroyRequested_ = true;
-  state().pendingDestroys.push_back({Ref<Object>(object), due});
+  objectsState().pendingDestroys.push_back({Ref<Object>(object), due});
 }
 
 void World::destroyNow(Object* object) {
@@ -243,9 +243,9 @@ void World::destroyNow(Object* object) {
   }
   std::vector<std::unique_ptr<GameObject>> doomed;
   for (auto node = tree.rbegin(); node != tree.rend(); ++node) {
-    auto found = state().objects.find((*node)->serial_);
+    auto found = objectsState().objects.find((*node)->serial_);
     doomed.push_back(std::move(found->second));
-    state().objects.erase(found);
+    objectsState().objects.erase(found);
   }
   for (auto& node : doomed) {
     while (!node->components_.empty()) node->components_.pop_back();
@@ -273,14 +273,14 @@ void World::unlinkRoot(GameObject& object) {
 
 void World::forEachObject(const std::function<void(GameObject&)>& visit) {
   std::vector<Ref<GameObject>> objects;
-  for (auto& [serial, object] : state().objects) objects.emplace_back(object.get());
+  for (auto& [serial, object] : objectsState().objects) objects.emplace_back(object.get());
   for (const Ref<GameObject>& object : objects) {
     if (object && !object->destroying_ && !rootOf(*object).template_) visit(*object);
   }
 }
 
 std::vector<Ref<Component>> World::liveComponents() {
-  auto& list = state().components;
+  auto& list = objectsState().components;
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Component>& c) { return !c; }),
              list.end());
   return list;
@@ -309,7 +309,7 @@ void World::updateActive() {
 
 void World::runDueDestroys(float now) {
   // Destroys requested while these run (from onDestroy) are carried out in the same pass.
-  auto& pending = state().pendingDestroys;
+  auto& pending = objectsState().pendingDestroys;
   bool more = true;
   while (more) {
     more = false;

@@ -16,7 +16,7 @@ ENGINE_DEFINE_COMPONENT(MeshCollider)
 
 namespace {
 
-std::vector<Collider*>& registry() {
+std::vector<Collider*>& colliders() {
   // Never destroyed: objects may outlive static destruction.
   static auto* colliders = new std::vector<Collider*>();
   return *colliders;
@@ -68,11 +68,11 @@ Vector3 closestOnOrientedBox(const Vector3& position, const OrientedBox& box) {
 
 Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
 
-Collider::Collider() { registry().push_back(this); }
+Collider::Collider() { colliders().push_back(this); }
 
-Collider::~Collider() { std::erase(registry(), this); }
+Collider::~Collider() { std::erase(colliders(), this); }
 
-const std::vector<Collider*>& Collider::all() { return registry(); }
+const std::vector<Collider*>& Collider::all() { return colliders(); }
 
 bool Collider::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
   std::optional<RaycastHit> found = cast(ray, 0.0f, maxDistance);

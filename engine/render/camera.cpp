@@ -13,7 +13,7 @@ ENGINE_DEFINE_COMPONENT(Camera)
 
 namespace {
 
-std::vector<Camera*>& registry() {
+std::vector<Camera*>& liveCameras() {
   // Never destroyed: objects may outlive static destruction.
   static auto* cameras = new std::vector<Camera*>();
   return *cameras;
@@ -30,9 +30,9 @@ void apply(const CommandBuffer& buffer) {
 
 }  // namespace
 
-Camera::Camera() { registry().push_back(this); }
+Camera::Camera() { liveCameras().push_back(this); }
 
-Camera::~Camera() { std::erase(registry(), this); }
+Camera::~Camera() { std::erase(liveCameras(), this); }
 
 float Camera::aspect() const {
   if (customAspect_) return aspect_;
@@ -159,7 +159,7 @@ void Camera::render() {
 }
 
 Camera* Camera::main() {
-  for (Camera* camera : registry()) {
+  for (Camera* camera : liveCameras()) {
     if (camera->isActiveAndEnabled() && camera->gameObject()->compareTag("MainCamera")) {
       return camera;
     }
@@ -169,7 +169,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> cameras;
-  for (Camera* camera : registry()) {
+  for (Camera* camera : liveCameras()) {
     if (camera->isActiveAndEnabled()) cameras.push_back(camera);
   }
   std::stable_sort(cameras.begin(), cameras.end(),

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-void frame() {
+void uiFrame() {
   const std::vector<Canvas*> canvases = Canvas::enabledCanvases();
   for (Canvas* canvas : canvases) canvas->refresh();
   for (Canvas* canvas : canvases) {
@@ -35,7 +35,7 @@ void UISystem::install() {
   if (installed) return;
   installed = true;
   Input::install();  // the frame's input comes first
-  Host::addBeforeUpdate(&frame);
+  Host::addBeforeUpdate(&uiFrame);
 }
 
 }  // namespace engine

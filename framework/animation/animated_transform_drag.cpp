@@ -16,7 +16,7 @@ using engine::Vector3;
 
 namespace {
 
-Vector2 screenPoint(const engine::Camera& camera, const Vector3& world) {
+Vector2 dragScreenPoint(const engine::Camera& camera, const Vector3& world) {
   const Vector3 screen = camera.worldToScreenPoint(world);
   return Vector2(screen.x, screen.y);
 }
@@ -68,13 +68,13 @@ void AnimatedTransform::calibrate(AnimatedTransform& anim, const engine::Camera&
   }
   const float remembered = anim.current;
   setCurrent(anim, 0.0f, FLAG_ALL);
-  Vector2 previous = screenPoint(mainCamera, transform->transformPoint(point));
+  Vector2 previous = dragScreenPoint(mainCamera, transform->transformPoint(point));
   float sum = 0.0f;
   int counted = 0;
   float lastSign = 1.0f;
   for (int step = 0; step < 9; ++step) {
     offsetCurrent(anim, 0.1f, FLAG_ALL);
-    const Vector2 next = screenPoint(mainCamera, transform->transformPoint(point));
+    const Vector2 next = dragScreenPoint(mainCamera, transform->transformPoint(point));
     const float w = horizontal ? next.x - previous.x : next.y - previous.y;
     const float sign = engine::Mathf::sign(w);
     // The motion turned back: the probe has passed the point's extreme on screen.
@@ -103,7 +103,7 @@ void AnimatedTransform::rotateDrag(AnimatedTransform& anim, const ExTouch& touch
     }
     case DragType::RotateCircular: {
       if (anim.dragRotDegrees == 0) return;
-      const Vector2 centre = screenPoint(mainCamera, anim.transform()->position());
+      const Vector2 centre = dragScreenPoint(mainCamera, anim.transform()->position());
       if (Vector2::distance(centre, touch.pos) < anim.deadZoneRadius) return;
       const Vector2 v = touch.pos - centre;
       const Vector2 u = v - touch.frameDelta;

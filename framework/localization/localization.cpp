@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr std::size_t TEXT_BUILDER_CAPACITY = 1024;
-constexpr std::size_t LOOKUP_BUILDER_CAPACITY = 64;
+constexpr std::size_t LOCALE_TEXT_CAPACITY = 1024;
+constexpr std::size_t LOCALE_LOOKUP_CAPACITY = 64;
 
 void emptyBuilders(std::string& text, std::string& lookup) {
   text.clear();
-  text.reserve(TEXT_BUILDER_CAPACITY);
+  text.reserve(LOCALE_TEXT_CAPACITY);
   lookup.clear();
-  lookup.reserve(LOOKUP_BUILDER_CAPACITY);
+  lookup.reserve(LOCALE_LOOKUP_CAPACITY);
 }
 
 // The line of `value` with that index (lines split at line feeds), or nothing past the last.

@@ -26,7 +26,7 @@ struct ServiceState {
   std::string userId;
 };
 
-ServiceState& state() {
+ServiceState& analyticsState() {
   static ServiceState instance;
   return instance;
 }
@@ -86,18 +86,18 @@ const char* analyticsResultName(AnalyticsResult result) {
   return "Unknown";
 }
 
-void AnalyticsService::setInitializeOnStartup(bool initialize) { state().initializeOnStartup = initialize; }
+void AnalyticsService::setInitializeOnStartup(bool initialize) { analyticsState().initializeOnStartup = initialize; }
 
-void AnalyticsService::setEnabled(bool enabled) { state().enabled = enabled; }
-bool AnalyticsService::enabled() { return state().enabled; }
-void AnalyticsService::resumeInitialization() { state().resumed = true; }
-bool AnalyticsService::initialized() { return state().initializeOnStartup || state().resumed; }
-void AnalyticsService::setUserId(const std::string& userId) { state().userId = userId; }
+void AnalyticsService::setEnabled(bool enabled) { analyticsState().enabled = enabled; }
+bool AnalyticsService::enabled() { return analyticsState().enabled; }
+void AnalyticsService::resumeInitialization() { analyticsState().resumed = true; }
+bool AnalyticsService::initialized() { return analyticsState().initializeOnStartup || analyticsState().resumed; }
+void AnalyticsService::setUserId(const std::string& userId) { analyticsState().userId = userId; }
 
 AnalyticsResult AnalyticsService::customEvent(const std::string& name,
                                               const AnalyticsParameters& parameters) {
   if (!initialized()) return AnalyticsResult::NotInitialized;
-  if (!state().enabled) return AnalyticsResult::Disabled;
+  if (!analyticsState().enabled) return AnalyticsResult::Disabled;
   nlohmann::json values = nlohmann::json::object();
   for (const auto& [key, value] : parameters) {
     if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
@@ -108,7 +108,7 @@ AnalyticsResult AnalyticsService::customEvent(const std::string& name,
   const std::filesystem::path directory = Storage::dataDirectory();
   if (directory.empty()) return AnalyticsResult::WriteFailed;
   nlohmann::json line = {{"time", utcText(Time::utcNowTicks())},
-                         {"userId", state().userId},
+                         {"userId", analyticsState().userId},
                          {"name", name},
                          {"parameters", std::move(values)}};
   if (!appendLine(directory / FILE_NAME, line.dump() + "\n")) return AnalyticsResult::WriteFailed;

@@ -17,7 +17,7 @@ ENGINE_DEFINE_COMPONENT(FillGrid)
 namespace {
 
 // An authored size: a decimal number, 0 for anything else (then refused as unsupported).
-int parseSize(const std::vector<std::string>& properties, std::size_t index) {
+int parseFillGridSize(const std::vector<std::string>& properties, std::size_t index) {
   if (index >= properties.size()) return 0;
   const std::string& text = properties[index];
   int value = 0;
@@ -35,8 +35,8 @@ void FillGrid::import(const ScriptableImportInfo& info) {
   canBeReset = false;
   sphereCast = true;
   needsTexture = true;
-  width = parseSize(info.properties, 0);
-  height = parseSize(info.properties, 1);
+  width = parseFillGridSize(info.properties, 0);
+  height = parseFillGridSize(info.properties, 1);
   const int cells = width * height;
   rawTiles.assign(static_cast<std::size_t>(cells), {});
   rawColliderObjects.assign(static_cast<std::size_t>(cells), {});

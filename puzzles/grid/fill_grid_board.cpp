@@ -11,7 +11,7 @@ namespace {
 
 using Graph = std::array<std::uint32_t, FillGridBoard::kMaxCells>;
 
-bool contains(const std::vector<int>& list, int value) {
+bool inCells(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -99,7 +99,7 @@ FillGridBoard::Outcome FillGridBoard::levelGenerator(const RandomRange& randomRa
     for (int i = 0; i < furtherCount; ++i) {
       for (int rejections = 0;;) {
         const int c = randomRange(0, cells);
-        if (c != start && c != end && !contains(further, c)) {
+        if (c != start && c != end && !inCells(further, c)) {
           further.push_back(c);
           break;
         }

@@ -20,7 +20,7 @@ using engine::Vector3;
 namespace {
 
 // An authored size: a decimal number, 0 for anything else (then refused as unsupported).
-int parseSize(const std::vector<std::string>& properties, std::size_t index) {
+int parseKnightMoveSize(const std::vector<std::string>& properties, std::size_t index) {
   if (index >= properties.size()) return 0;
   const std::string& text = properties[index];
   int value = 0;
@@ -32,15 +32,15 @@ void play(const ScriptableUpdateInfo& info, const RoomAudioLib::Clip RoomAudioLi
   if (info.audioLib) CorvelAudio::play2D(info.audioLib->*clip, 0.0f);
 }
 
-bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool nameHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 }  // namespace
 
 void KnightMove::import(const ScriptableImportInfo& info) {
   canBeReset = false;
   sphereCast = true;
-  width = parseSize(info.properties, 0);
-  height = parseSize(info.properties, 1);
+  width = parseKnightMoveSize(info.properties, 0);
+  height = parseKnightMoveSize(info.properties, 1);
   empties.assign(static_cast<std::size_t>(width * height), {});
   rawTileGOs.assign(static_cast<std::size_t>(KnightTileType::EnumCount), {});
   if (KnightMoveBoard::supports(width, height)) {
@@ -57,20 +57,20 @@ void KnightMove::import(const ScriptableImportInfo& info) {
   for (int i = 0; i < parts->childCount(); ++i) {
     engine::GameObject* child = parts->getChild(i)->gameObject();
     const std::string& name = child->name();
-    if (contains(name, "goal")) {
+    if (nameHas(name, "goal")) {
       bind(KnightTileType::Goal, child);
-    } else if (contains(name, "blockBlack")) {
+    } else if (nameHas(name, "blockBlack")) {
       bind(KnightTileType::ObstacleBlack, child);
-    } else if (contains(name, "blockWhite")) {
+    } else if (nameHas(name, "blockWhite")) {
       bind(KnightTileType::ObstacleWhite, child);
-    } else if (contains(name, "current")) {
+    } else if (nameHas(name, "current")) {
       bind(KnightTileType::Current, child);
-    } else if (contains(name, "clickable")) {
+    } else if (nameHas(name, "clickable")) {
       bind(KnightTileType::Clickable, child);
       TouchTarget::add(child, TTAction::Interaction, seg, this, false);
-    } else if (contains(name, "lamp")) {
+    } else if (nameHas(name, "lamp")) {
       bind(KnightTileType::Passed, child);
-    } else if (contains(name, "emp")) {
+    } else if (nameHas(name, "emp")) {
       if (anchors < empties.size()) empties[anchors++] = child;
     }
     child->setActive(false);

@@ -9,7 +9,7 @@ using engine::Vector2Int;
 
 namespace {
 
-bool contains(const std::vector<int>& list, int value) {
+bool amongCells(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
@@ -89,11 +89,11 @@ bool KnightMoveBoard::levelGenerator(const RandomRange& randomRange) {
         if (position < 0) break;
         leg.push_back(position);
       }
-      bool failed = position < 0 || contains(waypoints, position) || hasRepeat(leg);
+      bool failed = position < 0 || amongCells(waypoints, position) || hasRepeat(leg);
       if (!failed) {
         // An end next to a cell offered on the way but not walked would leave a short cut.
         for (int c : getAllPossibilities(position)) {
-          if (contains(seen, c) && !contains(leg, c)) failed = true;
+          if (amongCells(seen, c) && !amongCells(leg, c)) failed = true;
         }
       }
       // The last attempt ends the run whatever it gave.
@@ -140,7 +140,7 @@ std::vector<int> KnightMoveBoard::chooseObstacles(std::vector<int>& alternatives
     int best = -1;
     for (int c = 0; c < cells; ++c) {
       const int count = alternatives[static_cast<std::size_t>(c)];
-      if (count == -1 || contains(waypoints, c)) continue;
+      if (count == -1 || amongCells(waypoints, c)) continue;
       if (best < 0 || count > alternatives[static_cast<std::size_t>(best)]) best = c;
     }
     if (best < 0) continue;
@@ -167,7 +167,7 @@ std::vector<int> KnightMoveBoard::getAllPossibilities(int c) const {
 int KnightMoveBoard::getNextRandomPosition(int c, std::vector<int>& seen,
                                            const RandomRange& randomRange) const {
   std::vector<int> candidates = getAllPossibilities(c);
-  std::erase_if(candidates, [&](int cell) { return contains(seen, cell); });
+  std::erase_if(candidates, [&](int cell) { return amongCells(seen, cell); });
   seen.insert(seen.end(), candidates.rbegin(), candidates.rend());
   if (candidates.empty()) return -1;
   // One draw also when a single candidate remains.

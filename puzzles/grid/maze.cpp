@@ -15,7 +15,7 @@ using engine::Vector3;
 namespace {
 
 // An authored size: a decimal number, 0 for anything else (then refused as unsupported).
-int parseSize(const std::vector<std::string>& properties, std::size_t index) {
+int parseMazeSize(const std::vector<std::string>& properties, std::size_t index) {
   if (index >= properties.size()) return 0;
   const std::string& text = properties[index];
   int value = 0;
@@ -23,7 +23,7 @@ int parseSize(const std::vector<std::string>& properties, std::size_t index) {
   return error == std::errc{} && end == text.data() + text.size() && value > 0 ? value : 0;
 }
 
-bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool nameMentions(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -31,8 +31,8 @@ void Maze::import(const ScriptableImportInfo& info) {
   sphereCast = true;
   canBeReset = false;
   isDiscarded = true;
-  width = parseSize(info.properties, 0);
-  height = parseSize(info.properties, 1);
+  width = parseMazeSize(info.properties, 0);
+  height = parseMazeSize(info.properties, 1);
   if (!MazeBoard::supports(width, height)) {
     MazeBoard::logUnsupported(width, height);
     empties.clear();
@@ -45,13 +45,13 @@ void Maze::import(const ScriptableImportInfo& info) {
   for (int i = 0; i < parts->childCount(); ++i) {
     engine::GameObject* child = parts->getChild(i)->gameObject();
     const std::string& name = child->name();
-    if (contains(name, "mazeEmp")) {
+    if (nameMentions(name, "mazeEmp")) {
       if (anchors < empties.size()) empties[anchors++] = child;
-    } else if (contains(name, "Goal")) {
+    } else if (nameMentions(name, "Goal")) {
       rawGoal = child;
-    } else if (contains(name, "Token")) {
+    } else if (nameMentions(name, "Token")) {
       rawToken = child;
-    } else if (contains(name, "Fill")) {
+    } else if (nameMentions(name, "Fill")) {
       rawFill = child;
     } else {
       rawWall = child;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kTileCount = TileSwapBoard::TILE_COUNT;
 
-std::string lowerCased(std::string text) {
+std::string toLowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
@@ -43,7 +43,7 @@ void TileSwap::import(const ScriptableImportInfo& info) {
   engine::Transform* boardObject = transform()->getChild(0);
   for (int c = 0; c < boardObject->childCount(); ++c) {
     engine::GameObject* child = boardObject->getChild(c)->gameObject();
-    if (lowerCased(child->name()).find("tile") != std::string::npos) found.push_back(child);
+    if (toLowerCase(child->name()).find("tile") != std::string::npos) found.push_back(child);
   }
   // The scramble always permutes nine places.
   if (width * height != static_cast<int>(kTileCount) || found.size() != kTileCount) {

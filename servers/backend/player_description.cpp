@@ -16,7 +16,7 @@ constexpr const char* POWERUP_NAMES[12] = {
 
 constexpr const char* COMBINE_PREFIX = "COMBINE_";
 
-std::string lowerCase(std::string text) {
+std::string asciiLower(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
@@ -67,7 +67,7 @@ MatchPlayerDescription describePlayer(const Account& account,
   // One level per combination good, whatever its count, as the sync counts them.
   for (const auto& [shortCode, count] : goods) {
     if (shortCode.rfind(COMBINE_PREFIX, 0) != 0) continue;
-    std::string rest = lowerCase(shortCode.substr(std::char_traits<char>::length(COMBINE_PREFIX)));
+    std::string rest = asciiLower(shortCode.substr(std::char_traits<char>::length(COMBINE_PREFIX)));
     std::string name = rest.substr(0, rest.find('_'));
     if (name.find("room") != std::string::npos) continue;
     for (std::size_t i = 0; i < 12; ++i)

@@ -187,7 +187,7 @@ std::vector<std::uint8_t> truncatedMatchFound() {
   found->roomTree.emplace();
   found->seed = 7;
   std::vector<std::uint8_t> bytes = encodeMessage({NetMessage::SERVER_MATCH_FOUND, found});
-  bytes.resize(bytes.size() - 3);
+  bytes.erase(bytes.end() - 3, bytes.end());
   return bytes;
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+void expectCameraNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -44,17 +44,17 @@ TEST_P(CameraProjection, ScreenPointsRoundTripThroughRays) {
   }
   // The centre of the screen looks straight ahead.
   Ray centre = camera->screenPointToRay({640, 360, 0});
-  expectNear(centre.direction, camera->transform()->forward());
+  expectCameraNear(centre.direction, camera->transform()->forward());
 }
 
 TEST_P(CameraProjection, ViewportAndWorldPointsAreInverse) {
   Camera* camera = makeCamera(GetParam());
   const Vector3 world(2.5f, 1.0f, 6.0f);
   Vector3 viewport = camera->worldToViewportPoint(world);
-  expectNear(camera->viewportToWorldPoint(viewport), world);
+  expectCameraNear(camera->viewportToWorldPoint(viewport), world);
   Vector3 screen = camera->worldToScreenPoint(world);
-  expectNear(camera->screenToViewportPoint(screen), viewport);
-  expectNear(camera->screenToWorldPoint(screen), world);
+  expectCameraNear(camera->screenToViewportPoint(screen), viewport);
+  expectCameraNear(camera->screenToWorldPoint(screen), world);
   // Depth is measured along the camera's forward axis.
   EXPECT_NEAR(viewport.z,
               Vector3::dot(world - camera->transform()->position(), camera->transform()->forward()),
@@ -67,9 +67,9 @@ TEST(Camera, OrthographicSizeIsHalfTheViewHeight) {
   Camera* camera = makeCamera(true);
   camera->transform()->setPosition(Vector3::zero);
   camera->transform()->setRotation(Quaternion::identity);
-  expectNear(camera->viewportToWorldPoint({0.5f, 1.0f, 5.0f}), {0, 3, 5});
-  expectNear(camera->viewportToWorldPoint({1.0f, 0.5f, 5.0f}), {3.0f * 1280 / 720, 0, 5});
-  expectNear(camera->screenPointToRay({0, 0, 0}).direction, Vector3::forward);
+  expectCameraNear(camera->viewportToWorldPoint({0.5f, 1.0f, 5.0f}), {0, 3, 5});
+  expectCameraNear(camera->viewportToWorldPoint({1.0f, 0.5f, 5.0f}), {3.0f * 1280 / 720, 0, 5});
+  expectCameraNear(camera->screenPointToRay({0, 0, 0}).direction, Vector3::forward);
 }
 
 TEST(Camera, AspectAndProjectionOverridesHoldUntilReset) {

@@ -18,7 +18,7 @@ using engine::Vector4;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f) {
+void expectGeometryNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -62,11 +62,11 @@ TEST(MathGeometry, BoundsRayAndTransform) {
   Bounds local(Vector3(1, 0, 0), Vector3(2, 1, 1));
   Bounds world = local.transformed(
       Matrix4x4::trs(Vector3(10, 0, 0), Quaternion::euler(0, 90, 0), Vector3(2, 2, 2)));
-  expectNear(world.center, Vector3(10, 0, -2));
-  expectNear(world.size(), Vector3(2, 2, 4));
+  expectGeometryNear(world.center, Vector3(10, 0, -2));
+  expectGeometryNear(world.size(), Vector3(2, 2, 4));
   Bounds tilted = local.transformed(
       Matrix4x4::trs(Vector3::zero, Quaternion::euler(0, 45, 0), Vector3::one));
-  expectNear(tilted.extents, Vector3(1.5f * std::sqrt(0.5f), 0.5f, 1.5f * std::sqrt(0.5f)));
+  expectGeometryNear(tilted.extents, Vector3(1.5f * std::sqrt(0.5f), 0.5f, 1.5f * std::sqrt(0.5f)));
 }
 
 TEST(MathGeometry, PlaneRaycast) {
@@ -77,7 +77,7 @@ TEST(MathGeometry, PlaneRaycast) {
   Ray slanted(Vector3(2, 5, 0), Vector3(0, -1, 1));
   EXPECT_TRUE(floor.raycast(slanted, enter));
   EXPECT_NEAR(enter, 2.0f * std::sqrt(2.0f), 1e-5f);
-  expectNear(slanted.getPoint(enter), Vector3(2, 3, 2));
+  expectGeometryNear(slanted.getPoint(enter), Vector3(2, 3, 2));
   EXPECT_FLOAT_EQ(floor.getDistanceToPoint(Vector3(7, 5, 7)), 2.0f);
   // Pointing away: false, the meeting point lies behind.
   EXPECT_FALSE(floor.raycast(Ray(Vector3(0, 5, 0), Vector3::up), enter));

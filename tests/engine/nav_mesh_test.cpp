@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected) {
+void expectNavNear(const Vector3& actual, const Vector3& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f);
   EXPECT_NEAR(actual.y, expected.y, 1e-3f);
   EXPECT_NEAR(actual.z, expected.z, 1e-3f);
@@ -44,20 +44,20 @@ class SmallRoom : public ::testing::Test {
 TEST_F(SmallRoom, NearestWalkablePointWithinRadiusAndMask) {
   NavMeshHit hit;
   ASSERT_TRUE(NavMesh::samplePosition({1, 3, 1}, hit, 10.0f, walkable));
-  expectNear(hit.position, {1, 0.5f, 1});
+  expectNavNear(hit.position, {1, 0.5f, 1});
   EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
   EXPECT_EQ(hit.mask, walkable);
   EXPECT_FALSE(NavMesh::samplePosition({1, 3, 1}, hit, 2.0f, walkable));
   EXPECT_FALSE(hit.hit);
   // Beyond the floor: its rim, unless the strip may be used.
   ASSERT_TRUE(NavMesh::samplePosition({7, 0.5f, 1}, hit, 5.0f, walkable));
-  expectNear(hit.position, {6, 0.5f, 1});
+  expectNavNear(hit.position, {6, 0.5f, 1});
   ASSERT_TRUE(NavMesh::samplePosition({7, 0.5f, 1}, hit, 5.0f, NavMesh::AllAreas));
-  expectNear(hit.position, {7, 0.5f, 1});
+  expectNavNear(hit.position, {7, 0.5f, 1});
   EXPECT_EQ(hit.mask, 1 << 2);
   // On the crate: the nearest point of its rim.
   ASSERT_TRUE(NavMesh::samplePosition({3.8f, 0.5f, 2}, hit, 5.0f, walkable));
-  expectNear(hit.position, {4, 0.5f, 2});
+  expectNavNear(hit.position, {4, 0.5f, 2});
 }
 
 TEST_F(SmallRoom, PathCornersGoRoundTheCrateUntilItIsDisabled) {
@@ -65,10 +65,10 @@ TEST_F(SmallRoom, PathCornersGoRoundTheCrateUntilItIsDisabled) {
   ASSERT_TRUE(NavMesh::calculatePath({0.5f, 0.5f, 2.5f}, {5.5f, 0.5f, 2.5f}, walkable, path));
   EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
   ASSERT_EQ(path.corners.size(), 4u);
-  expectNear(path.corners[0], {0.5f, 0.5f, 2.5f});
-  expectNear(path.corners[1], {2, 0.5f, 3});
-  expectNear(path.corners[2], {4, 0.5f, 3});
-  expectNear(path.corners[3], {5.5f, 0.5f, 2.5f});
+  expectNavNear(path.corners[0], {0.5f, 0.5f, 2.5f});
+  expectNavNear(path.corners[1], {2, 0.5f, 3});
+  expectNavNear(path.corners[2], {4, 0.5f, 3});
+  expectNavNear(path.corners[3], {5.5f, 0.5f, 2.5f});
 
   obstacle->setEnabled(false);
   ASSERT_TRUE(NavMesh::calculatePath({0.5f, 0.5f, 2.5f}, {5.5f, 0.5f, 2.5f}, walkable, path));
@@ -76,8 +76,8 @@ TEST_F(SmallRoom, PathCornersGoRoundTheCrateUntilItIsDisabled) {
 
   // Ends off the ground are moved onto it; a target on an area outside the mask is not reached.
   ASSERT_TRUE(NavMesh::calculatePath({0.5f, 2.0f, 0.5f}, {0.5f, 0.5f, -1}, walkable, path));
-  expectNear(path.corners.front(), {0.5f, 0.5f, 0.5f});
-  expectNear(path.corners.back(), {0.5f, 0.5f, 0});
+  expectNavNear(path.corners.front(), {0.5f, 0.5f, 0.5f});
+  expectNavNear(path.corners.back(), {0.5f, 0.5f, 0});
   EXPECT_FALSE(NavMesh::calculatePath({0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 20}, walkable, path));
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
   EXPECT_TRUE(path.corners.empty());

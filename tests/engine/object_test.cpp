@@ -18,7 +18,7 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 
-std::vector<std::string> trace;
+std::vector<std::string> objectTrace;
 
 // Records every hook under its object's name.
 class Tracer : public Component {
@@ -26,26 +26,26 @@ class Tracer : public Component {
   std::string label() const { return gameObject()->name(); }
 
  protected:
-  void awake() override { trace.push_back(label() + ".awake"); }
-  void onEnable() override { trace.push_back(label() + ".onEnable"); }
-  void start() override { trace.push_back(label() + ".start"); }
+  void awake() override { objectTrace.push_back(label() + ".awake"); }
+  void onEnable() override { objectTrace.push_back(label() + ".onEnable"); }
+  void start() override { objectTrace.push_back(label() + ".start"); }
   void update() override {
-    trace.push_back(label() + ".update");
+    objectTrace.push_back(label() + ".update");
     if (onUpdate) {
       auto once = std::move(onUpdate);
       onUpdate = nullptr;
       once();
     }
   }
-  void onDisable() override { trace.push_back(label() + ".onDisable"); }
-  void onDestroy() override { trace.push_back(label() + ".onDestroy"); }
+  void onDisable() override { objectTrace.push_back(label() + ".onDisable"); }
+  void onDestroy() override { objectTrace.push_back(label() + ".onDestroy"); }
   void onApplicationPause(bool paused) override {
-    trace.push_back(label() + ".pause " + (paused ? "true" : "false"));
+    objectTrace.push_back(label() + ".pause " + (paused ? "true" : "false"));
   }
   void onApplicationFocus(bool focused) override {
-    trace.push_back(label() + ".focus " + (focused ? "true" : "false"));
+    objectTrace.push_back(label() + ".focus " + (focused ? "true" : "false"));
   }
-  void onApplicationQuit() override { trace.push_back(label() + ".quit"); }
+  void onApplicationQuit() override { objectTrace.push_back(label() + ".quit"); }
 
  public:
   std::function<void()> onUpdate;
@@ -156,46 +156,46 @@ TEST(ObjectHandles, DestroyingTheTransformAloneIsRefused) {
 }
 
 TEST(ObjectLifecycle, FrameOrderAsATrace) {
-  trace.clear();
+  objectTrace.clear();
   GameObject* a = GameObject::create("A");
   a->addComponent<Tracer>();
   GameObject* hidden = GameObject::create("Hidden");
   hidden->setActive(false);
   hidden->addComponent<Tracer>();
-  EXPECT_EQ(trace, (std::vector<std::string>{"A.awake", "A.onEnable"}));
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"A.awake", "A.onEnable"}));
 
-  trace.clear();
+  objectTrace.clear();
   engine::Host::step();
-  EXPECT_EQ(trace, (std::vector<std::string>{"A.start", "A.update"}));
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"A.start", "A.update"}));
 
   // Added during an update: wakes at once, starts next frame before its first update; a destroy
   // asked for during the update runs after all updates.
-  trace.clear();
+  objectTrace.clear();
   a->getComponent<Tracer>()->onUpdate = [a] {
     GameObject::create("B")->addComponent<Tracer>();
     engine::destroy(a);
   };
   engine::Host::step();
-  EXPECT_EQ(trace, (std::vector<std::string>{"A.update", "B.awake", "B.onEnable", "A.onDisable",
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"A.update", "B.awake", "B.onEnable", "A.onDisable",
                                              "A.onDestroy"}));
-  trace.clear();
+  objectTrace.clear();
   engine::Host::step();
-  EXPECT_EQ(trace, (std::vector<std::string>{"B.start", "B.update"}));
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"B.start", "B.update"}));
 
   // An inactive object's component wakes when the object is first activated.
-  trace.clear();
+  objectTrace.clear();
   hidden->setActive(true);
   engine::Host::step();
   hidden->getComponent<Tracer>()->setEnabled(false);
   engine::Host::step();
   // Updates run in creation order: Hidden was made before B.
-  EXPECT_EQ(trace, (std::vector<std::string>{"Hidden.awake", "Hidden.onEnable", "Hidden.start",
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"Hidden.awake", "Hidden.onEnable", "Hidden.start",
                                              "Hidden.update", "B.update", "Hidden.onDisable",
                                              "B.update"}));
 }
 
 TEST(ObjectLifecycle, ParentActivationCascadesAndReparentingCounts) {
-  trace.clear();
+  objectTrace.clear();
   GameObject* off = GameObject::create("Off");
   off->setActive(false);
   GameObject* on = GameObject::create("On");
@@ -208,21 +208,21 @@ TEST(ObjectLifecycle, ParentActivationCascadesAndReparentingCounts) {
   EXPECT_FALSE(child->activeInHierarchy());
   off->setActive(true);
   on->setActive(false);  // no longer its parent: nothing to say
-  EXPECT_EQ(trace, (std::vector<std::string>{"Child.awake", "Child.onEnable", "Child.onDisable",
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"Child.awake", "Child.onEnable", "Child.onDisable",
                                              "Child.onEnable"}));
 }
 
 TEST(ObjectLifecycle, ApplicationEventsReachActiveComponents) {
-  trace.clear();
+  objectTrace.clear();
   GameObject::create("A")->addComponent<Tracer>();
   GameObject::create("Off")->addComponent<Tracer>()->gameObject()->setActive(false);
   GameObject::create("Disabled")->addComponent<Tracer>()->setEnabled(false);
-  trace.clear();
+  objectTrace.clear();
   engine::Host::pause(true);
   engine::Host::focus(false);
   engine::Host::quit();
   EXPECT_TRUE(engine::Host::quitRequested());
-  EXPECT_EQ(trace, (std::vector<std::string>{"A.pause true", "A.focus false", "A.quit"}));
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"A.pause true", "A.focus false", "A.quit"}));
 }
 
 TEST(ObjectTree, GetComponentSearches) {
@@ -368,22 +368,22 @@ TEST(ObjectInstantiate, CopyRemapsInternalAndKeepsExternalReferences) {
 }
 
 TEST(ObjectInstantiate, WakesAtOnceOnlyWhenActive) {
-  trace.clear();
+  objectTrace.clear();
   GameObject* original = engine::buildTree("T", [](GameObject& root) { root.addComponent<Tracer>(); },
                                            nullptr, false);
-  EXPECT_TRUE(trace.empty());
+  EXPECT_TRUE(objectTrace.empty());
   GameObject* copy = engine::instantiate(original);
   EXPECT_FALSE(copy->activeSelf());
-  EXPECT_TRUE(trace.empty());
+  EXPECT_TRUE(objectTrace.empty());
   copy->setActive(true);
-  EXPECT_EQ(trace, (std::vector<std::string>{"T(Clone).awake", "T(Clone).onEnable"}));
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"T(Clone).awake", "T(Clone).onEnable"}));
 
-  trace.clear();
+  objectTrace.clear();
   original->setActive(true);
-  trace.clear();
+  objectTrace.clear();
   Tracer* tracerCopy = engine::instantiate(original->getComponent<Tracer>(), nullptr);
   EXPECT_EQ(tracerCopy->gameObject()->name(), "T(Clone)");
-  EXPECT_EQ(trace, (std::vector<std::string>{"T(Clone).awake", "T(Clone).onEnable"}));
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"T(Clone).awake", "T(Clone).onEnable"}));
 }
 
 TEST(ObjectRegistry, NamesAndFieldsInDeclarationOrder) {

@@ -19,7 +19,7 @@ using engine::GameObject;
 using engine::Ref;
 using engine::SceneManager;
 
-std::vector<std::string> trace;
+std::vector<std::string> sceneTrace;
 
 class Lens : public engine::Component {
  public:
@@ -44,8 +44,8 @@ class Probe : public engine::Component {
   }
 
  protected:
-  void awake() override { trace.push_back(gameObject()->name() + ".awake " + std::to_string(speed)); }
-  void start() override { trace.push_back(gameObject()->name() + ".start"); }
+  void awake() override { sceneTrace.push_back(gameObject()->name() + ".awake " + std::to_string(speed)); }
+  void start() override { sceneTrace.push_back(gameObject()->name() + ".start"); }
 };
 ENGINE_REGISTER_COMPONENT(Probe)
 
@@ -172,7 +172,7 @@ TEST(SceneFile, RoundTripKeepsFieldsAndReferences) {
 TEST(SceneLoad, LoadsByNameWithReferencesByPath) {
   useFixtureData();
   testing_support::LogCapture log;
-  trace.clear();
+  sceneTrace.clear();
   ASSERT_TRUE(SceneManager::loadScene("Alpha"));
   ASSERT_EQ(SceneManager::sceneCount(), 1);
   engine::Scene* scene = SceneManager::activeScene();
@@ -192,9 +192,9 @@ TEST(SceneLoad, LoadsByNameWithReferencesByPath) {
   EXPECT_TRUE(log.contains("Unknown component type NoSuchComponent", engine::LogLevel::Error));
 
   // Fields are in place when the components wake; the inactive root's component sleeps.
-  EXPECT_EQ(trace, (std::vector<std::string>{"Room.awake 2.500000"}));
+  EXPECT_EQ(sceneTrace, (std::vector<std::string>{"Room.awake 2.500000"}));
   engine::Host::step();
-  EXPECT_EQ(trace, (std::vector<std::string>{"Room.awake 2.500000", "Room.start"}));
+  EXPECT_EQ(sceneTrace, (std::vector<std::string>{"Room.awake 2.500000", "Room.start"}));
 }
 
 TEST(SceneLoad, UnreadableScenesFailAndLeaveTheOldOne) {
@@ -275,7 +275,7 @@ TEST(SceneLoad, LoadsAskedForInAFrameCompleteAtTheNextFrame) {
 
 TEST(SceneTemplates, TemplatesSleepAndCopiesWake) {
   useFixtureData();
-  trace.clear();
+  sceneTrace.clear();
   GameObject* poof = engine::Templates::load("Poof");
   ASSERT_NE(poof, nullptr);
   EXPECT_EQ(engine::Templates::load("Poof"), poof);
@@ -283,10 +283,10 @@ TEST(SceneTemplates, TemplatesSleepAndCopiesWake) {
   EXPECT_EQ(poof->scene(), nullptr);
   EXPECT_EQ(engine::findObjectOfType<Probe>(true), nullptr);
   engine::Host::step();
-  EXPECT_TRUE(trace.empty());
+  EXPECT_TRUE(sceneTrace.empty());
 
   GameObject* copy = engine::instantiate(poof);
-  EXPECT_EQ(trace, (std::vector<std::string>{"Poof(Clone).awake 3.000000"}));
+  EXPECT_EQ(sceneTrace, (std::vector<std::string>{"Poof(Clone).awake 3.000000"}));
   EXPECT_EQ(copy->getComponent<Probe>()->marker.get(), copy->transform()->find("Spark")->gameObject());
 }
 

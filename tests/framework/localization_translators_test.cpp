@@ -159,12 +159,12 @@ namespace {
 
 // A canvas with a translated button text: the label's object is a child of the button, which
 // the pointer hits first.
-struct Screen {
+struct TranslatedScreen {
   engine::GameObject* button = nullptr;
   engine::GameObject* label = nullptr;
 };
 
-Screen screen() {
+TranslatedScreen screen() {
   useFixtures("German");
   engine::Device::setScreenSize(800, 600);
   engine::Canvas* canvas = testing_support::makeCanvas("Canvas", Vector2(800, 600));
@@ -219,7 +219,7 @@ TEST(CorvelLocalization, AHoldOfMoreThanThreeSecondsOpensTheReportOnce) {
 }
 
 TEST(CorvelLocalization, NoCandidateNoCount) {
-  Screen s = screen();
+  TranslatedScreen s = screen();
   engine::ScriptedInput::moveMouse(Vector2(400, 300));
   engine::ScriptedInput::pressMouse();
   engine::Host::step();

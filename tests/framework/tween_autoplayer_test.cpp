@@ -14,7 +14,7 @@ using engine::Vector3;
 
 namespace {
 
-Extras withLoop(Loop loop) {
+Extras autoplayLoop(Loop loop) {
   Extras extras;
   extras.loop = loop;
   extras.easeCurve = EaseCurve::EaseLinear();
@@ -57,7 +57,7 @@ TEST(TweenAutoplayer, ChainStartsOnTheNextPass) {
 
 TEST(TweenAutoplayer, RepeatCrossingItsBoundaryFiresEachCallbackOnce) {
   Autoplayer player;
-  auto tween = tweenFloat(player, 0.0f, 1.0f, 1.0f, withLoop(Loop::Repeat));
+  auto tween = tweenFloat(player, 0.0f, 1.0f, 1.0f, autoplayLoop(Loop::Repeat));
   tween->elapsed = 0.9f;
   std::vector<std::string> log;
   float evaluated = -1.0f;
@@ -117,7 +117,7 @@ TEST(TweenAutoplayer, GroupWithChainsWaitsForTheWholeTree) {
 
 TEST(TweenAutoplayer, GroupWithARepeatingMemberStaysOpen) {
   Autoplayer player;
-  auto forever = tweenFloat(player, 0.0f, 1.0f, 0.1f, withLoop(Loop::Repeat));
+  auto forever = tweenFloat(player, 0.0f, 1.0f, 0.1f, autoplayLoop(Loop::Repeat));
   bool ended = false;
   tweenGroup(player, [&] { ended = true; }, false, {forever});
   for (int pass = 0; pass < 5; ++pass) autoplay(player, 0.1f);
@@ -200,7 +200,7 @@ TEST(TweenAutoplayer, DelayedTargetHoldsItsStartThenStarts) {
   Autoplayer player;
   auto* object = engine::GameObject::create("delayed");
   engine::Transform* tr = object->transform();
-  Extras delayed = withLoop(Loop::Once);
+  Extras delayed = autoplayLoop(Loop::Once);
   delayed.offset = -0.2f;
   auto tween = tweenLocPos(tr, player, Vector3(1, 0, 0), Vector3(2, 0, 0), 1.0f, delayed);
   int starts = 0;

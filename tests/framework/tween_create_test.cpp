@@ -15,7 +15,7 @@ engine::Transform* objectAt(const Vector3& localPosition, engine::Transform* par
   return tr;
 }
 
-void expectNear(const Vector3& actual, const Vector3& expected) {
+void expectTweenNear(const Vector3& actual, const Vector3& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-5f);
   EXPECT_NEAR(actual.y, expected.y, 1e-5f);
   EXPECT_NEAR(actual.z, expected.z, 1e-5f);
@@ -50,8 +50,8 @@ TEST(TweenCreate, StartCapture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectNear(c.tween->start, c.start);
-    expectNear(c.tween->end, c.end);
+    expectTweenNear(c.tween->start, c.start);
+    expectTweenNear(c.tween->end, c.end);
     EXPECT_EQ(c.tween->local, c.local);
   }
 

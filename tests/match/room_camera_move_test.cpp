@@ -22,7 +22,7 @@ using testing_support::runCameraMove;
 
 namespace {
 
-constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
+constexpr SegPieceCounters kMoveEnabled{0, 1, 0, 1, 0};
 
 struct CameraFixture {
   CameraFixture() {
@@ -52,7 +52,7 @@ struct CameraFixture {
     Segment* owner = in ? in : seg;
     SegCamArea* a = GameObject::create(name, owner->transform())->addComponent<SegCamArea>();
     a->seg = owner;
-    a->counters = kEnabled;
+    a->counters = kMoveEnabled;
     a->inCamArea = parent;
     owner->pieces.emplace_back(a);
     return a;

@@ -15,7 +15,7 @@ using testing_support::runCameraMove;
 
 namespace {
 
-constexpr SegPieceCounters kEnabled{0, 1, 0, 1, 0};
+constexpr SegPieceCounters kCameraEnabled{0, 1, 0, 1, 0};
 
 struct CameraRoom {
   CameraRoom() {
@@ -30,7 +30,7 @@ struct CameraRoom {
   SegCamArea* area(const std::string& name, ProbePuzzle* puzzle = nullptr) {
     SegCamArea* a = engine::GameObject::create(name, seg->transform())->addComponent<SegCamArea>();
     a->seg = seg;
-    a->counters = kEnabled;
+    a->counters = kCameraEnabled;
     if (puzzle) a->interactables.emplace_back(puzzle);
     seg->pieces.emplace_back(a);
     return a;
@@ -154,11 +154,11 @@ TEST(RoomPieces, EnablementTable) {
   Room* room = engine::GameObject::create("Room")->addComponent<Room>();
   Segment* drawer = engine::GameObject::create("Drawer")->addComponent<Segment>();
   SegSlot* slot = engine::GameObject::create("Slot")->addComponent<SegSlot>();
-  slot->counters = kEnabled;
+  slot->counters = kCameraEnabled;
   drawer->mySlot = slot;
   SegCamArea* inside = engine::GameObject::create("Inside")->addComponent<SegCamArea>();
   inside->seg = drawer;
-  inside->counters = kEnabled;
+  inside->counters = kCameraEnabled;
   SegAnimation* lid = engine::GameObject::create("Lid")->addComponent<SegAnimation>();
   lid->seg = drawer;
   lid->inCamArea = inside;
@@ -171,14 +171,14 @@ TEST(RoomPieces, EnablementTable) {
     bool enabled;
   };
   const Case cases[] = {
-      {"enabled", kEnabled, false, false, false, true},
+      {"enabled", kCameraEnabled, false, false, false, true},
       {"waits for an enabler", {1, 1, 0, 1, 0}, false, false, false, false},
       {"disabled", {0, 0, 0, 1, 0}, false, false, false, false},
       {"not shown yet", {0, 1, 1, 1, 0}, false, false, false, false},
       {"hidden", {0, 1, 0, 0, 0}, false, false, false, false},
-      {"finished", kEnabled, true, false, false, false},
-      {"finished but switchable", kEnabled, true, true, false, true},
-      {"its slot finished", kEnabled, false, false, true, false},
+      {"finished", kCameraEnabled, true, false, false, false},
+      {"finished but switchable", kCameraEnabled, true, true, false, true},
+      {"its slot finished", kCameraEnabled, false, false, true, false},
   };
   for (const Case& c : cases) {
     lid->counters = c.counters;
@@ -188,7 +188,7 @@ TEST(RoomPieces, EnablementTable) {
     EXPECT_EQ(room->isSegPieceEnabled(lid), c.enabled) << c.name;
   }
   // Ignoring finished: only the counters.
-  lid->counters = kEnabled;
+  lid->counters = kCameraEnabled;
   lid->finished = true;
   slot->finished = true;
   EXPECT_TRUE(room->wasSegPieceEnabled(lid));

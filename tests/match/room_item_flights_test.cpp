@@ -23,7 +23,7 @@ using engine::Vector2;
 
 namespace {
 
-const PID kLamp("Lamp");
+const PID kFlightLamp("Lamp");
 
 struct FlightRoom {
   FlightRoom() {
@@ -32,7 +32,7 @@ struct FlightRoom {
     room->setEnabled(false);
     room->startScreens(false);
     room->shared->canvasScaler->referenceResolution = Vector2(1920.0f, 1080.0f);
-    room->roomCollection.itemsIds.put = {ItemHeap{kLamp, {PID("LampA"), PID("LampB"), PID("LampC")}}};
+    room->roomCollection.itemsIds.put = {ItemHeap{kFlightLamp, {PID("LampA"), PID("LampB"), PID("LampC")}}};
     room->player.inventory.itemHeapCounts = {};
     room->player.inventory.itemHeapCounts["Lamp"] = 3;
     room->twPlayer = std::make_unique<CorvelTween::Autoplayer>();

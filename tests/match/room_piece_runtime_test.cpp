@@ -56,7 +56,7 @@ AnimatedTransform* addAnim(SegAnimation* anim) {
   return transform;
 }
 
-void nextFrame(float seconds) { engine::Time::advanceFrame(seconds, seconds); }
+void playFrame(float seconds) { engine::Time::advanceFrame(seconds, seconds); }
 
 // A box placed in a shelf slot: the box holds a lid and a key, the slot has a camera area.
 struct BoxRoom {
@@ -164,11 +164,11 @@ TEST(RoomPieceRuntime, PoofsWaitTheirDelayAndGoWhenTheirParticlesStop) {
   ASSERT_EQ(r.room->poofs.size(), 1u);
   EXPECT_TRUE(vase->activeSelf());
 
-  nextFrame(0.125f);
+  playFrame(0.125f);
   r.room->updatePoofs(0.125f);
   EXPECT_FALSE(r.room->poofs[0].particlesGO);
   EXPECT_TRUE(vase->activeSelf());
-  nextFrame(0.125f);
+  playFrame(0.125f);
   r.room->updatePoofs(0.125f);
   ASSERT_TRUE(r.room->poofs[0].particlesGO);
   // Once delayed, always the general template.
@@ -176,10 +176,10 @@ TEST(RoomPieceRuntime, PoofsWaitTheirDelayAndGoWhenTheirParticlesStop) {
   EXPECT_FALSE(vase->activeSelf());
   engine::Ref<GameObject> particles = r.room->poofs[0].particlesGO;
 
-  nextFrame(0.5f);
+  playFrame(0.5f);
   r.room->updatePoofs(0.5f);
   EXPECT_EQ(r.room->poofs.size(), 1u);  // still playing (1 s)
-  nextFrame(0.75f);
+  playFrame(0.75f);
   r.room->updatePoofs(0.75f);
   EXPECT_TRUE(r.room->poofs.empty());
   EXPECT_FALSE(particles);  // destroyed at once
@@ -447,7 +447,7 @@ TEST(RoomPieceRuntime, PlayingAnimationsRunToTheirEndAndFinish) {
   // 1 s at duration scale 0.65: each 0.1 s frame moves 0.1 × 1000 / 650.
   const float step = 1000.0f / 650.0f * 0.1f;
   for (int frame = 1; frame <= 6; ++frame) {
-    nextFrame(0.1f);
+    playFrame(0.1f);
     r.room->updatePlayingSegAnims();
     EXPECT_NEAR(lidAnim->current, step * static_cast<float>(frame), 1e-5f);
   }
@@ -456,7 +456,7 @@ TEST(RoomPieceRuntime, PlayingAnimationsRunToTheirEndAndFinish) {
   EXPECT_FALSE(handle->finished);
   EXPECT_FALSE(exitCollider->enabled());
 
-  nextFrame(0.1f);
+  playFrame(0.1f);
   r.room->updatePlayingSegAnims();
   EXPECT_EQ(lidAnim->current, 1.0f);
   EXPECT_TRUE(r.room->playingSegAnims.empty());

@@ -22,7 +22,7 @@ namespace {
 using testing_support::kEnabled;
 
 template <class T>
-T* piece(GameObject* go, Segment* seg) {
+T* placedPiece(GameObject* go, Segment* seg) {
   return testing_support::fixturePiece<T>(go, seg);
 }
 
@@ -45,12 +45,12 @@ struct SlotFixture {
     deskArea = camArea(desk->gameObject(), desk, 1);
     GameObject* slotGO = GameObject::create("Drawer1", desk->transform());
     slotGO->transform()->setLocalPosition(Vector3(0.5f, 0.25f, 0));
-    slot = piece<SegSlot>(slotGO, desk);
+    slot = placedPiece<SegSlot>(slotGO, desk);
     desk->slots.emplace_back(slot);
 
     drawer = GameObject::create("Drawer")->addComponent<Segment>();
     drawer->id = PID("Drawer");
-    front = piece<SegAnimation>(GameObject::create("Front", drawer->transform()), drawer);
+    front = placedPiece<SegAnimation>(GameObject::create("Front", drawer->transform()), drawer);
     drawer->anims.emplace_back(front);
   }
 
@@ -108,9 +108,9 @@ TEST(RoomPlacement, ACopyTakesTheSlotsPlaceAndIsListed) {
 TEST(RoomPlacement, AnEmptySlotAreaIsDroppedAndReleasesItsActions) {
   SlotFixture f;
   SegCamArea* area = f.slotArea(0);
-  auto* lid = piece<SegSlot>(GameObject::create("Lid", f.desk->transform()), f.desk);
-  auto* cover = piece<SegPoof>(GameObject::create("Cover", f.desk->transform()), f.desk);
-  auto* lever = piece<SegAnimation>(GameObject::create("Lever", f.desk->transform()), f.desk);
+  auto* lid = placedPiece<SegSlot>(GameObject::create("Lid", f.desk->transform()), f.desk);
+  auto* cover = placedPiece<SegPoof>(GameObject::create("Cover", f.desk->transform()), f.desk);
+  auto* lever = placedPiece<SegAnimation>(GameObject::create("Lever", f.desk->transform()), f.desk);
   lid->counters = SegPieceCounters{1, 2, 0, 1, 0};
   cover->counters = SegPieceCounters{0, 1, 1, 1, 0};
   lever->counters.play = 1;
@@ -213,7 +213,7 @@ TEST(RoomPlacement, ARoomSegmentStandsInItsRoomSlot) {
   wall->id = PID::None;
   SegCamArea* wallArea = camArea(wall->gameObject(), wall, 1);
   GameObject* keyGO = GameObject::create("Key", wall->transform());
-  piece<SegItem>(keyGO, wall);
+  placedPiece<SegItem>(keyGO, wall);
   wall->transform()->setLocalPosition(Vector3(9, 9, 9));
 
   Segment* copy = room->putRoomSeg(wall, roomSlot);
@@ -370,7 +370,7 @@ TEST(RoomPlacement, StaticBatchingSkipsMovingParts) {
   room->staticBatchedRoots.clear();
   auto* seg = GameObject::create("Box")->addComponent<Segment>();
   GameObject* lid = GameObject::create("Lid", seg->transform());
-  piece<SegAnimation>(lid, seg);
+  placedPiece<SegAnimation>(lid, seg);
   GameObject* base = GameObject::create("Base", seg->transform());
   EXPECT_FALSE(room->applyStaticBatchingToGO(seg->gameObject()));
   EXPECT_EQ(room->staticBatchedRoots, std::vector<engine::Ref<GameObject>>{base});

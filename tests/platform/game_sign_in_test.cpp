@@ -13,16 +13,16 @@ using engine::GameSignIn;
 
 namespace {
 
-constexpr const char* SECRET = "platform-test-secret";
+constexpr const char* SIGN_IN_SECRET = "platform-test-secret";
 
-std::int64_t nowSeconds() {
+std::int64_t signInNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 struct GameSignInTest : testing::Test {
   GameSignInTest() {
     engine::Storage::setDataDirectory(dir.path());
-    ::setenv(GameSignIn::SECRET_SETTING, SECRET, 1);
+    ::setenv(GameSignIn::SECRET_SETTING, SIGN_IN_SECRET, 1);
     GameSignIn::initialize(true);
   }
   ~GameSignInTest() override {
@@ -52,7 +52,7 @@ TEST_F(GameSignInTest, CodesAreHandedOutOnceAndFreshOnRequest) {
   EXPECT_EQ(GameSignIn::userDisplayName(), "Ann");
   const std::string code = GameSignIn::serverAuthCode();
   EXPECT_EQ(GameSignIn::serverAuthCode(), "");
-  std::optional<engine::PlatformCodeClaims> claims = engine::verifyPlatformCode(code, SECRET, nowSeconds());
+  std::optional<engine::PlatformCodeClaims> claims = engine::verifyPlatformCode(code, SIGN_IN_SECRET, signInNow());
   ASSERT_TRUE(claims);
   EXPECT_EQ(claims->playerId, "g-17");
   EXPECT_EQ(claims->displayName, "Ann");
@@ -60,8 +60,8 @@ TEST_F(GameSignInTest, CodesAreHandedOutOnceAndFreshOnRequest) {
 
   std::string fresh;
   GameSignIn::getAnotherServerAuthCode([&](const std::string& c) { fresh = c; });
-  ASSERT_TRUE(engine::verifyPlatformCode(fresh, SECRET, nowSeconds()));
-  EXPECT_NE(engine::verifyPlatformCode(fresh, SECRET, nowSeconds())->nonce, claims->nonce);
+  ASSERT_TRUE(engine::verifyPlatformCode(fresh, SIGN_IN_SECRET, signInNow()));
+  EXPECT_NE(engine::verifyPlatformCode(fresh, SIGN_IN_SECRET, signInNow())->nonce, claims->nonce);
 
   // Without the secret no code is made.
   ::unsetenv(GameSignIn::SECRET_SETTING);
@@ -70,18 +70,18 @@ TEST_F(GameSignInTest, CodesAreHandedOutOnceAndFreshOnRequest) {
 }
 
 TEST(PlatformCode, OnlyAnIntactUnexpiredCodeUnderTheSecretVerifies) {
-  const std::int64_t now = nowSeconds();
-  const std::string code = engine::signPlatformCode({"g-1", "Ann", "00ff", now + 60}, SECRET);
+  const std::int64_t now = signInNow();
+  const std::string code = engine::signPlatformCode({"g-1", "Ann", "00ff", now + 60}, SIGN_IN_SECRET);
   std::string changed = code;
   changed[4] = changed[4] == 'a' ? 'b' : 'a';
-  EXPECT_TRUE(engine::verifyPlatformCode(code, SECRET, now));
+  EXPECT_TRUE(engine::verifyPlatformCode(code, SIGN_IN_SECRET, now));
   EXPECT_FALSE(engine::verifyPlatformCode(code, "another secret", now));
   EXPECT_FALSE(engine::verifyPlatformCode(code, "", now));
-  EXPECT_FALSE(engine::verifyPlatformCode(code, SECRET, now + 60));
-  EXPECT_FALSE(engine::verifyPlatformCode(changed, SECRET, now));
-  EXPECT_FALSE(engine::verifyPlatformCode("2" + code.substr(1), SECRET, now));
-  EXPECT_FALSE(engine::verifyPlatformCode("not a code", SECRET, now));
-  EXPECT_FALSE(engine::verifyPlatformCode(engine::signPlatformCode({"", "Ann", "00ff", now + 60}, SECRET), SECRET, now));
+  EXPECT_FALSE(engine::verifyPlatformCode(code, SIGN_IN_SECRET, now + 60));
+  EXPECT_FALSE(engine::verifyPlatformCode(changed, SIGN_IN_SECRET, now));
+  EXPECT_FALSE(engine::verifyPlatformCode("2" + code.substr(1), SIGN_IN_SECRET, now));
+  EXPECT_FALSE(engine::verifyPlatformCode("not a code", SIGN_IN_SECRET, now));
+  EXPECT_FALSE(engine::verifyPlatformCode(engine::signPlatformCode({"", "Ann", "00ff", now + 60}, SIGN_IN_SECRET), SIGN_IN_SECRET, now));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ struct LockPair {
 };
 
 // A dial or slider brought to `position` as a finger would leave it, then its settling.
-void setPart(PuzzleHarness& h, AnimatedTransform& part, int position) {
+void setTemplatePart(PuzzleHarness& h, AnimatedTransform& part, int position) {
   h.down(part.gameObject());
   AnimatedTransform::setCurrent(part, part.hotspots[position] + 0.4f / static_cast<float>(part.hotspotCount),
                                 AnimatedTransform::FLAG_ALL);
@@ -82,7 +82,7 @@ void until(PuzzleHarness& h, const std::function<bool()>& done) {
   for (int f = 0; f < 600 && !done(); ++f) h.frames(1);
 }
 
-void hold(PuzzleHarness& h, engine::Vector2 frameDeltaRel) {
+void holdAt(PuzzleHarness& h, engine::Vector2 frameDeltaRel) {
   h.room().touchInteraction->firstTouch->frameDeltaRel = frameDeltaRel;
 }
 
@@ -119,7 +119,7 @@ TEST(PuzzleTemplates, TheLocksOpenFromTheirFiles) {
            h.down(lock.mover);
            for (int i = 0; i < 60 && h.sounds().size() == before; ++i) {
              engine::Host::step();
-             hold(h, fingers[direction]);
+             holdAt(h, fingers[direction]);
              h.room().updateSegScriptables();
            }
            ASSERT_GT(h.sounds().size(), before) << "the knob never reached the arm's end";
@@ -131,7 +131,7 @@ TEST(PuzzleTemplates, TheLocksOpenFromTheirFiles) {
        [](PuzzleHarness& h) {
          auto& lock = h.puzzle<CombLock>();
          EXPECT_EQ(lock.buttonSides, 6);
-         for (const auto& move : lock.solve()) setPart(h, *lock.buttons[move.dial], move.position);
+         for (const auto& move : lock.solve()) setTemplatePart(h, *lock.buttons[move.dial], move.position);
          h.frames(1);
        }},
       {"Puzzles/SeqLock", "Puzzles/SeqHint", 3,
@@ -139,7 +139,7 @@ TEST(PuzzleTemplates, TheLocksOpenFromTheirFiles) {
          auto& lock = h.puzzle<SeqLock>();
          const SeqLock::Solution solution = lock.solve();
          ASSERT_TRUE(solution.pullLever);
-         for (const auto& move : solution.moves) setPart(h, *lock.sliders[move.dial], move.position);
+         for (const auto& move : solution.moves) setTemplatePart(h, *lock.sliders[move.dial], move.position);
          EXPECT_FALSE(h.solved());
          h.down(lock.lever->gameObject());
          AnimatedTransform::setCurrent(*lock.lever, 0.7f, AnimatedTransform::FLAG_ALL);
@@ -211,7 +211,7 @@ TEST(PuzzleTemplates, TheGridAndTokenPuzzlesAreFinishedFromTheirFiles) {
          // The finger's way to each next cell: -x on the screen drives the token along +x.
          for (std::size_t i = 1; i < path.size() && !h.solved(); ++i) {
            const int step = path[i] - path[i - 1];
-           hold(h, step == 1 ? engine::Vector2{-0.01f, 0} : step == -1 ? engine::Vector2{0.01f, 0}
+           holdAt(h, step == 1 ? engine::Vector2{-0.01f, 0} : step == -1 ? engine::Vector2{0.01f, 0}
                  : step > 0  ? engine::Vector2{0, 0.013f} : engine::Vector2{0, -0.013f});
            for (int f = 0; f < 120 && maze.iPoint != path[i] && !h.solved(); ++f) h.frames(1);
            ASSERT_TRUE(maze.iPoint == path[i] || h.solved()) << "stuck before " << path[i];

@@ -47,7 +47,7 @@ Segment* segNamed(Room& room, const std::string& name) {
   return Room::DEBUG_getSegWithName(room.roomCollection.segs, name);
 }
 
-TreeNode node(std::uint16_t segId, std::uint8_t parentSlotId, std::vector<std::optional<TreeNode>> children = {}) {
+TreeNode officeNode(std::uint16_t segId, std::uint8_t parentSlotId, std::vector<std::optional<TreeNode>> children = {}) {
   TreeNode n;
   n.segId = segId;
   n.parentSlotId = parentSlotId;
@@ -55,7 +55,7 @@ TreeNode node(std::uint16_t segId, std::uint8_t parentSlotId, std::vector<std::o
   return n;
 }
 
-TreeRootNode root(std::uint8_t roomSlotId, std::uint16_t segId, std::vector<std::optional<TreeNode>> children = {}) {
+TreeRootNode officeRoot(std::uint8_t roomSlotId, std::uint16_t segId, std::vector<std::optional<TreeNode>> children = {}) {
   TreeRootNode r;
   r.roomSlotId = roomSlotId;
   r.segId = segId;
@@ -101,8 +101,8 @@ std::string boardMisfit(const SegScriptable* lock, const SegScriptable* board) {
 RoomTree officeTree() {
   RoomTree tree;
   tree.roomSegs = std::vector<std::optional<TreeRootNode>>{
-      root(0, 4), root(4, 5, {node(7, 0, {node(8, 0)})}), root(1, 0, {node(10, 0)}),
-      root(5, 6, {node(9, 0)}), root(6, 3)};
+      officeRoot(0, 4), officeRoot(4, 5, {officeNode(7, 0, {officeNode(8, 0)})}), officeRoot(1, 0, {officeNode(10, 0)}),
+      officeRoot(5, 6, {officeNode(9, 0)}), officeRoot(6, 3)};
   tree.maxPoints = 30;
   return tree;
 }

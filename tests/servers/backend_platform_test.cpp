@@ -13,14 +13,14 @@ namespace {
 using namespace backend;
 using namespace testing_support;
 
-constexpr const char* SECRET = "platform-secret";
+constexpr const char* PLATFORM_SECRET = "platform-secret";
 
 std::int64_t nowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 int nonces = 0;
-std::string codeFor(const std::string& player, std::int64_t validSeconds = 60, const std::string& secret = SECRET) {
+std::string codeFor(const std::string& player, std::int64_t validSeconds = 60, const std::string& secret = PLATFORM_SECRET) {
   return engine::signPlatformCode({player, "Platform " + player, "nonce" + std::to_string(++nonces),
                                    nowSeconds() + validSeconds},
                                   secret);
@@ -37,7 +37,7 @@ PlatformConnectAnswer connect(Client& client, const std::string& code, const cha
   });
 }
 
-backend_server::BackendSettings withSecret(const std::string& secret = SECRET) {
+backend_server::BackendSettings withSecret(const std::string& secret = PLATFORM_SECRET) {
   backend_server::BackendSettings settings = localBackendSettings();
   settings.platformSecret = secret;
   return settings;

@@ -34,7 +34,7 @@ const char* bindingKindText(BindingKind kind) {
   return "";
 }
 
-bool isControl(Kind kind) { return kind == Kind::Button || kind == Kind::Toggle; }
+bool isControlKind(Kind kind) { return kind == Kind::Button || kind == Kind::Toggle; }
 
 }  // namespace
 
@@ -129,9 +129,9 @@ std::string emitSource(const Screen& screen, std::string_view includeName) {
       out += "void " + name + "::awake() {\n" + body;
       // Toggles and buttons, in field order.
       std::string wiring;
-      if (screen.root && isControl(screen.root->kind)) wiring += "  ui::wireControl(root);\n";
+      if (screen.root && isControlKind(screen.root->kind)) wiring += "  ui::wireControl(root);\n";
       for (const Field& field : screen.fields) {
-        if (isControl(field.kind)) wiring += "  ui::wireControl(" + field.name + ");\n";
+        if (isControlKind(field.kind)) wiring += "  ui::wireControl(" + field.name + ");\n";
       }
       out += wiring + "}\n";
       break;

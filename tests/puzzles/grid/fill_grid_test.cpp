@@ -19,7 +19,7 @@ using testing_support::ScriptedRandomRange;
 
 namespace {
 
-constexpr float kSpacing = 0.2f;
+constexpr float kFillSpacing = 0.2f;
 
 // A bare n x n board as the authoring step finds it: tiles (created last to first, so only the
 // sort puts them in cell order) with flips and meshes smaller than their spacing, and a blocker;
@@ -33,8 +33,8 @@ FillGrid* buildFillGrid(int n) {
     for (int c = n * n - 1; c >= 0; --c) {
       engine::GameObject* tile = engine::GameObject::create("tile" + std::to_string(c), parts->transform());
       const float middle = static_cast<float>(n - 1) / 2.0f;
-      tile->transform()->setLocalPosition(engine::Vector3((static_cast<float>(c % n) - middle) * kSpacing,
-                                                          (middle - static_cast<float>(c / n)) * kSpacing, 0.0f));
+      tile->transform()->setLocalPosition(engine::Vector3((static_cast<float>(c % n) - middle) * kFillSpacing,
+                                                          (middle - static_cast<float>(c / n)) * kFillSpacing, 0.0f));
       tile->addComponent<AnimatedTransform>();
       tile->addComponent<engine::MeshFilter>()->sharedMesh = mesh;
     }

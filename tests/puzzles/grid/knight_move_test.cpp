@@ -16,7 +16,7 @@ using testing_support::PuzzleHarness;
 
 namespace {
 
-constexpr float kSpacing = 0.2f;
+constexpr float kKnightSpacing = 0.2f;
 
 // A bare n x n board as the authoring step finds it: the six templates (the marker with its
 // looping rotation) and the anchors, created last to first so only the sort orders them.
@@ -32,8 +32,8 @@ KnightMove* buildKnightMove(int n) {
     for (int c = n * n - 1; c >= 0; --c) {
       engine::GameObject* anchor = engine::GameObject::create("emp" + std::to_string(c), parts->transform());
       const float middle = static_cast<float>(n - 1) / 2.0f;
-      anchor->transform()->setLocalPosition(engine::Vector3((static_cast<float>(c % n) - middle) * kSpacing,
-                                                            (middle - static_cast<float>(c / n)) * kSpacing, 0.0f));
+      anchor->transform()->setLocalPosition(engine::Vector3((static_cast<float>(c % n) - middle) * kKnightSpacing,
+                                                            (middle - static_cast<float>(c / n)) * kKnightSpacing, 0.0f));
     }
     auto* seg = root.addComponent<Segment>();
     puzzle = root.addComponent<KnightMove>();
@@ -63,7 +63,7 @@ engine::GameObject* markerOn(const KnightMove& puzzle, int cell) {
   return nullptr;
 }
 
-int count(const std::vector<std::string>& sounds, const std::string& clip) {
+int countOf(const std::vector<std::string>& sounds, const std::string& clip) {
   return static_cast<int>(std::count(sounds.begin(), sounds.end(), clip));
 }
 
@@ -145,8 +145,8 @@ TEST(KnightMove, TapsOnMarkersWalkTheKnightThroughEveryGoal) {
     EXPECT_EQ(puzzle.knightPiece.gameObject->transform()->position(), puzzle.empties[taps[i]]->transform()->position());
   }
   EXPECT_TRUE(h.solved());
-  EXPECT_EQ(count(h.sounds(), "knightCorrect"), 3);
-  EXPECT_EQ(count(h.sounds(), "puzzleSegmentRise"), 2 * static_cast<int>(taps.size()));
+  EXPECT_EQ(countOf(h.sounds(), "knightCorrect"), 3);
+  EXPECT_EQ(countOf(h.sounds(), "puzzleSegmentRise"), 2 * static_cast<int>(taps.size()));
   EXPECT_EQ(cellsOf(puzzle, KnightTileType::Passed), (std::vector<int>{12, 2}));
 }
 

@@ -18,7 +18,7 @@ using testing_support::ScriptedRandomRange;
 
 namespace {
 
-constexpr float kSpacing = 0.2f;
+constexpr float kMazeSpacing = 0.2f;
 
 // A bare maze as the authoring step finds it: anchors one spacing apart, +x per column and -y per
 // row (created last to first so only the sort orders them), token, goal, filler and wall.
@@ -28,8 +28,8 @@ Maze* buildMaze(int width, int height) {
     engine::GameObject* parts = engine::GameObject::create("maze", root.transform());
     for (int p = width * height - 1; p >= 0; --p) {
       engine::GameObject* anchor = engine::GameObject::create("mazeEmp" + std::to_string(p), parts->transform());
-      anchor->transform()->setLocalPosition(Vector3(static_cast<float>(p % width) * kSpacing,
-                                                    -static_cast<float>(p / width) * kSpacing, 0.0f));
+      anchor->transform()->setLocalPosition(Vector3(static_cast<float>(p % width) * kMazeSpacing,
+                                                    -static_cast<float>(p / width) * kMazeSpacing, 0.0f));
     }
     for (const char* name : {"Goal", "Token", "Fill", "wall"}) {
       engine::GameObject* part = engine::GameObject::create(name, parts->transform());

@@ -14,7 +14,7 @@
 namespace {
 
 using Wall = SlidePuzzleBoard::Wall;
-using Node = SlidePuzzleBoard::Node;
+using SlideNode = SlidePuzzleBoard::Node;
 
 ScriptableInitInfo infoOf(RandomRange randomRange) {
   ScriptableInitInfo info;
@@ -22,7 +22,7 @@ ScriptableInitInfo infoOf(RandomRange randomRange) {
   return info;
 }
 
-struct Golden {
+struct SlideGolden {
   int seed;
   int segments;
   std::size_t draws;
@@ -33,7 +33,7 @@ struct Golden {
 // Printed by tests/puzzles/picture/slide_puzzle_reference.py, a model of the generator's steps
 // written in Python from their description.
 // seed, segments: draws, set, slides per segment and token
-const Golden kGoldens[] = {
+const SlideGolden kSlideGoldens[] = {
     {1, 1, 32, {{3, 2}, {27, 33}, {15, 14}, {33, 34}, {23, 22}, {8, 7}, {35, 29}, {22, 28}, {25, 19}, {3, 4}, {13, 7}, {11, 35, 28, 27}}, {{4, 4}}},
     {2, 3, 54, {{14, 15}, {35, 34}, {11, 5}, {16, 17}, {0, 6}, {1, 2}, {18, 24}, {10, 16}, {8, 14}, {3, 4}, {12, 13}, {26, 20}, {29, 35}, {33, 34}, {1, 0}, {1, 17, 3, 15, 9, 21}}, {{12, 8, 3}, {9, 6, 5}, {6, 7, 5}}},
     {7, 3, 76, {{31, 30}, {1, 0}, {24, 25}, {34, 28}, {33, 32}, {4, 10}, {14, 8}, {12, 6}, {0, 6}, {20, 21}, {17, 23}, {1, 7}, {29, 30, 10, 24}}, {{6, 5}, {4, 4}, {4, 5}}},
@@ -44,7 +44,7 @@ const Golden kGoldens[] = {
 }  // namespace
 
 TEST(SlidePuzzleGenerator, MatchesTheReferenceModel) {
-  for (const Golden& golden : kGoldens) {
+  for (const SlideGolden& golden : kSlideGoldens) {
     testing_support::RecordingRandomRange random(golden.seed);
     SlidePuzzleBoard board;
     const auto slides = board.levelGenerator(infoOf(random.binding()), golden.segments);
@@ -179,9 +179,9 @@ TEST(SlidePuzzleGenerator, SearchHelpers) {
   EXPECT_EQ(walls, (std::vector<Wall>{{35, 34}, {35, 29}}));
 
   // Slide ends right, left, down, up; a wall stops a slide, a slide of no cell gives nothing.
-  EXPECT_EQ(board.getInLineCells({0, 0, 0}, {}, 1), (std::vector<Node>{{5, 0, 1}, {0, 5, 1}}));
+  EXPECT_EQ(board.getInLineCells({0, 0, 0}, {}, 1), (std::vector<SlideNode>{{5, 0, 1}, {0, 5, 1}}));
   EXPECT_EQ(board.getInLineCells({2, 3, 0}, {{21, 22}, {20, 14}}, 4),
-            (std::vector<Node>{{3, 3, 4}, {0, 3, 4}, {2, 5, 4}}));
+            (std::vector<SlideNode>{{3, 3, 4}, {0, 3, 4}, {2, 5, 4}}));
 
   // An enclosed start: depth 0 and -1 for either minimum length.
   std::vector<Wall> enclosed;
@@ -219,5 +219,5 @@ TEST(SlidePuzzleGenerator, TheAuthoringCommandPrintsTableRows) {
   }
   EXPECT_GT(count, 0);
   EXPECT_EQ(rows.str().substr(0, rows.str().find('\n')),
-            SlidePuzzleSets::formatSet(kGoldens[2].set));
+            SlidePuzzleSets::formatSet(kSlideGoldens[2].set));
 }

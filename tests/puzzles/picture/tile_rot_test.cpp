@@ -30,8 +30,8 @@ engine::GameObject* imported(const std::string& background = "puzzle1") {
   return tree;
 }
 
-struct Fixture {
-  explicit Fixture(engine::GameObject* tree = imported()) : harness(tree) {
+struct TileRotFixture {
+  explicit TileRotFixture(engine::GameObject* tree = imported()) : harness(tree) {
     for (int i = 0; i < 4; ++i) {
       harness.room().svgTextures.push_back(std::make_shared<engine::Texture>(8, 8));
       harness.room().svgTexturesBorder.push_back(std::make_shared<engine::Texture>(8, 8));
@@ -83,7 +83,7 @@ struct Fixture {
 }  // namespace
 
 TEST(TileRot, InitDrawsThePictureThenWholePassesUntilFourAreTurned) {
-  Fixture f;
+  TileRotFixture f;
   testing_support::ScriptedRandomRange random;
   random.expect(0, 4, 2);
   for (int q : {0, 1, 2, 0, 3, 0, 0, 0, 0}) random.expect(0, 4, q);  // three turned: drawn again
@@ -105,7 +105,7 @@ TEST(TileRot, InitDrawsThePictureThenWholePassesUntilFourAreTurned) {
 }
 
 TEST(TileRot, ATileAtThreeQuartersTurnsForwardToUprightWithOneTap) {
-  Fixture f;
+  TileRotFixture f;
   f.init();
   f.tap(0);
   EXPECT_FALSE(f.tile(0).ignoreSounds);
@@ -129,7 +129,7 @@ TEST(TileRot, ATileAtThreeQuartersTurnsForwardToUprightWithOneTap) {
 }
 
 TEST(TileRot, ASecondFastTapAddsNothingBeforeTheFirstTurnIsHalfDone) {
-  Fixture f;
+  TileRotFixture f;
   f.init();
   f.tap(1);  // quarter 1 toward 2
   f.harness.frames(3);
@@ -141,7 +141,7 @@ TEST(TileRot, ASecondFastTapAddsNothingBeforeTheFirstTurnIsHalfDone) {
 }
 
 TEST(TileRot, AWholePictureBrightensTheBackgroundWithinASecondThenFinishes) {
-  Fixture f;
+  TileRotFixture f;
   f.init();
   f.playSolve();
   EXPECT_FALSE(f.harness.solved());
@@ -156,7 +156,7 @@ TEST(TileRot, AWholePictureBrightensTheBackgroundWithinASecondThenFinishes) {
 }
 
 TEST(TileRot, ATapDuringTheBrighteningBreaksThePictureButNoSecondBrighteningFollows) {
-  Fixture f;
+  TileRotFixture f;
   f.init();
   f.playSolve();
   ASSERT_TRUE(f.puzzle().backgroundFading);
@@ -177,7 +177,7 @@ TEST(TileRot, ATapDuringTheBrighteningBreaksThePictureButNoSecondBrighteningFoll
 }
 
 TEST(TileRot, WithoutABackgroundItFinishesOnTheFirstWholeStillFrame) {
-  Fixture f(imported("plain"));
+  TileRotFixture f(imported("plain"));
   f.init();
   EXPECT_EQ(f.puzzle().backgroundMaterial, nullptr);
   f.playSolve();
@@ -186,7 +186,7 @@ TEST(TileRot, WithoutABackgroundItFinishesOnTheFirstWholeStillFrame) {
 }
 
 TEST(TileRot, ASecondInitKeepsTheFirstRecordOfTheWholePicture) {
-  Fixture f;
+  TileRotFixture f;
   f.init();
   // The first picture has left the pool: three to draw from.
   testing_support::ScriptedRandomRange again;
@@ -198,7 +198,7 @@ TEST(TileRot, ASecondInitKeepsTheFirstRecordOfTheWholePicture) {
 }
 
 TEST(TileRot, ATapThroughTheRoomsInputTurnsTheTile) {
-  Fixture f;
+  TileRotFixture f;
   f.init();
   engine::ScriptedInput::press(0, f.harness.screenPointOf(f.tileObject(2)));
   engine::Input::beginFrame();
@@ -220,7 +220,7 @@ TEST(TileRot, FewerThanFourTilesAreRefusedAndATileOffItsFirstQuarterWarns) {
   EXPECT_TRUE(small->getComponent<TileRot>()->tiles.empty());
   {
     // Init draws nothing (the script is empty) and the puzzle never finishes.
-    Fixture f(small);
+    TileRotFixture f(small);
     testing_support::ScriptedRandomRange none;
     f.harness.init(none.binding(), 3, 3, 5);
     EXPECT_TRUE(f.harness.log().contains("can never be scrambled", engine::LogLevel::Error));

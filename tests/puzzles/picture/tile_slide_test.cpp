@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kCell = 0.2f;
+constexpr float kTileCell = 0.2f;
 
 engine::GameObject* drawn(const std::string& name, engine::Transform* parent, engine::Vector3 position, float size) {
   engine::GameObject* object = engine::GameObject::create(name, parent);
@@ -43,20 +43,20 @@ engine::GameObject* buildTileSlide() {
     root.addComponent<engine::MeshRenderer>()->setSharedMaterials({frameMaterial, pictureMaterial});
     engine::GameObject* frame = engine::GameObject::create("frame", root.transform());
     for (int c = 0; c < 9; ++c) {
-      const engine::Vector3 at((c % 3 - 1) * kCell, -(c / 3 - 1) * kCell, 0.0f);
+      const engine::Vector3 at((c % 3 - 1) * kTileCell, -(c / 3 - 1) * kTileCell, 0.0f);
       engine::GameObject* marker = engine::GameObject::create("Emp" + std::to_string(c), frame->transform());
       marker->transform()->setLocalPosition(at);
-      drawn("Tile" + std::to_string(c), frame->transform(), at, 0.9f * kCell);
+      drawn("Tile" + std::to_string(c), frame->transform(), at, 0.9f * kTileCell);
     }
     root.addComponent<TileSlide>()->import(ScriptableImportInfo{{"3", "3"}});
   });
 }
 
-struct Fixture {
+struct TileSlideFixture {
   testing_support::PuzzleHarness harness{buildTileSlide()};
   TileSlide& puzzle = harness.puzzle<TileSlide>();
 
-  Fixture() {
+  TileSlideFixture() {
     for (int i = 0; i < 4; ++i) {
       harness.room().svgTextures.push_back(std::make_shared<engine::Texture>(8, 8));
       harness.room().svgTexturesBorder.push_back(std::make_shared<engine::Texture>(8, 8));
@@ -102,7 +102,7 @@ const std::array<int, 9> kLevel{0, 1, 2, 3, 4, 8, 5, 6, 7};
 }  // namespace
 
 TEST(TileSlide, InitDrawsThePictureThenTheLevelAndDressesTheTiles) {
-  Fixture f;
+  TileSlideFixture f;
   f.init(3, 4, kLevel);
   EXPECT_EQ(f.puzzle.board.currentSet, (std::array<int, 9>{0, 1, 2, -1, -1, 8, 5, 6, 7}));
   EXPECT_FALSE(f.puzzle.rawTiles[3]->activeSelf());
@@ -121,7 +121,7 @@ TEST(TileSlide, InitDrawsThePictureThenTheLevelAndDressesTheTiles) {
 
 TEST(TileSlide, DrawOrderOverSeeds) {
   for (int seed = 0; seed < 20; ++seed) {
-    Fixture f;
+    TileSlideFixture f;
     testing_support::RecordingRandomRange random(seed);
     f.harness.init(random.binding(), 6, 5, 7);
     // At the middle difficulty: the border draw, the picture, then whole attempts.
@@ -140,7 +140,7 @@ TEST(TileSlide, DrawOrderOverSeeds) {
 }
 
 TEST(TileSlide, DragsIntoAHoleThroughTwoAndBack) {
-  Fixture f;
+  TileSlideFixture f;
   f.init(3, 4, kLevel);
   // Tile 8 on cell 5 into the hole on 4, on through 4 into 3 in the same drag.
   engine::GameObject* tile = f.tileOn(5);
@@ -168,7 +168,7 @@ TEST(TileSlide, DragsIntoAHoleThroughTwoAndBack) {
 
 TEST(TileSlide, AReleaseMidLineSnapsToTheNearerEnd) {
   for (float part : {0.3f, 0.7f}) {
-    Fixture f;
+    TileSlideFixture f;
     f.init(3, 4, kLevel);
     engine::GameObject* tile = f.tileOn(5);
     f.harness.down(tile);
@@ -180,7 +180,7 @@ TEST(TileSlide, AReleaseMidLineSnapsToTheNearerEnd) {
 }
 
 TEST(TileSlide, ARowEndNeighbourPassesTheTestButStays) {
-  Fixture f;
+  TileSlideFixture f;
   f.init(3, 4, kLevel);
   engine::GameObject* tile = f.tileOn(2);  // beside hole 3 across the row end
   f.harness.down(tile);
@@ -192,7 +192,7 @@ TEST(TileSlide, ARowEndNeighbourPassesTheTestButStays) {
 }
 
 TEST(TileSlide, AnInterruptPutsTheTileBackAndADownUpWithoutAFrameLeavesItHome) {
-  Fixture f;
+  TileSlideFixture f;
   f.init(3, 4, kLevel);
   engine::GameObject* tile = f.tileOn(5);
   f.harness.down(tile);
@@ -220,7 +220,7 @@ TEST(TileSlide, AnInterruptPutsTheTileBackAndADownUpWithoutAFrameLeavesItHome) {
 }
 
 TEST(TileSlide, HiddenTilesComeBackInFocusOnceTheItemsAreIn) {
-  Fixture f;
+  TileSlideFixture f;
   f.puzzle.missingItems = {nullptr, nullptr};
   f.init(3, 4, kLevel);
   EXPECT_FALSE(f.puzzle.piecesShown);
@@ -240,7 +240,7 @@ TEST(TileSlide, HiddenTilesComeBackInFocusOnceTheItemsAreIn) {
 }
 
 TEST(TileSlide, ADragFrameWithoutAFingerMovesNothing) {
-  Fixture f;
+  TileSlideFixture f;
   f.init(3, 4, kLevel);
   engine::GameObject* tile = f.tileOn(5);
   f.harness.down(tile);
@@ -252,7 +252,7 @@ TEST(TileSlide, ADragFrameWithoutAFingerMovesNothing) {
 }
 
 TEST(TileSlide, TheSolvedTestDoesNotWaitForHiddenTiles) {
-  Fixture f;
+  TileSlideFixture f;
   f.puzzle.missingItems = {nullptr, nullptr};
   f.init(3, 4, kLevel);
   // Every present tile home (as DEBUG_Solve's board would be) while tiles 0 and 1 are hidden.
@@ -263,7 +263,7 @@ TEST(TileSlide, TheSolvedTestDoesNotWaitForHiddenTiles) {
 }
 
 TEST(TileSlide, ATouchDownThroughTheRoomsInputTakesTheTile) {
-  Fixture f;
+  TileSlideFixture f;
   f.init(3, 4, kLevel);
   engine::GameObject* tile = f.tileOn(5);
   engine::ScriptedInput::press(0, f.harness.screenPointOf(tile));
@@ -278,7 +278,7 @@ TEST(TileSlide, ATouchDownThroughTheRoomsInputTakesTheTile) {
 }
 
 TEST(TileSlide, MoreMissingItemsThanTilesHideEveryTile) {
-  Fixture f;
+  TileSlideFixture f;
   f.puzzle.missingItems.assign(10, nullptr);
   f.init(3, 4, kLevel);
   EXPECT_TRUE(f.harness.log().contains("missing items", engine::LogLevel::Warning));
@@ -291,7 +291,7 @@ TEST(TileSlide, MoreMissingItemsThanTilesHideEveryTile) {
 
 TEST(TileSlide, TheSolversDragsFinishItForSomeSeeds) {
   for (int seed : {3, 11}) {
-    Fixture f;
+    TileSlideFixture f;
     testing_support::RecordingRandomRange random(seed);
     f.harness.init(random.binding(), 5, 5, 7);
     for (const auto& move : f.puzzle.board.solve()) {

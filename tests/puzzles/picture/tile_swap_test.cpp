@@ -22,7 +22,7 @@ namespace {
 using Order = std::array<int, 9>;
 
 // Scripts one level attempt: the draws that give tile k the place order[k].
-void expectAttempt(testing_support::ScriptedRandomRange& random, const Order& order) {
+void expectSwapAttempt(testing_support::ScriptedRandomRange& random, const Order& order) {
   std::vector<int> left{0, 1, 2, 3, 4, 5, 6, 7, 8};
   for (int place : order) {
     const auto at = std::find(left.begin(), left.end(), place);
@@ -32,10 +32,10 @@ void expectAttempt(testing_support::ScriptedRandomRange& random, const Order& or
 }
 
 // Tile 2 home only.
-const Order kLevel{1, 0, 2, 4, 3, 6, 5, 8, 7};
+const Order kSwapLevel{1, 0, 2, 4, 3, 6, 5, 8, 7};
 
-struct Fixture {
-  explicit Fixture(engine::GameObject* tree = nullptr) : harness(tree ? tree : imported()) {
+struct TileSwapFixture {
+  explicit TileSwapFixture(engine::GameObject* tree = nullptr) : harness(tree ? tree : imported()) {
     for (int i = 0; i < 4; ++i) {
       harness.room().svgTextures.push_back(std::make_shared<engine::Texture>(8, 8));
       harness.room().svgTexturesBorder.push_back(std::make_shared<engine::Texture>(8, 8));
@@ -47,10 +47,10 @@ struct Fixture {
     return tree;
   }
   // The picture at the easiest difficulty (one draw), then the given order in one attempt.
-  void init(const Order& order = kLevel) {
+  void init(const Order& order = kSwapLevel) {
     testing_support::ScriptedRandomRange random;
     random.expect(0, 4, 0);
-    expectAttempt(random, order);
+    expectSwapAttempt(random, order);
     harness.init(random.binding(), 2, 2, 4);
   }
   engine::GameObject* tile(int k) { return puzzle().tiles[static_cast<std::size_t>(k)].gameObject; }
@@ -95,19 +95,19 @@ class ScriptedEngineRandom : public engine::Random::Generator {
 }  // namespace
 
 TEST(TileSwap, InitDrawsThePictureThenAttemptsUntilAtMostTwoTilesAreHome) {
-  Fixture f;
+  TileSwapFixture f;
   testing_support::ScriptedRandomRange random;
   random.expect(0, 4, 3);
-  expectAttempt(random, {0, 1, 2, 4, 3, 6, 5, 8, 7});  // three home: drawn again
-  expectAttempt(random, kLevel);
+  expectSwapAttempt(random, {0, 1, 2, 4, 3, 6, 5, 8, 7});  // three home: drawn again
+  expectSwapAttempt(random, kSwapLevel);
   f.harness.init(random.binding(), 2, 2, 4);
 
   TileSwap& p = f.puzzle();
-  EXPECT_EQ(p.board.tileIndexes, kLevel);
+  EXPECT_EQ(p.board.tileIndexes, kSwapLevel);
   ASSERT_EQ(p.tilePositions.size(), 9u);
   for (int k = 0; k < 9; ++k) {
     EXPECT_EQ(p.tilePositions[static_cast<std::size_t>(k)], tile_templates::CELL * engine::Vector3(k % 3 - 1, -(k / 3 - 1), 0)) << k;
-    EXPECT_EQ(f.tile(k)->transform()->position(), p.tilePositions[static_cast<std::size_t>(kLevel[k])]) << k;
+    EXPECT_EQ(f.tile(k)->transform()->position(), p.tilePositions[static_cast<std::size_t>(kSwapLevel[k])]) << k;
     EXPECT_EQ(f.tile(k)->getComponent<engine::MeshRenderer>()->material()->mainTexture(), p.selectedTexture) << k;
   }
   EXPECT_NE(p.selectedTexture, nullptr);
@@ -117,7 +117,7 @@ TEST(TileSwap, InitDrawsThePictureThenAttemptsUntilAtMostTwoTilesAreHome) {
 
 TEST(TileSwap, TheBotsSwapsFinishItAsTheRoomSeesIt) {
   for (int seed : {1, 7, 42}) {
-    Fixture f;
+    TileSwapFixture f;
     testing_support::RecordingRandomRange random(seed);
     f.harness.init(random.binding(), 3, 2, 4);
     // The border draw and the picture, then whole attempts of nine.
@@ -135,9 +135,9 @@ TEST(TileSwap, TheBotsSwapsFinishItAsTheRoomSeesIt) {
 }
 
 TEST(TileSwap, ASwapSettlesAndFinishesInTheFrameItsLastMoveEnds) {
-  Fixture f;
+  TileSwapFixture f;
   // One swap short of whole: tiles 0 and 1 on each other's places.
-  f.init(kLevel);
+  f.init(kSwapLevel);
   f.puzzle().board.tileIndexes = {1, 0, 2, 3, 4, 5, 6, 7, 8};
   f.harness.down(f.tile(0));
   f.harness.up(f.tile(0));
@@ -169,7 +169,7 @@ TEST(TileSwap, ASwapSettlesAndFinishesInTheFrameItsLastMoveEnds) {
 }
 
 TEST(TileSwap, TilesOfMissingItemsStayHiddenUntilTheItemsAreInAndThePuzzleIsInFocus) {
-  Fixture f;
+  TileSwapFixture f;
   f.puzzle().missingItems = {nullptr, nullptr};
   f.init();
   EXPECT_FALSE(f.puzzle().piecesShown);
@@ -193,7 +193,7 @@ TEST(TileSwap, TilesOfMissingItemsStayHiddenUntilTheItemsAreInAndThePuzzleIsInFo
 }
 
 TEST(TileSwap, APenaltyCopyDrawsFromTheEngineRandomAndKeepsItsStateWhenShownAgain) {
-  Fixture f;
+  TileSwapFixture f;
   // A room built from its seed: its Srand must not move.
   f.harness.room().gen = std::make_unique<Generation>();
   CorvelUtils::Srand::init(f.harness.room().gen->srand, 99);
@@ -201,11 +201,11 @@ TEST(TileSwap, APenaltyCopyDrawsFromTheEngineRandomAndKeepsItsStateWhenShownAgai
 
   testing_support::ScriptedRandomRange script;
   script.expect(0, 4, 1);
-  expectAttempt(script, kLevel);
+  expectSwapAttempt(script, kSwapLevel);
   engine::Random::setGenerator(std::make_unique<ScriptedEngineRandom>(script));
   f.harness.init([](int min, int max) { return engine::Random::range(min, max); }, 2, 2, 4);
   engine::Random::setGenerator(nullptr);
-  EXPECT_EQ(f.puzzle().board.tileIndexes, kLevel);
+  EXPECT_EQ(f.puzzle().board.tileIndexes, kSwapLevel);
   EXPECT_EQ(f.harness.room().gen->srand.seedArray, before.seedArray);
   EXPECT_EQ(f.harness.room().gen->srand.inext, before.inext);
 
@@ -217,15 +217,15 @@ TEST(TileSwap, APenaltyCopyDrawsFromTheEngineRandomAndKeepsItsStateWhenShownAgai
   f.puzzle().gameObject()->setActive(false);
   f.harness.frames(2);
   f.puzzle().gameObject()->setActive(true);
-  EXPECT_EQ(f.puzzle().board.tileIndexes, kLevel);
+  EXPECT_EQ(f.puzzle().board.tileIndexes, kSwapLevel);
   EXPECT_EQ(f.tile(4)->transform()->position(), lifted);
   f.harness.down(f.tile(4));
   f.settle();
-  EXPECT_EQ(f.tile(4)->transform()->position(), f.puzzle().tilePositions[static_cast<std::size_t>(kLevel[4])]);
+  EXPECT_EQ(f.tile(4)->transform()->position(), f.puzzle().tilePositions[static_cast<std::size_t>(kSwapLevel[4])]);
 }
 
 TEST(TileSwap, ATouchDownThroughTheRoomsInputLiftsTheTile) {
-  Fixture f;
+  TileSwapFixture f;
   f.init();
   engine::ScriptedInput::press(0, f.harness.screenPointOf(f.tile(5)));
   engine::Input::beginFrame();
@@ -258,7 +258,7 @@ TEST(TileSwap, ABoardOfOtherThanNineTilesIsRefused) {
   engine::destroyImmediate(misnamed);
 
   // Init of a board that holds no nine tiles: an error and no draw (the script is empty).
-  Fixture f(shortBoard);
+  TileSwapFixture f(shortBoard);
   testing_support::ScriptedRandomRange none;
   f.harness.init(none.binding(), 2, 2, 4);
   EXPECT_TRUE(f.harness.log().contains("TileSwap TileSwap: the board needs nine tiles", engine::LogLevel::Error));
@@ -267,7 +267,7 @@ TEST(TileSwap, ABoardOfOtherThanNineTilesIsRefused) {
 }
 
 TEST(TileSwap, MoreMissingItemsThanTilesHideEveryTileAndAStrayHitDoesNothing) {
-  Fixture f;
+  TileSwapFixture f;
   f.puzzle().missingItems.assign(10, nullptr);
   f.init();
   EXPECT_TRUE(f.harness.log().contains("10 missing items for nine tiles", engine::LogLevel::Warning));
