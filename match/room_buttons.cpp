@@ -16,6 +16,7 @@
 #include "framework/tween/corvel_tween.h"
 #include "match/camera_util.h"
 #include "match/room.h"
+#include "match/room_util.h"
 #include "room/seg_scriptable.h"
 #include "ui/screens/gameplay_ui.h"
 #include "ui/screens/top_ui.h"
@@ -25,11 +26,6 @@ namespace {
 template <class T>
 bool shown(const engine::Ref<T>& element) {
   return element && element->gameObject()->activeSelf();
-}
-
-template <class T>
-void setShown(const engine::Ref<T>& element, bool show) {
-  if (element) element->gameObject()->setActive(show);
 }
 
 template <std::size_t N>

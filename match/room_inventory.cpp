@@ -16,11 +16,10 @@
 #include "framework/audio/corvel_audio_source.h"
 #include "framework/tween/corvel_tween.h"
 #include "match/room.h"
+#include "match/room_util.h"
 #include "ui/screens/gameplay_ui.h"
 
 namespace {
-
-engine::Vector2 xy(const engine::Vector3& v) { return {v.x, v.y}; }
 
 // A screen point (an overlay canvas's world point) as a local point of the rectangle.
 engine::Vector2 toLocal(const engine::RectTransform* rect, const engine::Vector2& screenPoint) {

@@ -17,6 +17,7 @@
 #include "framework/localization/localization.h"
 #include "match/battleship_game.h"
 #include "match/room.h"
+#include "match/room_util.h"
 #include "room/room_shared.h"
 
 namespace {
@@ -34,8 +35,6 @@ struct Click {
   std::vector<TouchTargetHit>& zoomCandidates;
   bool& camSwitchRayDisabled;
 };
-
-engine::Vector2 xy(const engine::Vector3& v) { return {v.x, v.y}; }
 
 // The nearest camera area above the object, starting at its parent.
 SegCamArea* camAreaAbove(const engine::GameObject& go) {

@@ -15,6 +15,7 @@
 #include "framework/localization/localization.h"
 #include "framework/touch/touch_target.h"
 #include "match/room.h"
+#include "match/room_util.h"
 #include "room/room_shared.h"
 #include "ui/highlight.h"
 #include "ui/screens/gameplay_ui.h"
@@ -47,11 +48,6 @@ const char* actionName(TTAction action) {
     case TTAction::Bugs: return "Bugs";
   }
   return "?";
-}
-
-template <class C>
-void setShown(const engine::Ref<C>& ui, bool shown) {
-  if (ui) ui->gameObject()->setActive(shown);
 }
 
 bool shown(const engine::Component* ui) { return ui && ui->gameObject()->activeSelf(); }

@@ -144,7 +144,7 @@ std::vector<Frame> secondFinger(float apart) {
   return {{{pressAt(0, left)}}, {{pressAt(1, Vector2(left.x + apart * 1920.0f, 540))}}, {{release(0), release(1)}}};
 }
 
-const std::vector<GestureCase> cases = {
+const std::vector<GestureCase> gestureCases = {
     {"UiFirstGestureStaysInertUntilAllFingersLift",
      [](RoomGesture& g) {
        g.zoomedInOneCamera();
@@ -266,5 +266,5 @@ TEST_P(RoomGesture, Script) {
   EXPECT_EQ(calls, c.calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, RoomGesture, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Scripts, RoomGesture, testing::ValuesIn(gestureCases),
                          [](const testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
