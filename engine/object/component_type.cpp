@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/object/game_object.h"
@@ -17,6 +18,9 @@ namespace {
 struct TypeRegistry {
   std::map<std::string, const ComponentType*, std::less<>> byName;
   std::map<std::type_index, const ComponentType*> byType;
+  // byType's entries by the address of their type_info: every copy and scene write looks types
+  // up, and comparing type_info names down the map costs more than the copy's own work.
+  std::unordered_map<const std::type_info*, const ComponentType*> byAddress;
 };
 
 TypeRegistry& registeredTypes() {
@@ -32,12 +36,15 @@ const ComponentType* ComponentRegistry::find(std::string_view name) {
 }
 
 const ComponentType* ComponentRegistry::find(const std::type_info& type) {
+  if (auto known = registeredTypes().byAddress.find(&type); known != registeredTypes().byAddress.end()) return known->second;
+  // A type_info object of another address can still name a registered type.
   auto found = registeredTypes().byType.find(std::type_index(type));
   return found == registeredTypes().byType.end() ? nullptr : found->second;
 }
 
 void ComponentRegistry::add(const ComponentType& type) {
-  registeredTypes().byType.emplace(std::type_index(type.typeInfo()), &type);
+  auto typed = registeredTypes().byType.emplace(std::type_index(type.typeInfo()), &type).first;
+  registeredTypes().byAddress.emplace(&type.typeInfo(), typed->second);
   auto [at, added] = registeredTypes().byName.emplace(type.name(), &type);
   if (!added && at->second != &type) {
     logError("Two component types are named \"" + type.name() + "\"; scene files find the first");

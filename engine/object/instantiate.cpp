@@ -24,9 +24,10 @@ void copyTree(const GameObject& original, GameObject& copy, ObjectRemap& remap,
   const ComponentType& transformType = fromTransform->type();
   if (&transformType != &copy.transform()->type()) transformType.addTo(copy);
   for (const Component* component : original.components()) {
-    Component* made = component == fromTransform ? copy.transform() : component->type().addTo(copy);
+    const ComponentType& type = component == fromTransform ? transformType : component->type();
+    Component* made = component == fromTransform ? copy.transform() : type.addTo(copy);
     if (!made) continue;
-    component->type().copyFields(*component, *made);
+    type.copyFields(*component, *made);
     made->setEnabled(component->enabled());
     remap[component] = made;
     copied.push_back({component, made});

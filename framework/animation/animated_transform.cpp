@@ -16,49 +16,63 @@ using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector3;
 
-void AnimatedTransform::animateTransform(engine::Transform& transform, float time, Timeline& timeline,
-                                         std::uint32_t flags) {
+namespace {
+
+void poseAt(engine::Transform& transform, const Frame& key, std::uint32_t flags) {
+  if (flags & AnimatedTransform::FLAG_POSITION) transform.setLocalPosition(key.position);
+  if (flags & AnimatedTransform::FLAG_ROTATION) transform.setLocalRotation(key.rotation);
+  if (flags & AnimatedTransform::FLAG_SCALE) transform.setLocalScale(key.scale);
+}
+
+// The body of animateTransform, inlined into play: every frame of every playing animation runs it.
+[[gnu::always_inline]] inline void sample(engine::Transform& transform, float time, Timeline& timeline, std::uint32_t flags) {
   const std::vector<Frame>& frames = timeline.frames;
   if (frames.empty()) return;
   time = std::min(time, timeline.duration);
   const int last = static_cast<int>(frames.size()) - 1;
-  int a = timeline.lastLookupCache;
-  if (a < 0 || a > last || time < frames[a].timestamp) {
+  int from = timeline.lastLookupCache;
+  if (from < 0 || from > last || time < frames[from].timestamp) {
     timeline.lastLookupCache = 0;
-    a = 0;
+    from = 0;
   }
+  // A time before the first keyframe (or not a number) holds the first keyframe.
+  if (!(time >= frames[from].timestamp)) return poseAt(transform, frames[0], flags);
   // The last keyframe at or before `time` decides. Timestamps ascend, so the scan stops at the
-  // first later one: forward playback looks at one or two keyframes past the cache. Only that
-  // one is sampled, and only in the parts the flags write.
-  int from = -1;
-  for (int i = a; i <= last && time >= frames[i].timestamp; ++i) from = i;
-  if (from >= 0) {
-    timeline.lastLookupCache = from;
-  } else {
-    from = 0;  // a time before the first keyframe holds the first keyframe
-  }
+  // first later one: forward playback looks at one or two keyframes past the cache.
+  while (from < last && time >= frames[from + 1].timestamp) ++from;
+  timeline.lastLookupCache = from;
   const Frame& key = frames[from];
-  const int n = std::min(from + 1, last);
-  const bool between = n != from && time >= key.timestamp;
-  const Frame& next = frames[n];
-  const float t = between ? (time - key.timestamp) / (next.timestamp - key.timestamp) : 0.0f;
-  if (flags & FLAG_POSITION) {
-    transform.setLocalPosition(between ? Vector3::lerp(key.position, next.position, t) : key.position);
+  if (from == last) return poseAt(transform, key, flags);
+  // Only the parts the flags write are blended.
+  const Frame& next = frames[from + 1];
+  const float t = Mathf::clamp01((time - key.timestamp) / (next.timestamp - key.timestamp));
+  if (flags & AnimatedTransform::FLAG_POSITION) {
+    transform.setLocalPosition(Vector3::lerpUnclamped(key.position, next.position, t));
   }
-  if (flags & FLAG_ROTATION) {
-    transform.setLocalRotation(between ? Quaternion::lerp(key.rotation, next.rotation, t) : key.rotation);
-  }
-  if (flags & FLAG_SCALE) transform.setLocalScale(between ? Vector3::lerp(key.scale, next.scale, t) : key.scale);
+  if (flags & AnimatedTransform::FLAG_ROTATION) transform.setLocalRotation(Quaternion::lerp(key.rotation, next.rotation, t));
+  if (flags & AnimatedTransform::FLAG_SCALE) transform.setLocalScale(Vector3::lerpUnclamped(key.scale, next.scale, t));
+}
+
+}  // namespace
+
+void AnimatedTransform::animateTransform(engine::Transform& transform, float time, Timeline& timeline,
+                                         std::uint32_t flags) {
+  sample(transform, time, timeline, flags);
 }
 
 bool AnimatedTransform::hasHotspots(const AnimatedTransform& anim) {
   return anim.hotspotCount > 0 && anim.hotspotType != HotspotType::None;
 }
 
-void AnimatedTransform::setCurrent(AnimatedTransform& anim, float current, std::uint32_t flags) {
-  const float c = anim.loop ? current - std::floor(current) : Mathf::clamp01(current);
+namespace {
+
+// setCurrent's body, inlined into play.
+[[gnu::always_inline]] inline void setProgress(AnimatedTransform& anim, float current, std::uint32_t flags) {
+  // Progress inside (0, 1) wraps onto itself: its floor is +0 and subtracting it changes nothing.
+  const bool inside = current > 0.0f && current < 1.0f;
+  const float c = anim.loop ? (inside ? current : current - std::floor(current)) : Mathf::clamp01(current);
   anim.current = c;
-  if (hasHotspots(anim)) {
+  if (AnimatedTransform::hasHotspots(anim)) {
     // c / (1 / n), not c * n: the two differ (count 7 at 0.5), and every device must agree.
     const int r = static_cast<int>(Mathf::roundHalfEven(c / (1.0f / static_cast<float>(anim.hotspotCount))));
     if (anim.hotspotType == HotspotType::Clamp) {
@@ -67,14 +81,13 @@ void AnimatedTransform::setCurrent(AnimatedTransform& anim, float current, std::
       anim.currentHotspot = r % (anim.hotspotCount + 1);
     }
   }
-  if (anim.timeline) animateTransform(*anim.transform(), c * anim.timeline->duration, *anim.timeline, flags);
+  if (Timeline* timeline = anim.timeline.get()) {
+    sample(*anim.gameObject()->transform(), c * timeline->duration, *timeline, flags);
+  }
 }
 
-void AnimatedTransform::offsetCurrent(AnimatedTransform& anim, float delta, std::uint32_t flags) {
-  setCurrent(anim, anim.current + delta, flags);
-}
-
-float AnimatedTransform::calcCurrentDelta(const AnimatedTransform& anim, float durationScale) {
+// calcCurrentDelta's body for the frame `frame`.
+inline float currentDelta(const AnimatedTransform& anim, float durationScale, int frame) {
   const float scaled = static_cast<float>(anim.duration != 0 ? anim.duration : 1000) * durationScale;
   // Whole milliseconds; anything below 1 ms (or not a number) counts as 1 ms.
   int milliseconds = 1;
@@ -85,14 +98,29 @@ float AnimatedTransform::calcCurrentDelta(const AnimatedTransform& anim, float d
   }
   const float rate = 1000.0f / static_cast<float>(milliseconds);
   // A play that follows a pause only marks its first frame.
-  const float frameTime = engine::Time::frameCount() - anim.lastFrame < 2 ? engine::Time::deltaTime() : 0.0f;
+  const float frameTime = frame - anim.lastFrame < 2 ? engine::Time::deltaTime() : 0.0f;
   return rate * frameTime;
 }
 
+}  // namespace
+
+void AnimatedTransform::setCurrent(AnimatedTransform& anim, float current, std::uint32_t flags) {
+  setProgress(anim, current, flags);
+}
+
+void AnimatedTransform::offsetCurrent(AnimatedTransform& anim, float delta, std::uint32_t flags) {
+  setProgress(anim, anim.current + delta, flags);
+}
+
+float AnimatedTransform::calcCurrentDelta(const AnimatedTransform& anim, float durationScale) {
+  return currentDelta(anim, durationScale, engine::Time::frameCount());
+}
+
 bool AnimatedTransform::play(AnimatedTransform& anim, bool reverse, std::uint32_t flags, float durationScale) {
-  const float step = calcCurrentDelta(anim, durationScale);
-  offsetCurrent(anim, reverse ? -step : step, flags);
-  anim.lastFrame = engine::Time::frameCount();
+  const int frame = engine::Time::frameCount();
+  const float step = currentDelta(anim, durationScale, frame);
+  setProgress(anim, anim.current + (reverse ? -step : step), flags);
+  anim.lastFrame = frame;
   return (reverse ? anim.current == 0.0f : anim.current == 1.0f) && !anim.loop;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -282,11 +283,21 @@ void ColorConn::init(ScriptableInitInfo& info) {
   }
   paths_ = level->paths;
   emptyFaceAngles_.assign(board.size(), {});
+  // The tiles are copies of one template: a rotation with the bits of the last one read has its
+  // angles already.
+  engine::Quaternion lastRotation;
+  engine::Vector3 lastAngles = lastRotation.eulerAngles();
   for (std::size_t t = 0; t < board.size(); ++t) {
     const auto& faces = board[t].colorGOs;
     for (std::size_t side = 0; side < 2; ++side) {
       const std::size_t face = side * CC_Tile::SIDE_FACES + kEmpty;
-      if (face < faces.size() && faces[face]) emptyFaceAngles_[t][side] = faces[face]->transform()->localEulerAngles();
+      if (face >= faces.size() || !faces[face]) continue;
+      const engine::Quaternion rotation = faces[face]->transform()->localRotation();
+      if (std::memcmp(&rotation, &lastRotation, sizeof rotation) != 0) {
+        lastRotation = rotation;
+        lastAngles = rotation.eulerAngles();
+      }
+      emptyFaceAngles_[t][side] = lastAngles;
     }
   }
 }
