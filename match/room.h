@@ -10,7 +10,8 @@
 //   room_item_icons.cpp   an item model rendered into a texture
 //   room_inventory.cpp    the inventory operations puzzles need
 //   room_door.cpp         the door's locks
-//   room_touch.cpp        touch delivery to puzzles: the input step's touches, the hit query
+//   room_input.cpp        input blocks and the input step: touches, then the UI dispatch
+//   room_touch.cpp        the gesture: fingers down, moving and lifting, the hit query, validity
 //   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
 //   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
 //   room_pieces.cpp       enablement of room pieces
@@ -24,7 +25,7 @@
 //   room_frame.cpp        the frame's step table, overlay fades, countdown, HUD glides, the avatar
 //   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
 //   room_audio.cpp        music, footsteps, mixer fades and filters, sand bursts
-//   room_lifecycle.cpp    input blocks, pause, focus, quit, unload and the debug reload
+//   room_lifecycle.cpp    pause, focus, quit, unload and the debug reload
 //   room_pending.cpp      the calls into steps that other parts of the room still have to build
 #include <array>
 #include <functional>
@@ -391,16 +392,26 @@ class Room : public engine::Component {
   void endModalClosing();
 
   // Touches (room_touch.cpp).
+  // Casts under a finger see every layer but those of item icons, quest poof copies, the floor
+  // and sound volumes: every touch-target collider is hit.
+  static const int TOUCH_LAYER_MASK;
   // The input step's touches: TouchInput.query into the gesture, new fingers to touchDown, then
   // touchMove, released fingers to touchUp; a gesture whose first finger began over UI stays inert.
   void handleTouches();
+  // A first finger goes to a puzzle, an animated part or a camera drag; a later one may pinch.
   void touchDown(const ExTouchRef& touch);
+  // Every frame of a gesture with a finger: the pinch pose, or the hold-to-click, the drags and
+  // the held puzzle's TouchMove.
   void touchMove();
+  // The first finger (or, in a pinch, either) lifted: run-outs, the held puzzle's TouchUp and
+  // the release click. The argument is not read.
   void touchUp(const ExTouchRef& touch);
-  // The puzzle holding the finger gets TouchInterrupt and lets it go.
+  // Drops the first finger's drags without run-outs, puts a dragged animation back, and lets the
+  // puzzle holding the finger go (with TouchInterrupt while it takes touches).
   void interruptDragAction();
-  // Ends the running gesture at once.
+  // Ends the running gesture at once: a pinch completes or springs back, drags are dropped.
   void interruptTouchAction();
+  bool isValidTouchInteractionActive() const;
   // What lies under a screen point, nearest first: the room's one reused list. A radius at or
   // below 0 is chosen: while zoomed, a sphere that covers a tenth of the shorter screen side at
   // the nearest piece of the zoomed area; else 0.1.
@@ -408,7 +419,11 @@ class Room : public engine::Component {
                                                         float sphereRadiusOverride);
   bool isValidTTAction(const TouchTarget* tt, TTAction action, std::initializer_list<TTAction> ignored) const;
   static float getPinchRelDistance(const engine::Vector2& pos1, const engine::Vector2& pos2);
+  // Small-angle conversions between screen pixels, world diameter and distance.
   static float pixelSizeAndDistanceToDiameter(const engine::Camera& camera, float pixelSize, float distance);
+  static float distanceAndDiameterToPixelSize(const engine::Camera& camera, float distance, float diameter);
+  static float pixelSizeAndDiameterToDistance(const engine::Camera& camera, float pixelSize, float diameter);
+  bool clearingScreenFromSquid = false;  // the current finger went down on the ink
 
   // A click at the finger's point (room_touch_click.cpp): the first target under it that can act
   // acts, else the camera moves into the nearest tapped area; targets whose action is in
@@ -726,11 +741,12 @@ class Room : public engine::Component {
   void updateOwnFootsteps();
   void updateEnemyFootsteps();
 
-  // Input blocks and the application's events (room_lifecycle.cpp).
+  // Input blocks (room_input.cpp): every block ends the running gesture.
   void blockInput(std::uint32_t block, const std::string& source);
   void unblockInput(std::uint32_t block, const std::string& source);
   bool isInputBlocked(std::uint32_t block, const std::string& debugFrom) const;
   void printBlockState() const;
+  // The application's events and the debug reload (room_lifecycle.cpp).
   void reloadRoom(RoomGenProcedure procedure, const std::string& scriptableName, const std::string& segName, int seed,
                   bool randomTheme);
   void writeQuitProgress() const;
@@ -739,6 +755,8 @@ class Room : public engine::Component {
   bool runRoomBuild();
   // The tutorial lets a powerup tap through only in its powerup step, which it then advances.
   bool tutorialTakesPowerupTap();
+  // The tutorial lets a touch target act only in its own step.
+  bool tutorialTTActionIsValid(const TouchTarget* tt, TTAction action) const;
   void tutorialButtonClick(engine::Button* button);
   void battleshipButtonClick(engine::Button* button);
   using ButtonHandler = void (Room::*)(engine::Button*);
@@ -774,6 +792,10 @@ class Room : public engine::Component {
   // A copy of the HUD template becomes the slot's object, with its icon, counter and particles.
   void fillSlotObject(Item& slot, engine::RectTransform* templ);
   bool puzzleTouchesOpen() const;
+  bool inkCoversScreen() const;
+  // The first finger's scan for a puzzle, an animated part or an item (ray, then sphere); true
+  // when something took the finger.
+  bool scanTouchDown(const ExTouch& touch);
   // segPieceFinished's steps, for a piece its caller found open (a puzzle marks itself finished
   // before the dispatch lets the room react).
   void finishSegPiece(SegPiece& piece);

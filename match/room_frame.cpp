@@ -252,15 +252,6 @@ float Room::overlayTowards(float target) {
   return overlay->color.a;
 }
 
-void Room::handleInput() {
-  if (!isInputBlocked(BLOCK_ALL, "From1") && !isInputBlocked(BLOCK_SCENE, "From1")) handleTouches();
-  buttonSounds.clear();
-  CorvelUI::update();
-  for (const CorvelAudioClipRef& sound : buttonSounds) {
-    if (sound) CorvelAudio::play2D(sound, 0.0f);
-  }
-}
-
 void Room::exitStep() {
   const float alpha = overlayTowards(1.0f);
   ExitProcess& exit = *exitProcess;

@@ -41,6 +41,7 @@ void Room::updateDEBUGText() {}
 // advances. Until it lands none is held.
 bool Room::tutorialLetsZoomOut() { return true; }
 bool Room::tutorialTakesPowerupTap() { return true; }
+bool Room::tutorialTTActionIsValid(const TouchTarget*, TTAction) const { return true; }
 bool Room::tutorialCanDragCamera(const CameraDrag&, float) const { return true; }
 // The earthquake's start once the camera is on the overview.
 void Room::powerupEarthquakeStart() {}

@@ -4,10 +4,6 @@
 //
 //   0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI",
 //   8 "Item", 9 "Volumes", 10 "ModalCam", 11 "QuestRender", 12 "Floor", 13 "ItemSlot".
-//
-// The room hands the number of "ItemSlot" to its touch casts as their mask; 13 has the bits of
-// layers 0, 2 and 3, so the casts see "Default" (where the touch targets live) and "Ignore
-// Raycast".
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // The records the room's gesture handling fills: the current interaction with its touches, the
 // two-finger pinch, one ray hit on a touch target, and the order of hits (nearest first).
+#include <optional>
 #include <vector>
 
 #include "engine/math/quaternion.h"
@@ -34,7 +35,7 @@ struct TouchInteraction {
   bool firstTouchUsed = false;
   bool secondTouchUsed = false;
   bool multitouch = false;
-  Pinch pinch;
+  std::optional<Pinch> pinch;  // the running pinch
   bool triedDownClick = false;
   bool downClickSuccess = false;
 };

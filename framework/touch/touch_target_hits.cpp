@@ -11,11 +11,11 @@ engine::Ray TouchTargetHits::rayThrough(const engine::Camera& camera, const engi
   return ray;
 }
 
-const std::vector<TouchTargetHit>& TouchTargetHits::query(const engine::Ray& ray, bool sphereCast, float radius) {
-  const int count = sphereCast ? engine::Physics::sphereCastNonAlloc(ray, radius, buffer_, engine::Mathf::Infinity,
-                                                                     engine::Physics::AllLayers)
-                               : engine::Physics::raycastNonAlloc(ray, buffer_, engine::Mathf::Infinity,
-                                                                  engine::Physics::AllLayers);
+const std::vector<TouchTargetHit>& TouchTargetHits::query(const engine::Ray& ray, bool sphereCast, float radius,
+                                                          int layerMask) {
+  const float length = engine::Mathf::Infinity;
+  const int count = sphereCast ? engine::Physics::sphereCastNonAlloc(ray, radius, buffer_, length, layerMask)
+                               : engine::Physics::raycastNonAlloc(ray, buffer_, length, layerMask);
   hits_.clear();
   for (int i = 0; i < count; ++i) {
     const engine::RaycastHit& hit = buffer_[static_cast<std::size_t>(i)];

@@ -19,9 +19,9 @@ class TouchTargetHits {
   // that colliders at or just before the camera are hit.
   static engine::Ray rayThrough(const engine::Camera& camera, const engine::Vector2& screenPos);
 
-  // Every layer and trigger colliders too, of unlimited length. The result is this object's own
-  // list: the next query overwrites it.
-  const std::vector<TouchTargetHit>& query(const engine::Ray& ray, bool sphereCast, float radius);
+  // The layers of the mask (all by default) and trigger colliders too, of unlimited length. The
+  // result is this object's own list: the next query overwrites it.
+  const std::vector<TouchTargetHit>& query(const engine::Ray& ray, bool sphereCast, float radius, int layerMask = -1);
   const std::vector<TouchTargetHit>& hits() const { return hits_; }
 
  private:
