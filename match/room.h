@@ -12,6 +12,7 @@
 //   room_door.cpp         the door's locks
 //   room_input.cpp        input blocks and the input step: touches, then the UI dispatch
 //   room_touch.cpp        the gesture: fingers down, moving and lifting, the hit query, validity
+//   room_touch_click.cpp  a click on the touch targets under the finger
 //   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
 //   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
 //   room_pieces.cpp       enablement of room pieces
@@ -66,6 +67,7 @@ struct PuzzleDifficulties {
 };
 
 struct NetPacket;
+struct BattleshipGame;
 
 struct CameraPose {
   engine::Vector3 position;
@@ -90,6 +92,7 @@ class Room : public engine::Component {
   std::vector<engine::Ref<Segment>> segList;
   engine::Ref<Segment> doorSeg;
   std::shared_ptr<ModalScriptable> modalScriptable;  // the open penalty puzzle, or null
+  std::shared_ptr<BattleshipGame> battleshipGame;     // the running duel, or null
   engine::Ref<SegScriptable> unfinishedModalScriptable;  // a penalty puzzle closed unsolved
   // The current gesture, or null; its first touch is the `input` puzzles see.
   std::unique_ptr<TouchInteraction> touchInteraction;

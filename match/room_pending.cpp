@@ -12,9 +12,6 @@ bool Room::runRoomBuild() { return genRoom(); }
 
 void Room::battleshipButtonClick(engine::Button*) {}
 
-// Clicks on touch targets: until they land nothing acts.
-bool Room::touchClick(const ExTouch&, std::initializer_list<TTAction>) { return false; }
-
 // The tutorial: until it lands, a tutorial match plays as a regular one.
 void Room::tutorialButtonClick(engine::Button*) {}
 void Room::tutorialInit() { engine::log("tutorialInit: the tutorial plays as a regular match"); }
