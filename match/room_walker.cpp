@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/event_system.h"
 #include "framework/animation/animated_transform.h"
 #include "framework/touch/touch_target.h"
 #include "puzzles/picture/tile_rot.h"
@@ -189,7 +190,11 @@ bool RoomWalker::step() {
     if (++g.frame < static_cast<int>(g.points.size())) {
       engine::ScriptedInput::move(kFinger, g.points[static_cast<std::size_t>(g.frame)]);
     } else {
-      engine::ScriptedInput::release(kFinger);
+      if (g.key) {
+        engine::ScriptedInput::releaseKey(engine::KeyCode::Escape);
+      } else {
+        engine::ScriptedInput::release(kFinger);
+      }
       gesture_.reset();
       settleFrames_ = kSettleFrames;
     }
@@ -313,6 +318,10 @@ std::vector<RoomWalker::Candidate> RoomWalker::candidates() const {
       }
     }
   }
+  // The current view first; otherwise segment order.
+  const SegCamArea* here = room.getZoomedCamArea();
+  std::stable_partition(found.begin(), found.end(), [here](const Candidate& c) { return c.area.get() == here; });
+  // The door last: the room is left once nothing else is left to do.
   if (TouchTarget* exit = room.exitTT.get(); exit && colliderEnabled(*exit)) {
     Candidate c;
     c.kind = Kind::Exit;
@@ -320,9 +329,6 @@ std::vector<RoomWalker::Candidate> RoomWalker::candidates() const {
     c.label = "door";
     found.push_back(c);
   }
-  // The current view first; otherwise segment order.
-  const SegCamArea* here = room.getZoomedCamArea();
-  std::stable_partition(found.begin(), found.end(), [here](const Candidate& c) { return c.area.get() == here; });
   return found;
 }
 
@@ -412,11 +418,22 @@ bool RoomWalker::reach(SegCamArea* area, const std::string& label) {
 }
 
 bool RoomWalker::tapBack(const std::string& label) {
+  if (!room_->isCamZoomed()) return false;
   const engine::Button* back = GameplayUI::SafeArea_Back_Button.get();
   const auto* rect = back ? dynamic_cast<const engine::RectTransform*>(back->transform()) : nullptr;
-  if (!rect || !room_->isCamZoomed()) return false;
-  const std::array<engine::Vector3, 4> corners = rect->worldCorners();
-  tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f}, "Back for " + label);
+  if (rect && engine::EventSystem::current()) {
+    const std::array<engine::Vector3, 4> corners = rect->worldCorners();
+    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+    tap(centre, "Back for " + label);
+    return true;
+  }
+  // Without the UI's event system no finger reaches the HUD: the device's back key does what the
+  // back button does.
+  engine::ScriptedInput::pressKey(engine::KeyCode::Escape);
+  gesture_ = Gesture{{}, 0};
+  gesture_->key = true;
+  pendingLine_ = "frame " + std::to_string(frame_) + " key Back for " + label;
+  lastAction_ = "Back key for " + label;
   return true;
 }
 
@@ -443,17 +460,39 @@ std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject&
   const engine::Camera* camera = room_->player.camera.get();
   if (!camera) return std::nullopt;
   engine::Vector3 centre = object.transform()->position();
+  engine::Vector3 extents;
   const TouchTarget* tt = object.getComponent<TouchTarget>();
   const engine::Collider* col = tt && tt->ttCollider ? tt->ttCollider->col.get() : object.getComponent<engine::Collider>();
-  if (col) centre = col->bounds().center;
-  const engine::Vector3 screen = camera->worldToScreenPoint(centre);
-  // Only what the screen shows can be touched.
-  if (!(screen.z > 0.0f) || !(screen.x >= 0.0f) || !(screen.y >= 0.0f) ||
-      screen.x >= static_cast<float>(engine::Device::screenWidth()) ||
-      screen.y >= static_cast<float>(engine::Device::screenHeight())) {
-    return std::nullopt;
+  if (col) {
+    centre = col->bounds().center;
+    extents = col->bounds().extents;
   }
-  return engine::Vector2(screen.x, screen.y);
+  // The collider's centre, else (where the HUD covers it) points nearer its edges.
+  static constexpr float kOffsets[][2] = {{0, 0}, {-0.5f, 0}, {0.5f, 0}, {0, -0.5f}, {0, 0.5f},
+                                          {-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+  for (const auto& offset : kOffsets) {
+    const engine::Vector3 at = centre + engine::Vector3(offset[0] * extents.x, offset[1] * extents.y, 0.0f);
+    const engine::Vector3 screen = camera->worldToScreenPoint(at);
+    // Only what the screen shows can be touched.
+    if (!(screen.z > 0.0f) || !(screen.x >= 0.0f) || !(screen.y >= 0.0f) ||
+        screen.x >= static_cast<float>(engine::Device::screenWidth()) ||
+        screen.y >= static_cast<float>(engine::Device::screenHeight())) {
+      continue;
+    }
+    const engine::Vector2 point(screen.x, screen.y);
+    if (!overUI(point)) return point;
+  }
+  return std::nullopt;
+}
+
+bool RoomWalker::overUI(const engine::Vector2& point) {
+  engine::EventSystem* events = engine::EventSystem::current();
+  if (!events) return false;
+  engine::PointerEventData data;
+  data.position = point;
+  std::vector<engine::RaycastResult> results;
+  events->raycastAll(data, results);
+  return !results.empty();
 }
 
 std::optional<engine::Vector2> RoomWalker::animEndPoint(SegAnimation& anim) const {

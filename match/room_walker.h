@@ -81,6 +81,7 @@ class RoomWalker {
   struct Gesture {
     std::vector<engine::Vector2> points;  // press at the first, move through the rest
     int frame = 0;
+    bool key = false;  // the back key instead of a finger
   };
 
   bool busy();
@@ -95,6 +96,7 @@ class RoomWalker {
   void tap(const engine::Vector2& point, const std::string& what);
   void drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& what);
   std::optional<engine::Vector2> screenPoint(const engine::GameObject& object) const;
+  static bool overUI(const engine::Vector2& point);
   std::optional<engine::Vector2> animEndPoint(SegAnimation& anim) const;
   std::string effect() const;
   void finishLine();

@@ -334,7 +334,7 @@ TEST(DetectiveOffice, AtRestOnlyPiecesWaitingForAnEnableOrAShowAreUnusable) {
   EXPECT_GT(pieces, 20);
   EXPECT_EQ(unusable, (std::vector<std::string>{"Desk#roomseg/Drawer2#slotDrawer", "Desk#roomseg/Drawer3#slotDrawer",
                                                 "Cabinet#roomseg/Inside#slotSmall", "Drawer#segDrawer/Inside#slotSmall",
-                                                "Study#roomseg/Gem1#slotSmall", "Study#roomseg/Gem2#slotSmall",
+                                                "Study#roomseg/Gem#slotSmall", "Study#roomseg/Gem2#slotSmall",
                                                 "Study#roomseg/Key#slotSmall"}));
 }
 
