@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "engine/device.h"
-#include "engine/math/mathf.h"
 #include "engine/physics/layers.h"
 #include "engine/time.h"
 #include "match/room.h"

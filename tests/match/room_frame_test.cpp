@@ -19,6 +19,26 @@ using testing_support::LogCapture;
 using testing_support::RoomSceneTest;
 using RoomFrame = RoomSceneTest;
 
+// Turns the device (and the simulated safe area) to `to`, and back at the end, for the rooms of
+// later tests.
+class DeviceTurn {
+ public:
+  explicit DeviceTurn(engine::ScreenOrientation to) {
+    engine::Device::setOrientation(to);
+    CorvelSafeArea::SimOrientation = to;
+  }
+  ~DeviceTurn() {
+    engine::Device::setOrientation(device_);
+    CorvelSafeArea::SimOrientation = simulated_;
+  }
+  DeviceTurn(const DeviceTurn&) = delete;
+  DeviceTurn& operator=(const DeviceTurn&) = delete;
+
+ private:
+  engine::ScreenOrientation device_ = engine::Device::orientation();
+  engine::ScreenOrientation simulated_ = CorvelSafeArea::SimOrientation;
+};
+
 TEST_F(RoomFrame, GuardsFollowThePhase) {
   struct Case {
     const char* name;
@@ -143,17 +163,7 @@ TEST_F(RoomFrame, ARotationReLaysTheHudTwoFramesLaterOnce) {
   const engine::ScreenOrientation other = before == engine::ScreenOrientation::LandscapeLeft
                                               ? engine::ScreenOrientation::LandscapeRight
                                               : engine::ScreenOrientation::LandscapeLeft;
-  // The device is turned back at the end, for the rooms of later tests.
-  struct TurnBack {
-    engine::ScreenOrientation device = engine::Device::orientation();
-    engine::ScreenOrientation simulated = CorvelSafeArea::SimOrientation;
-    ~TurnBack() {
-      engine::Device::setOrientation(device);
-      CorvelSafeArea::SimOrientation = simulated;
-    }
-  } turnBack;
-  engine::Device::setOrientation(other);
-  CorvelSafeArea::SimOrientation = other;
+  const DeviceTurn turn(other);
   frame();
   const int changed = engine::Time::frameCount();
   EXPECT_EQ(room->canvasUpdatePositionsFrame, changed);
@@ -176,17 +186,7 @@ TEST_F(RoomFrame, AfterARotationTheScorePanelGlidesToTheNewMarkerTwoFramesLater)
   const engine::ScreenOrientation other = room->toggleUI.lastOrientation == engine::ScreenOrientation::LandscapeLeft
                                               ? engine::ScreenOrientation::LandscapeRight
                                               : engine::ScreenOrientation::LandscapeLeft;
-  // The device is turned back at the end, for the rooms of later tests.
-  struct TurnBack {
-    engine::ScreenOrientation device = engine::Device::orientation();
-    engine::ScreenOrientation simulated = CorvelSafeArea::SimOrientation;
-    ~TurnBack() {
-      engine::Device::setOrientation(device);
-      CorvelSafeArea::SimOrientation = simulated;
-    }
-  } turnBack;
-  engine::Device::setOrientation(other);
-  CorvelSafeArea::SimOrientation = other;
+  const DeviceTurn turn(other);
   frame();
   frame();
   EXPECT_EQ(room->toggleUI.scoreTargetPos, engine::Vector2(before.x, before.y)) << "not yet";

@@ -28,6 +28,7 @@ struct Act {
 };
 
 Act press(int finger, Vector3 world) { return {Act::Press, finger, world}; }
+Act move(int finger, Vector3 world) { return {Act::Move, finger, world}; }
 Act pressAt(int finger, Vector2 px) { return {Act::Press, finger, Vector3(px.x, px.y, 0), true}; }
 Act moveAt(int finger, Vector2 px) { return {Act::Move, finger, Vector3(px.x, px.y, 0), true}; }
 Act release(int finger) { return {Act::Release, finger, {}}; }
@@ -57,6 +58,8 @@ const Vector3 onPuzzle(0, 0, 0);  // on Near's button, Far's behind it
 const Vector2 middle(960, 540);
 const Vector2 left(600, 540);
 const Vector2 uiCorner(50, 50);
+const Vector3 shelfAt(-1.5f, 0, 0);
+const Vector3 pickupAt(1.5f, 0, 0);
 
 class RoomGesture : public testing_support::TouchRoom, public testing::WithParamInterface<GestureCase> {
  public:
@@ -74,6 +77,33 @@ class RoomGesture : public testing_support::TouchRoom, public testing::WithParam
     piece->tt = TouchTarget::add(piece->gameObject(), TTAction::Interaction, near->seg.get(), piece);
   }
   void ink() { room->squidPowerup = engine::GameObject::create("Ink"); }
+  // A shelf left of the puzzles: a camera area of one camera with its Zoom target, in the view
+  // the camera shows now.
+  void shelf() {
+    engine::GameObject* go = engine::GameObject::create("Shelf");
+    go->transform()->setPosition(shelfAt);
+    go->transform()->setLocalScale(Vector3(0.5f, 0.5f, 0.5f));
+    auto* shelfArea = go->addComponent<SegCamArea>();
+    shelfArea->counters = SegPieceCounters{0, 1, 0, 1, 0};
+    shelfArea->inCamArea = room->getZoomedCamArea();
+    shelfArea->cameras.emplace_back(cameraAt("ShelfCam", Vector3(shelfAt.x, 0, -3)));
+    shelfArea->tt = TouchTarget::add(go, TTAction::Zoom, nullptr, shelfArea);
+  }
+  // A pickup right of the puzzles, in the view the camera shows now.
+  void pickup() {
+    engine::GameObject* go = engine::GameObject::create("Key");
+    go->transform()->setPosition(pickupAt);
+    go->transform()->setLocalScale(Vector3(0.5f, 0.5f, 0.5f));
+    auto* item = go->addComponent<SegItem>();
+    item->seg = near->seg;
+    item->counters = SegPieceCounters{0, 1, 0, 1, 0};
+    item->inCamArea = room->getZoomedCamArea();
+    item->id = PID("key");
+    item->type = ItemType::Pickup;
+    TouchTarget::add(go, TTAction::Pickup, near->seg.get(), item);
+  }
+  // The rail has no cameras to move the view: a drag runs but the targets stay under the finger.
+  void fixedRail() { room->moveCameras.clear(); }
   void ui() {
     engine::Canvas* canvas = testing_support::makeCanvas("Canvas", Vector2(1920, 1080));
     testing_support::Placement corner;
@@ -181,6 +211,49 @@ const std::vector<GestureCase> cases = {
     {"EveryBlockEndsTheGestureThePuzzleHearsOfIt", [](RoomGesture& g) { g.zoomedInOneCamera(); },
      {{{press(0, onPuzzle)}}, {{block(Room::BLOCK_UI, "Menu")}}, {{release(0)}}},
      {"f1 Near TouchDown", "f2 Near TouchInterrupt", "f2 gesture ends"}},
+    {"HoldOnAnOverviewZoomTargetClicksOnlyAtRelease", [](RoomGesture& g) { g.shelf(); },
+     {{{press(0, shelfAt)}}, hold(10), {{release(0)}}},
+     // The zoom takes over from the rail's run-out.
+     {"f1 rail drag", "f12 camera move", "f12 zoom depth 1", "f12 gesture ends"}},
+    {"HoldOnAZoomTargetWhileZoomedClicksWhileDownAndTheReleaseDoesNothing",
+     [](RoomGesture& g) {
+       g.zoomedInOneCamera();
+       g.shelf();
+     },
+     {{{press(0, shelfAt)}}, hold(10), {{release(0)}}}, {"f8 camera move", "f8 zoom depth 2", "f12 gesture ends"}},
+    {"HoldOnAPickupClicksWhileDownAndTheReleaseDoesNothing",
+     [](RoomGesture& g) {
+       g.zoomedInOneCamera();
+       g.pickup();
+     },
+     {{{press(0, pickupAt)}}, hold(10), {{release(0)}}}, {"f8 items 1", "f12 gesture ends"}},
+    {"TravelDuringARailDragNeverClicks",
+     [](RoomGesture& g) {
+       g.shelf();
+       g.fixedRail();
+     },
+     {{{press(0, shelfAt)}}, {{move(0, shelfAt + Vector3(0.3f, 0, 0))}}, {{move(0, shelfAt)}}, {{release(0)}}},
+     {"f1 rail drag", "f4 rail run-out", "f4 gesture ends"}},
+    {"TravelInAViewOfOneCameraClicksWhereTheFingerLifts",
+     [](RoomGesture& g) {
+       g.zoomedInOneCamera();
+       g.shelf();
+     },
+     {{{pressAt(0, left)}}, {{move(0, shelfAt)}}, hold(10), {{release(0)}}},
+     {"f13 camera move", "f13 zoom depth 2", "f13 gesture ends"}},
+    {"TapWithinTwoTenthsOfABackZoomOutDoesNotClick",
+     [](RoomGesture& g) {
+       g.shelf();
+       g.room->backButtonTimestamp = engine::Time::time();
+     },
+     {{{press(0, shelfAt)}}, hold(9), {{release(0)}}}, {"f1 rail drag", "f11 rail run-out", "f11 gesture ends"}},
+    {"TapLaterThanTwoTenthsAfterABackZoomOutClicks",
+     [](RoomGesture& g) {
+       g.shelf();
+       g.room->backButtonTimestamp = engine::Time::time();
+     },
+     {{{press(0, shelfAt)}}, hold(11), {{release(0)}}},
+     {"f1 rail drag", "f13 camera move", "f13 zoom depth 1", "f13 gesture ends"}},
 };
 
 }  // namespace

@@ -263,7 +263,7 @@ TEST_F(RoomTouchClick, APickupLeavesTheRoomWithItsTargetAndIsNotTakenTwice) {
 }
 
 TEST_F(RoomTouchClick, ACamBlockInTheZoomedAreaOrInNoneKeepsTheCameraFromAnotherArea) {
-  enum class Blocker { None, InZoomedArea, InNoArea, InOtherArea };
+  enum class Blocker { None, InZoomedArea, InNoArea, InOtherArea, OnAnAreaOfItsOwnInTheZoomedArea };
   struct Case {
     const char* name;
     Blocker blocker;
@@ -274,6 +274,7 @@ TEST_F(RoomTouchClick, ACamBlockInTheZoomedAreaOrInNoneKeepsTheCameraFromAnother
       {"a blocker of the zoomed area", Blocker::InZoomedArea, false},
       {"a blocker in no area", Blocker::InNoArea, false},
       {"a blocker of an area not zoomed", Blocker::InOtherArea, true},
+      {"a blocker's area is looked for from its parent up", Blocker::OnAnAreaOfItsOwnInTheZoomedArea, false},
   };
   for (const Case& c : cases) {
     fresh();
@@ -282,10 +283,12 @@ TEST_F(RoomTouchClick, ACamBlockInTheZoomedAreaOrInNoneKeepsTheCameraFromAnother
     SegCamArea* tapped = area("Tapped", 2.0f);
     zoomInto(zoomed);
     if (c.blocker != Blocker::None) {
-      GameObject* host = c.blocker == Blocker::InZoomedArea ? zoomed->gameObject()
-                         : c.blocker == Blocker::InOtherArea ? other->gameObject()
-                                                             : seg->gameObject();
-      target(GameObject::create("CamBlock", host->transform()), TTAction::CamBlock, 0.0f, nullptr);
+      GameObject* host = c.blocker == Blocker::InOtherArea ? other->gameObject()
+                         : c.blocker == Blocker::InNoArea  ? seg->gameObject()
+                                                           : zoomed->gameObject();
+      GameObject* blocker = GameObject::create("CamBlock", host->transform());
+      if (c.blocker == Blocker::OnAnAreaOfItsOwnInTheZoomedArea) blocker->addComponent<SegCamArea>()->seg = seg;
+      target(blocker, TTAction::CamBlock, 0.0f, nullptr);
     }
     EXPECT_EQ(click(), c.switches) << c.name;
     EXPECT_EQ(room->getZoomedCamArea(), c.switches ? tapped : zoomed) << c.name;

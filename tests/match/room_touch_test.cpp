@@ -177,6 +177,17 @@ TEST_F(RoomTouch, ASecondFingerFarFromTheFirstInterruptsThePuzzle) {
   EXPECT_EQ(near->count(ScriptableEvent::TouchUp), 0);
 }
 
+TEST_F(RoomTouch, AnInterruptAfterTheViewWasLeftStillLetsThePuzzleGo) {
+  zoom();
+  engine::ScriptedInput::press(0, screenOf(Vector3(0, 0, 0)));
+  frame();
+  ASSERT_EQ(room->scriptableInteractedWith.get(), near);
+  room->player.camState.stack.clear();  // the view is left while the finger is down
+  room->interruptTouchAction();
+  EXPECT_EQ(near->count(ScriptableEvent::TouchInterrupt), 0) << "a puzzle hears of touches only in its view";
+  EXPECT_EQ(room->scriptableInteractedWith.get(), nullptr) << "no later gesture finds the finger held";
+}
+
 TEST_F(RoomTouch, ADisabledPuzzleTakesNoTouch) {
   zoom();
   near->counters.enable = 1;

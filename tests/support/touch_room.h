@@ -7,7 +7,7 @@
 //
 // The calls a gesture leads to are read as a log, one line per change seen after a frame:
 // puzzle events other than TouchMove ("Near TouchDown"), camera drags and their run-outs, a pinch,
-// a camera move, the zoom depth, an animation drag and the end of the gesture.
+// a camera move, the zoom depth, the held items, an animation drag and the end of the gesture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,11 +140,15 @@ class TouchRoom : public ::testing::Test {
     edge(room->touchInteraction && room->touchInteraction->pinch, seen.pinch, "pinch", "");
     edge(room->cameraMoveRunning(), seen.move, "camera move", "");
     edge(room->segAnimDrag.has_value(), seen.animDrag, "anim drag", "");
-    edge(room->touchInteraction != nullptr, seen.gesture, "", "gesture ends");
     if (state.stack.size() != seen.depth) {
       seen.depth = state.stack.size();
       note("zoom depth " + std::to_string(seen.depth));
     }
+    if (room->player.inventory.items.size() != seen.items) {
+      seen.items = room->player.inventory.items.size();
+      note("items " + std::to_string(seen.items));
+    }
+    edge(room->touchInteraction != nullptr, seen.gesture, "", "gesture ends");
   }
   // Starts the log afresh from the room's state now.
   void clearCalls() {
@@ -177,6 +181,7 @@ class TouchRoom : public ::testing::Test {
     bool camDrag = false, dragStop = false, zoomCamDrag = false, zoomDragStop = false, pinch = false, move = false,
          animDrag = false, gesture = false;
     std::size_t depth = 0;
+    std::size_t items = 0;
   } seen;
   std::size_t nearSeen = 0;
   std::size_t farSeen = 0;
