@@ -26,7 +26,7 @@ constexpr float POOF_CHAIN_STEP = 0.075f;
 // What a hit's branch lets the click do next.
 enum class Then { GoOn, EndPass, EndClick };
 
-// The state one click keeps across its two passes.
+// One hit of a click, with what the click keeps across its two passes.
 struct Click {
   Room& room;
   const TouchTargetHit& hit;

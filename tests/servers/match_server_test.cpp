@@ -206,9 +206,11 @@ TEST(MatchServer, TheLoserIsSentOutWhenTheBonusTimeIsUp) {
   Pair pair = pairUp(*server);
   const int maxPoints = pair.foundFirst.roomTree->maxPoints;
   const std::string ann = mmId(pair.foundFirst, 0);
+  // Before the winning points leave: the server's bonus time starts once they arrive, so the wait
+  // measured from here is never shorter than it, however late the win reaches the players.
+  const auto won = std::chrono::steady_clock::now();
   pair.first->points(maxPoints + 5);
   expectFinished(*pair.first, ann, true, false);
-  auto won = std::chrono::steady_clock::now();
   pair.second->expect(NetMessage::PLAYER_DATA);
   expectFinished(*pair.second, ann, false, false);
   EXPECT_FALSE(pair.second->next(std::chrono::milliseconds(250)));
