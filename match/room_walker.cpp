@@ -589,6 +589,8 @@ WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const st
   RoomWalker walker(*room);
   walker.onLine = onLine;
   result.ok = walker.run(c.frameLimit);
+  // A walk cut short may leave a finger or the back key down.
+  engine::ScriptedInput::reset();
   result.error = walker.error();
   result.lines = walker.lines();
   result.pointsAtExit = walker.pointsAtExit();

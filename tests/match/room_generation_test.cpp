@@ -48,7 +48,7 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
 
   EXPECT_EQ(names(room->getSegsWithId(PID::None)),
             (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
-                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg"}));
+                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Study#roomseg"}));
   EXPECT_EQ(names(room->getSegsWithId(PID("Small"))),
             (std::vector<std::string>{"KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall",
                                       "ArrowLock#segSmall", "ArrowCode#segSmall", "CombLock#segSmall",
@@ -57,7 +57,8 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "KnightMove4x4#segSmall", "KnightMove5x5#segSmall", "KnightMove6x6#segSmall",
                                       "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall",
                                       "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall",
-                                      "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall"}));
+                                      "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall",
+                                      "GemBoxA#segSmall", "GemBoxB#segSmall", "RotPieceBox#segSmall", "KeyCase#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
   EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 25u);
