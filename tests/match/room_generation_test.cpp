@@ -61,9 +61,9 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "GemBoxA#segSmall", "GemBoxB#segSmall", "RotPieceBox#segSmall", "KeyCase#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 25u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 29u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
-  EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))), std::vector<std::string>{"KeyBox#segSmall"});
+  EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))), (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall"}));
   EXPECT_EQ(names(room->getSegsWithPutItem(PID("Key"))), std::vector<std::string>{"Door#roomsegdoor"});
   EXPECT_EQ(names(room->getSegsWithScriptable(PID("TileRot"))), std::vector<std::string>{"TileRot#segSmall"});
   EXPECT_TRUE(room->getSegsWithScriptable(PID("Nothing")).empty());
@@ -76,7 +76,9 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
   EXPECT_TRUE(room->getSlotsFor(*room->getSegWithPName(PName{"Desk"})).empty());
   EXPECT_EQ(names(room->getSlotsFor(*room->getSegWithPName(PName{"KeyBox"}))),
             (std::vector<std::string>{"Shelf1#slotSmall", "Shelf2#slotSmall", "Shelf3#slotSmall", "Shelf1#slotSmall",
-                                      "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall"}));
+                                      "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall",
+                                      "Gem#slotSmall", "Gem2#slotSmall", "RotPiece#slotSmall", "Key#slotSmall",
+                                      "Swap#slotSmall", "Rot#slotSmall"}));
   EXPECT_EQ(room->gen->enablerSegGroups.size(), 2u);  // desks, drawers
   EXPECT_EQ(room->gen->pickupSegGroups.size(), 3u);  // keys, pickups, hint items
   EXPECT_EQ(room->gen->putSegGroups.size(), 1u);
