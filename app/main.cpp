@@ -9,6 +9,7 @@
 #ifndef QUORVIA_DIGEST_ONLY
 #include "app/client.h"
 #include "app/play.h"
+#include "app/walk_room_command.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
 #endif
 
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
 
+  WalkRoomOptions walk;
+  CLI::App* walkCommand = addWalkRoomCommand(app, walk);
+
   // Authoring: new token-sliding sets, printed as rows of the built-in table.
   int slideSeed = 0;
   int slideCount = 10;
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
     std::_Exit(code);
   }
   if (*playCommand) return runPlay(play);
+  if (*walkCommand) return runWalkRoom(walk);
 #endif
   if (argc == 1) std::cout << app.help();
   return 0;

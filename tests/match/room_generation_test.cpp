@@ -48,7 +48,8 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
 
   EXPECT_EQ(names(room->getSegsWithId(PID::None)),
             (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
-                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Sideboard#roomseg"}));
+                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Sideboard#roomseg",
+                                      "Study#roomseg"}));
   EXPECT_EQ(names(room->getSegsWithId(PID("Small"))),
             (std::vector<std::string>{"KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall",
                                       "ArrowLock#segSmall", "ArrowCode#segSmall", "CombLock#segSmall",
@@ -58,13 +59,14 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "FillGrid4x4#segSmall", "FillGrid5x5#segSmall", "SlidePuzzle#segSmall",
                                       "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall",
                                       "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall",
-                                      "Notebook#segSmall", "KeyCase#segSmall", "Clutter#segSmall", "BookGap#segSmall"}));
+                                      "Notebook#segSmall", "KeyCase#segSmall", "Clutter#segSmall", "BookGap#segSmall",
+                                      "GemBoxA#segSmall", "GemBoxB#segSmall", "RotPieceBox#segSmall", "StudyKey#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 29u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 33u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))),
-            (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall"}));
+            (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall", "StudyKey#segSmall"}));
   EXPECT_EQ(names(room->getSegsWithPutItem(PID("Key"))), std::vector<std::string>{"Door#roomsegdoor"});
   EXPECT_EQ(names(room->getSegsWithScriptable(PID("TileRot"))), std::vector<std::string>{"TileRot#segSmall"});
   EXPECT_TRUE(room->getSegsWithScriptable(PID("Nothing")).empty());
@@ -79,7 +81,9 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
   EXPECT_EQ(names(room->getSlotsFor(*room->getSegWithPName(PName{"KeyBox"}))),
             (std::vector<std::string>{"Shelf1#slotSmall", "Shelf2#slotSmall", "Shelf3#slotSmall", "Shelf1#slotSmall",
                                       "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall",
-                                      "Shelf1#slotSmall", "Shelf2#slotSmall", "Inside#slotSmall"}));
+                                      "Shelf1#slotSmall", "Shelf2#slotSmall", "Inside#slotSmall",
+                                      "Gem#slotSmall", "Gem2#slotSmall", "RotPiece#slotSmall", "Key#slotSmall",
+                                      "Swap#slotSmall", "Rot#slotSmall"}));
   EXPECT_EQ(room->gen->enablerSegGroups.size(), 2u);  // desks, drawers
   EXPECT_EQ(room->gen->pickupSegGroups.size(), 3u);  // keys, pickups, hint items
   EXPECT_EQ(room->gen->putSegGroups.size(), 1u);

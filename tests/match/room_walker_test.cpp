@@ -1,0 +1,135 @@
+#include "match/room_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/instantiate.h"
+#include "engine/resources.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/probe_puzzle.h"
+#include "tests/support/puzzle_harness.h"
+#include "tests/support/random_range_recorder.h"
+#include "tests/support/room_harness.h"
+
+namespace {
+
+// The probe's board solved press by press: the tests' own adapter.
+std::optional<PuzzleMove> probeMove(SegScriptable& scriptable) {
+  auto& probe = dynamic_cast<ProbePuzzle&>(scriptable);
+  const std::vector<int> order = probe.board.solve();
+  const int remaining = static_cast<int>(order.size()) - probe.board.pressed;
+  if (remaining <= 0) return std::nullopt;
+  return PuzzleMove{probe.buttons[static_cast<std::size_t>(order[static_cast<std::size_t>(probe.board.pressed)])].get(),
+                    remaining};
+}
+
+struct AdapterCase {
+  std::string puzzleId;
+  std::function<engine::GameObject*()> tree;
+};
+
+engine::GameObject* puzzleTemplate(const std::string& name) {
+  return engine::instantiate(engine::Templates::load("Puzzles/" + name));
+}
+
+}  // namespace
+
+// Each adapter plays its puzzle from the board alone: a tap per move it names, waits while the
+// pieces move, and the room sees the puzzle solved after exactly the moves it announced first.
+TEST(RoomWalkerAdapters, TheirMovesSolveThePuzzleInTheMovesAnnounced) {
+  PuzzleAdapters::instance().add(PID("Probe"), probeMove);
+  const std::vector<AdapterCase> cases{
+      {"TileSwap", [] { return puzzleTemplate("TileSwap"); }},
+      {"TileRot", [] { return puzzleTemplate("TileRot"); }},
+      {"Probe", [] { return buildProbePuzzle("probe", 5)->gameObject(); }},
+  };
+  for (const AdapterCase& c : cases) {
+    for (int seed : {1, 7, 42}) {
+      testing_support::PuzzleHarness h(c.tree());
+      for (int i = 0; i < 4; ++i) {
+        h.room().svgTextures.push_back(std::make_shared<engine::Texture>(8, 8));
+        h.room().svgTexturesBorder.push_back(std::make_shared<engine::Texture>(8, 8));
+      }
+      testing_support::RecordingRandomRange random(seed);
+      h.init(random.binding(), 3, 2, 5);
+      const PuzzleAdapter* adapter = PuzzleAdapters::instance().find(PID(c.puzzleId));
+      ASSERT_NE(adapter, nullptr) << c.puzzleId;
+
+      int announced = -1;
+      int taps = 0;
+      for (int frame = 0; frame < 3000 && !h.solved(); ++frame) {
+        const std::optional<PuzzleMove> move = (*adapter)(h.scriptable());
+        if (move && move->target) {
+          if (announced < 0) announced = move->remaining;
+          EXPECT_EQ(move->remaining, announced - taps) << c.puzzleId << " seed " << seed;
+          h.down(move->target.get());
+          h.up(move->target.get());
+          ++taps;
+        }
+        h.frames(1);
+      }
+      EXPECT_TRUE(h.solved()) << c.puzzleId << " seed " << seed;
+      EXPECT_GT(taps, 0) << c.puzzleId << " seed " << seed;
+      EXPECT_EQ(taps, announced) << c.puzzleId << " seed " << seed;
+      EXPECT_FALSE((*adapter)(h.scriptable())) << c.puzzleId << ": a solved board has no move";
+    }
+  }
+}
+
+namespace {
+
+using RoomWalk = testing_support::RoomSceneTest;
+
+WalkRoomCase studyWalk() {
+  WalkRoomCase c;
+  c.scene = "DetectiveOffice";
+  c.tree = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms/DetectiveOffice/2/study.tree";
+  c.seed = 4242;
+  c.frameLimit = 20000;
+  return c;
+}
+
+// The errors logged, but for the picture puzzles' stops of tile sounds the theme does not have yet.
+std::vector<std::string> errorsOf(const testing_support::LogCapture& log) {
+  std::vector<std::string> errors;
+  for (const auto& entry : log.entries()) {
+    if (entry.level >= engine::LogLevel::Error && entry.message != "Sound is NULL!!!") errors.push_back(entry.message);
+  }
+  return errors;
+}
+
+}  // namespace
+
+// The first theme's study from the fade-in to the door by touches alone: both puzzles solved,
+// every point earned before the exit, nothing logged as an error; the same seed walks the same
+// steps again.
+TEST_F(RoomWalk, TheStudyIsPlayedByTouchesFromFadeInToTheExitAndAgainTheSame) {
+  std::vector<std::string> first;
+  {
+    testing_support::LogCapture log;
+    std::vector<std::string> puzzlesLeft;
+    const WalkRoomResult walk = walkRoom(studyWalk());
+    ASSERT_TRUE(walk.ok) << walk.error << "\n" << (walk.lines.empty() ? "" : walk.lines.back());
+    EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
+    Room* walked = engine::findObjectOfType<Room>();
+    ASSERT_NE(walked, nullptr);
+    for (const engine::Ref<Segment>& seg : walked->segList) {
+      if (seg && seg->scriptable && seg->scriptable->isPuzzle && !seg->scriptable->finished) {
+        puzzlesLeft.push_back(seg->scriptable->id.value());
+      }
+    }
+    EXPECT_EQ(puzzlesLeft, std::vector<std::string>{});
+    EXPECT_EQ(walked->analyticData.solvedPuzzles.size(), 2u);
+    EXPECT_EQ(walked->player.progress.points, walked->player.progress.maxPoints);
+    // Every point but the exit's was earned in the room.
+    EXPECT_EQ(walk.pointsAtExit, walk.maxPoints - Room::EXIT_PROGRESS_POINTS);
+    first = walk.lines;
+    releaseMatchEnd();
+  }
+  const WalkRoomResult again = walkRoom(studyWalk());
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.lines, first);
+}
