@@ -23,67 +23,7 @@ using engine::Vector3;
 
 namespace {
 
-class RoomTouch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Input::install();
-    room = engine::GameObject::create("Room")->addComponent<Room>();
-    room->setEnabled(false);  // the test runs the input step itself
-    engine::GameObject* cameraObject = engine::GameObject::create("Camera");
-    cameraObject->transform()->setPosition(Vector3(0, 0, -5));
-    camera = cameraObject->addComponent<engine::Camera>();
-    room->player.camera = camera;
-    near = probeAt("Near", 0.0f);
-    far = probeAt("Far", 1.0f);
-    block = engine::GameObject::create("Block");
-    block->transform()->setPosition(Vector3(0, 0, -1));
-    TouchTarget::add(block, TTAction::Block, nullptr, nullptr);
-    block->setActive(false);
-  }
-
-  ProbePuzzle* probeAt(const std::string& name, float z) {
-    ProbePuzzle* probe = buildProbePuzzle(name, 1);
-    probe->transform()->setPosition(Vector3(0, 0, z));
-    probe->counters = SegPieceCounters{0, 1, 0, 1, 0};
-    ScriptableInitInfo info;
-    info.randomRange = draws.binding();
-    room->initScriptable(probe, 0, info);
-    room->segList.emplace_back(probe->seg.get());
-    return probe;
-  }
-
-  void zoom() {
-    room->zoomCameraTo(Vector3(0, 0, -5), engine::Quaternion::identity, nullptr, nullptr, 1.0f);
-    testing_support::runCameraMove(*room);
-  }
-
-  Vector2 screenOf(const Vector3& world) const {
-    const Vector3 screen = camera->worldToScreenPoint(world);
-    return Vector2(screen.x, screen.y);
-  }
-
-  // One frame of the room's input step.
-  void frame() {
-    engine::Host::step(1);
-    room->handleTouches();
-  }
-
-  void tap(const Vector3& world) {
-    engine::ScriptedInput::press(0, screenOf(world));
-    frame();
-    engine::ScriptedInput::release(0);
-    frame();
-  }
-
-  static int downs(const ProbePuzzle* p) { return p->count(ScriptableEvent::TouchDown); }
-
-  testing_support::RecordingRandomRange draws{11};
-  Room* room = nullptr;
-  engine::Camera* camera = nullptr;
-  ProbePuzzle* near = nullptr;
-  ProbePuzzle* far = nullptr;
-  engine::GameObject* block = nullptr;
-};
+using RoomTouch = testing_support::TouchRoom;
 
 }  // namespace
 
