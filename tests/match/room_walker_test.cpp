@@ -92,11 +92,11 @@ WalkRoomCase studyWalk() {
   return c;
 }
 
-// The errors logged, but for the picture puzzles' stops of tile sounds the theme does not have yet.
+// The errors logged.
 std::vector<std::string> errorsOf(const testing_support::LogCapture& log) {
   std::vector<std::string> errors;
   for (const auto& entry : log.entries()) {
-    if (entry.level >= engine::LogLevel::Error && entry.message != "Sound is NULL!!!") errors.push_back(entry.message);
+    if (entry.level >= engine::LogLevel::Error) errors.push_back(entry.message);
   }
   return errors;
 }
