@@ -19,6 +19,7 @@
 #include "engine/ui/event_system.h"
 #include "framework/animation/animated_transform.h"
 #include "framework/touch/touch_target.h"
+#include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_rot_board.h"
 #include "puzzles/picture/tile_swap.h"
@@ -81,6 +82,30 @@ std::optional<PuzzleMove> tileRotMove(SegScriptable& scriptable) {
   return std::nullopt;
 }
 
+// Combination lock: the buttons its board says are off, lowest first, each dragged up or down by
+// as many positions as it is off, once every button rests. A drag turns a button by the share of
+// the screen the finger moves over the share its last drag's calibration measured; before its
+// first drag that is guessed, and a turn that falls short or long is dragged again.
+std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
+  auto& lock = dynamic_cast<CombLock&>(scriptable);
+  const std::vector<lock_rules::DialMove> moves = lock.solve();
+  if (moves.empty() || lock.buttonSides <= 0) return std::nullopt;
+  const int remaining = static_cast<int>(moves.size());
+  if (lock.dragButton || lock.snapButton) return PuzzleMove{nullptr, remaining};
+  const lock_rules::DialMove& move = moves.front();
+  AnimatedTransform& button = *lock.buttons[static_cast<std::size_t>(move.dial)];
+  constexpr float kGuessedRatio = 0.25f;
+  const float measured = button.screenRelToCurrentRatio;
+  const float ratio = measured > 0.0f && std::isfinite(measured) ? measured : kGuessedRatio;
+  const float direction = button.dragRotDirection < 0 ? -1.0f : 1.0f;
+  // The buttons turn round: the shorter way.
+  const int sides = lock.buttonSides;
+  int steps = ((move.position - button.currentHotspot) % sides + sides) % sides;
+  if (steps > sides / 2) steps -= sides;
+  const float turn = static_cast<float>(steps) / static_cast<float>(sides);
+  return PuzzleMove{button.gameObject(), remaining, engine::Vector2(0.0f, turn * ratio * direction)};
+}
+
 std::string pointText(const engine::Vector2& p) {
   char text[48];
   std::snprintf(text, sizeof text, "(%.0f,%.0f)", p.x, p.y);
@@ -124,6 +149,7 @@ std::string pieceName(const SegPiece* piece) {
 PuzzleAdapters::PuzzleAdapters() {
   adapters_["TileSwap"] = tileSwapMove;
   adapters_["TileRot"] = tileRotMove;
+  adapters_["CombLock"] = combLockMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {
@@ -206,6 +232,10 @@ bool RoomWalker::step() {
   }
   if (busy()) return true;
   finishLine();
+  if (room_->itemHintZoom) {
+    closeHint();
+    return true;
+  }
   // Once the exit is taken the flight plays out by itself.
   if (room_->exitProcess) return true;
   for (const Candidate& c : candidates()) {
@@ -239,7 +269,7 @@ bool RoomWalker::busy() {
   const CameraState& cam = room.player.camState;
   if (cam.dragStop || cam.zoomDragStop || cam.camDrag || cam.zoomCamDrag) return true;
   if (!room.playingSegAnims.empty() || room.segAnimDrag || !room.segAnimDragStopList.empty()) return true;
-  if (!room.poofs.empty() || room.insertingItem || room.modalScriptable || room.itemHintZoom) return true;
+  if (!room.poofs.empty() || room.insertingItem || room.modalScriptable) return true;
   for (const std::shared_ptr<Item>& slot : room.player.inventory.items) {
     if (!slot->pickupAnims.empty() || slot->putAnim || slot->putAnim2) return true;
   }
@@ -266,7 +296,13 @@ void RoomWalker::addCandidate(std::vector<Candidate>& out, TouchTarget* tt) cons
   switch (tt->action) {
     case TTAction::Pickup: {
       auto* item = dynamic_cast<SegItem*>(piece);
-      if (!item || !room.isSegPieceEnabled(item) || !room.doesInventoryHasSpaceFor(item->id)) return;
+      if (!item || !room.isSegPieceEnabled(item)) return;
+      // A hint stays where it is: its picture is looked at once.
+      if (item->type == ItemType::PickupHint) {
+        if (std::find(hintsSeen_.begin(), hintsSeen_.end(), item) != hintsSeen_.end()) return;
+      } else if (!room.doesInventoryHasSpaceFor(item->id)) {
+        return;
+      }
       c.kind = Kind::Pickup;
       break;
     }
@@ -360,6 +396,9 @@ bool RoomWalker::act(const Candidate& c) {
       std::optional<engine::Vector2> at = c.tt ? screenPoint(*c.tt->gameObject()) : std::nullopt;
       if (!at) return false;
       if (c.kind == Kind::Exit) pointsAtExit_ = room.player.progress.points;
+      if (auto* item = dynamic_cast<const SegItem*>(c.piece.get()); item && item->type == ItemType::PickupHint) {
+        hintsSeen_.push_back(item);
+      }
       tap(*at, what);
       return true;
     }
@@ -386,8 +425,15 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
   const std::optional<engine::Vector2> at = screenPoint(*move->target);
   if (!at) return false;
   const int total = puzzleMoves_.emplace(puzzle, move->remaining).first->second;
-  tap(*at, "Puzzle " + c.label + " " + move->target->name() + " move " +
-               std::to_string(total - move->remaining + 1) + "/" + std::to_string(total));
+  const std::string what = "Puzzle " + c.label + " " + move->target->name() + " move " +
+                           std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);
+  if (move->dragRel.x == 0.0f && move->dragRel.y == 0.0f) {
+    tap(*at, what);
+  } else {
+    const engine::Vector2 by(move->dragRel.x * static_cast<float>(engine::Device::screenWidth()),
+                             move->dragRel.y * static_cast<float>(engine::Device::screenHeight()));
+    drag(*at, *at + by, what);
+  }
   return true;
 }
 
@@ -415,6 +461,21 @@ bool RoomWalker::reach(SegCamArea* area, const std::string& label) {
   if (!at) return false;
   tap(*at, "Zoom " + pieceName(tapped) + " for " + label);
   return true;
+}
+
+void RoomWalker::closeHint() {
+  const engine::Button* close = GameplayUI::SafeArea_ZoomItem_Close.get();
+  const auto* rect = close ? dynamic_cast<const engine::RectTransform*>(close->transform()) : nullptr;
+  if (rect && close->isActiveAndEnabled() && engine::EventSystem::current()) {
+    const std::array<engine::Vector3, 4> corners = rect->worldCorners();
+    tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f}, "Close the hint");
+    return;
+  }
+  engine::ScriptedInput::pressKey(engine::KeyCode::Escape);
+  gesture_ = Gesture{{}, 0};
+  gesture_->key = true;
+  pendingLine_ = "frame " + std::to_string(frame_) + " key Back to close the hint";
+  lastAction_ = "Back key to close the hint";
 }
 
 bool RoomWalker::tapBack(const std::string& label) {

@@ -8,7 +8,7 @@
 // poof), then picks the first target that can act, the current view first, then segment order:
 // pickups with room in the inventory, puts of held items, poofs, animated parts, puzzles with no
 // missing items (and puzzles whose missing items are all held, which take them when looked at),
-// and the exit. A target outside the current view is reached through the zoom targets of the
+// and the exit. A hint item is looked at once and its picture closed. A target outside the current view is reached through the zoom targets of the
 // camera areas above it (the camera's own plan confirms each zoom) or by going back.
 //
 // Puzzles are solved through their rules boards: an adapter per puzzle id turns the board's
@@ -24,10 +24,12 @@
 #include "engine/object/game_object.h"
 #include "match/room.h"
 
-// One move of a puzzle adapter: the object to tap, and how many moves are left with this one.
+// One move of a puzzle adapter: the object to touch, and how many moves are left with this one.
 struct PuzzleMove {
   engine::Ref<engine::GameObject> target;  // null: wait, the puzzle's pieces still move
   int remaining = 0;
+  // A drag from the target by this share of the screen's width and height; none: a tap.
+  engine::Vector2 dragRel = engine::Vector2();
 };
 
 // Reads the puzzle's board and names its next move; nothing when it knows no move (solved).
@@ -35,7 +37,7 @@ using PuzzleAdapter = std::function<std::optional<PuzzleMove>(SegScriptable& puz
 
 class PuzzleAdapters {
  public:
-  // The game's puzzles the walker can solve: tile-swap and tile-rotation.
+  // The game's puzzles the walker can solve: tile-swap, tile-rotation and the combination lock.
   static PuzzleAdapters& instance();
   void add(const PID& puzzleId, PuzzleAdapter adapter);
   const PuzzleAdapter* find(const PID& puzzleId) const;
@@ -93,6 +95,7 @@ class RoomWalker {
   bool actOnPuzzle(const Candidate& c);
   bool reach(SegCamArea* area, const std::string& label);
   bool tapBack(const std::string& label);
+  void closeHint();
   void tap(const engine::Vector2& point, const std::string& what);
   void drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& what);
   std::optional<engine::Vector2> screenPoint(const engine::GameObject& object) const;
@@ -123,6 +126,7 @@ class RoomWalker {
   std::map<const SegScriptable*, int> puzzleMoves_;
   std::map<const SegAnimation*, int> dragTries_;
   std::map<const SegScriptable*, int> puzzleWaits_;  // frames waited on it since its last move
+  std::vector<const SegItem*> hintsSeen_;
 };
 
 // A walk of a room scene as the walk-room command runs it: the scene loaded in single mode with a

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device.h"
 #include "engine/host.h"
 #include "engine/physics/collider.h"
 #include "engine/time.h"
@@ -114,6 +115,25 @@ void PuzzleHarness::move(engine::GameObject* target, engine::Vector2 delta) {
   placeFinger(target, delta);
   finger_->moved = true;
   room_->touchMove();
+}
+
+void PuzzleHarness::moveBy(engine::Vector2 rel) {
+  if (!room_->touchInteraction) {
+    ADD_FAILURE() << "PuzzleHarness: move without a finger down";
+    return;
+  }
+  const engine::Vector2 by(rel.x * static_cast<float>(engine::Device::screenWidth()),
+                           rel.y * static_cast<float>(engine::Device::screenHeight()));
+  finger_->lastFramePos = finger_->pos;
+  finger_->frameDelta = by;
+  finger_->frameDeltaRel = rel;
+  finger_->pos = finger_->pos + by;
+  finger_->delta = finger_->pos - finger_->startPos;
+  finger_->pressed = false;
+  finger_->moved = true;
+  room_->touchMove();
+  frames(1);
+  finger_->frameDeltaRel = engine::Vector2();
 }
 
 void PuzzleHarness::up(engine::GameObject* target, engine::Vector2 delta) {

@@ -62,6 +62,9 @@ class PuzzleHarness {
   // n frames in which the held finger moves by `frameDeltaRel` (fractions of the screen's width
   // and height) each: what a puzzle that follows the finger in its Update reads.
   void drag(engine::Vector2 frameDeltaRel, int n = 1);
+  // The held finger moved by `rel` (fractions of the screen's width and height) in one frame, as
+  // the platform reports a move: the puzzle's touch-move sees it.
+  void moveBy(engine::Vector2 rel);
 
   Room& room() { return *room_; }
   SegScriptable& scriptable() { return *scriptable_; }

@@ -40,8 +40,8 @@ RoomTree tree(std::vector<std::optional<TreeRootNode>> roomSegs) {
 // 7 Drawer, 8 KeyBox, 9 Magnifier, 10 Papers, 11 Clue. Every wall shelf, the cabinet's inside
 // and a drawer's inside take the small segments (8 to 11); the desk's three slots take drawers.
 enum : std::uint16_t { Wall3, Wall2, Wall1, Picture, Door, Desk, Cabinet, Drawer, KeyBox, Magnifier, Papers, Clue };
-// 27 TileSwap and 28 TileRot of the puzzles.
-enum : std::uint16_t { TileSwap = 27, TileRot = 28 };
+// 14 CombLock and its 15 CombCode board, 27 TileSwap and 28 TileRot of the puzzles.
+enum : std::uint16_t { CombLock = 14, CombCode = 15, TileSwap = 27, TileRot = 28 };
 
 // Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
 RoomTree officeSmall() {
@@ -76,16 +76,18 @@ enum : std::uint16_t { Study = 41, GemBoxA, GemBoxB, RotPieceBox, StudyKey };
 // two deep (the study's three-camera rail, then the tile-swap's area and the box, whose view is
 // its inside through a link); a drawer gives the first of the two gem parts and a pair of chained
 // sheets the second; the gem on its pedestal (a place that hops) gives the door key; the tile-rotation
-// puzzle in the box waits for its piece. Slots: 0 gem A, 1 gem B, 2 rotation piece, 3 key, 4 the
-// tile-swap, 5 the tile-rotation.
+// puzzle in the box waits for its piece; the combination lock has its own area, its digit board
+// is a hint item on the wall above it. Slots: 0 gem A, 1 gem B, 2 rotation piece, 3 key, 4 the
+// tile-swap, 5 the tile-rotation, 6 the lock, 7 the hint.
 RoomTree officeStudy() {
   RoomTree t = tree({at(0, Door), at(1, Study,
                                       {in(0, GemBoxA), in(1, GemBoxB), in(2, RotPieceBox), in(3, StudyKey),
-                                       in(4, TileSwap), in(5, TileRot)})});
+                                       in(4, TileSwap), in(5, TileRot), in(6, CombLock), in(7, CombCode)})});
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileSwap", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileRot", 3});
-  // Four pickups of 4, two puts of 2, two puzzles of 8 and the exit's 2.
-  t.maxPoints = 4 * 4 + 2 * 2 + 2 * 8 + 2;
+  t.puzzles->push_back(CompactPuzzleWithDiff{"CombLock", 3});
+  // Four pickups of 4, two puts of 2, three puzzles of 8 and the exit's 2; a hint gives none.
+  t.maxPoints = 4 * 4 + 2 * 2 + 3 * 8 + 2;
   return t;
 }
 
