@@ -599,7 +599,7 @@ void RoomWalker::fail(const std::string& why) {
 
 namespace {
 
-Room* roomOfActiveScene() {
+Room* walkedRoomOfActiveScene() {
   for (engine::GameObject* root : engine::SceneManager::activeScene()->rootObjects()) {
     if (Room* room = root->getComponent<Room>()) return room;
   }
@@ -642,7 +642,7 @@ WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const st
     result.error = "cannot load the scene " + c.scene;
     return result;
   }
-  Room* room = roomOfActiveScene();
+  Room* room = walkedRoomOfActiveScene();
   if (!room) {
     result.error = "the scene " + c.scene + " has no room controller";
     return result;
@@ -655,6 +655,6 @@ WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const st
   result.error = walker.error();
   result.lines = walker.lines();
   result.pointsAtExit = walker.pointsAtExit();
-  if (Room* walked = roomOfActiveScene()) result.maxPoints = walked->player.progress.maxPoints;
+  if (Room* walked = walkedRoomOfActiveScene()) result.maxPoints = walked->player.progress.maxPoints;
   return result;
 }
