@@ -83,7 +83,7 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall",
                                       "Shelf1#slotSmall", "Shelf2#slotSmall", "Inside#slotSmall",
                                       "Gem#slotSmall", "Gem2#slotSmall", "RotPiece#slotSmall", "Key#slotSmall",
-                                      "Swap#slotSmall", "Rot#slotSmall"}));
+                                      "Swap#slotSmall", "Rot#slotSmall", "Lock#slotSmall", "Hint#slotSmall"}));
   EXPECT_EQ(room->gen->enablerSegGroups.size(), 2u);  // desks, drawers
   EXPECT_EQ(room->gen->pickupSegGroups.size(), 3u);  // keys, pickups, hint items
   EXPECT_EQ(room->gen->putSegGroups.size(), 1u);
