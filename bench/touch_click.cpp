@@ -5,15 +5,12 @@
 // most 1.5x the bare casts, and well under 1 % of a 16.7 ms frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/object/game_object.h"
+#include "bench/touch_wall.h"
 #include "engine/physics/physics.h"
 #include "framework/touch/touch_target.h"
-#include "framework/touch/touch_target_hits.h"
-#include "match/room.h"
 
 namespace {
 
-constexpr int TARGETS = 200;
 constexpr float SPHERE_RADIUS = 0.1f;  // the sphere pass's radius on the overview
 
 class IdlePuzzle : public SegScriptable {
@@ -25,15 +22,8 @@ class IdlePuzzle : public SegScriptable {
   void DEBUG_Solve() override {}
 };
 
-struct Scene {
-  Scene() {
-    engine::GameObject* cameraObject = engine::GameObject::create("Camera");
-    cameraObject->transform()->setPosition(engine::Vector3(0.1f, 0.1f, -10.0f));
-    camera = cameraObject->addComponent<engine::Camera>();
-    room = engine::GameObject::create("Room")->addComponent<Room>();
-    room->player.camera = camera;
-    engine::GameObject* root = engine::GameObject::create("Cabinet");
-    auto* seg = root->addComponent<Segment>();
+struct Scene : TouchWall {
+  Scene() : TouchWall("Cabinet") {
     auto* puzzle = root->addComponent<IdlePuzzle>();
     puzzle->seg = seg;
     puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
@@ -41,12 +31,7 @@ struct Scene {
     // An area nothing lists: a zoom target inside it has no valid plan.
     auto* unlisted = engine::GameObject::create("Unlisted", root->transform())->addComponent<SegCamArea>();
     unlisted->seg = seg;
-    // A 20 x 10 wall, two rows deep along the ray at the centre.
-    for (int i = 0; i < TARGETS; ++i) {
-      auto* part = engine::GameObject::create("Part", root->transform());
-      part->transform()->setPosition(engine::Vector3(static_cast<float>(i % 20 - 10) * 0.5f,
-                                                     static_cast<float>(i / 20 % 5 - 2) * 0.5f,
-                                                     static_cast<float>(i / 100)));
+    buildParts([&](engine::GameObject* part, int i) {
       if (i % 10 == 0) {
         auto* area = part->addComponent<SegCamArea>();
         area->seg = seg;
@@ -56,16 +41,11 @@ struct Scene {
       } else {
         TouchTarget::add(part, TTAction::Interaction, seg, puzzle);
       }
-    }
-    const engine::Vector3 screen = camera->worldToScreenPoint(engine::Vector3(0.1f, 0.1f, 0.0f));
-    touch.pos = engine::Vector2(screen.x, screen.y);
-    ray = TouchTargetHits::rayThrough(*camera, touch.pos);
+    });
+    touch.pos = centre;
   }
 
-  engine::Camera* camera = nullptr;
-  Room* room = nullptr;
   ExTouch touch;
-  engine::Ray ray;
 };
 
 Scene& scene() {
