@@ -73,4 +73,10 @@ void Time::advanceFrame(float unscaledDelta, double realElapsed) {
   ++c.frameCount;
 }
 
+void Time::restart() {
+  Clocks& c = clocks();
+  c.time = 0.0;
+  c.unscaledTime = 0.0;
+}
+
 }  // namespace engine

@@ -32,6 +32,10 @@ class Time {
   // Host: starts the next frame after `unscaledDelta` seconds of game time and `realElapsed`
   // seconds of real time.
   static void advanceFrame(float unscaledDelta, double realElapsed);
+  // Host: game and unscaled time start again from zero, so a run started later in the same
+  // process sees the same float times as a fresh process (timers that compare float times round
+  // apart at other magnitudes). The frame count and the real-time clocks go on.
+  static void restart();
 };
 
 }  // namespace engine

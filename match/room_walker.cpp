@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/scene/scene.h"
 #include "engine/storage.h"
+#include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/event_system.h"
 #include "framework/animation/animated_transform.h"
@@ -630,6 +631,9 @@ WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const st
     return result;
   }
   engine::Host::setFixedStep(engine::Host::kDefaultFixedStep);
+  // The room's timers compare float times: a walk starts on a fresh clock, as in its own process,
+  // so the same seed walks the same frames however many walks ran before.
+  engine::Time::restart();
   engine::Random::initState(static_cast<std::uint32_t>(c.seed));
   engine::ScriptedInput::reset();
   MatchStart::isMultiplayer = false;

@@ -50,6 +50,18 @@ TEST(TimeClocks, FixedStepDrivesEveryClock) {
   EXPECT_EQ(Time::realtimeSinceStartup(), static_cast<float>(4.0 * step));
 }
 
+// A run started later in the process sees the float times of a fresh one; frames keep counting.
+TEST(TimeClocks, RestartSetsGameTimeBackToZeroAndKeepsCountingFrames) {
+  engine::Host::step(90);
+  Time::restart();
+  EXPECT_EQ(Time::time(), 0.0f);
+  EXPECT_EQ(Time::unscaledTime(), 0.0f);
+  engine::Host::step(30);
+  EXPECT_EQ(Time::time(), static_cast<float>(30.0 * (1.0f / 60.0f)));
+  EXPECT_EQ(Time::frameCount(), 120);
+  EXPECT_EQ(Time::realtimeSinceStartup(), static_cast<float>(120.0 * (1.0f / 60.0f)));
+}
+
 TEST(TimeClocks, WallClockTicksMoveWithTheHost) {
   // 2024-03-01 12:00:00 UTC in 100 ns ticks since 0001-01-01.
   const std::int64_t noon = Time::kUnixEpochTicks + 1709294400LL * Time::kTicksPerSecond;
