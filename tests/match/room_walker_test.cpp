@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,8 +151,8 @@ std::vector<std::string> errorsOf(const testing_support::LogCapture& log) {
 
 }  // namespace
 
-// The first theme's study from the fade-in to the door by touches alone: its hint looked at, all
-// three puzzles solved, every point earned before the exit, nothing logged as an error; the same seed walks the same
+// The first theme's study from the fade-in to the door by touches alone: its drawer tapped open,
+// its shutter dragged down, its hint looked at, all three puzzles solved, every point earned before the exit, nothing logged as an error; the same seed walks the same
 // steps again.
 TEST_F(RoomWalk, TheStudyIsPlayedByTouchesFromFadeInToTheExitAndAgainTheSame) {
   std::vector<std::string> first;
@@ -173,6 +174,16 @@ TEST_F(RoomWalk, TheStudyIsPlayedByTouchesFromFadeInToTheExitAndAgainTheSame) {
     EXPECT_EQ(walked->player.progress.points, walked->player.progress.maxPoints);
     // Every point but the exit's was earned in the room.
     EXPECT_EQ(walk.pointsAtExit, walk.maxPoints - Room::EXIT_PROGRESS_POINTS);
+    // A step whose line holds both texts.
+    const auto stepWith = [&](const std::string& how, const std::string& what) {
+      return std::any_of(walk.lines.begin(), walk.lines.end(), [&](const std::string& line) {
+        return line.find(how) != std::string::npos && line.find(what) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(stepWith(" tap ", "Anim Drawer@Study"));
+    EXPECT_TRUE(stepWith(" drag ", "Anim Shutter@Study"));
+    EXPECT_TRUE(stepWith(" tap ", "Pickup CombCode@CombCode"));
+    EXPECT_TRUE(stepWith(" key ", "close the hint"));
     first = walk.lines;
     releaseMatchEnd();
   }

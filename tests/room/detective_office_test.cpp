@@ -335,7 +335,8 @@ TEST(DetectiveOffice, AtRestOnlyPiecesWaitingForAnEnableOrAShowAreUnusable) {
   EXPECT_EQ(unusable, (std::vector<std::string>{"Desk#roomseg/Drawer2#slotDrawer", "Desk#roomseg/Drawer3#slotDrawer",
                                                 "Cabinet#roomseg/Inside#slotSmall", "Drawer#segDrawer/Inside#slotSmall",
                                                 "TutorialDrawer#segDrawer/Inside#slotSmall", "Study#roomseg/Gem#slotSmall",
-                                                "Study#roomseg/Gem2#slotSmall", "Study#roomseg/Key#slotSmall"}));
+                                                "Study#roomseg/Gem2#slotSmall", "Study#roomseg/RotPiece#slotSmall",
+                                                "Study#roomseg/Key#slotSmall"}));
 }
 
 // The build pairs a lock with a hint board by id: each lock the tables list as needing a hint finds
