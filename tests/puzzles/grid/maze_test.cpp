@@ -88,8 +88,11 @@ TEST(Maze, InitBuildsOneWallPerStandingInnerSideAndAFillerPerInnerCorner) {
   EXPECT_EQ(maze.iPoint, 0);
 }
 
-TEST(Maze, DragsFollowTheCorridorsTurnAtCornersAndStopAtWalls) {
+namespace {
+
+void dragThroughTheCorridors(float wall) {
   PuzzleHarness h(buildMaze(2, 2)->gameObject());
+  h.puzzle<Maze>().transform()->setRotation(engine::Quaternion::euler(0.0f, wall, 0.0f));
   ScriptedRandomRange draws;
   expectHook(draws);
   h.init(draws.binding());
@@ -112,6 +115,16 @@ TEST(Maze, DragsFollowTheCorridorsTurnAtCornersAndStopAtWalls) {
   hold(h, {0.05f, 0.0f});  // along -x to the goal, still held
   h.seconds(1.0f);
   EXPECT_TRUE(h.solved());
+}
+
+}  // namespace
+
+// On a wall turned about the vertical (its camera turned with it) the same finger plays the same.
+TEST(Maze, DragsFollowTheCorridorsTurnAtCornersAndStopAtWalls) {
+  for (float wall : {0.0f, 90.0f, 270.0f}) {
+    SCOPED_TRACE(wall);
+    dragThroughTheCorridors(wall);
+  }
 }
 
 TEST(Maze, AnInterruptPutsTheTokenBackOffTheLine) {

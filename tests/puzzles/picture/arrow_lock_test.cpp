@@ -111,15 +111,19 @@ TEST(ArrowLock, TheFingerPushesTheKnobTheWayItMoves) {
     int direction;
     int point;
   };
-  // The lock's +x is the player's left: a finger moving right reaches point 3.
-  for (const Case& c : {Case{RIGHT, 3}, Case{UP, 0}, Case{LEFT, 1}, Case{DOWN, 4}}) {
-    Joystick joystick({UP, RIGHT, DOWN, LEFT});
-    testing_support::SoundCapture sounds;
-    joystick.pushAndHold(c.direction);
-    EXPECT_TRUE(joystick.knobAt(c.point));
-    EXPECT_EQ(joystick.moves(), (std::vector<int>{-1, -1, -1, c.direction}));
-    EXPECT_TRUE(joystick.lock->arrowsLit[c.direction]);
-    EXPECT_EQ(sounds.played(), std::vector<std::string>{"joystick"});
+  // The lock's +x is the player's left: a finger moving right reaches point 3. A lock on a wall
+  // turned about the vertical (its camera turned with it) is pushed the same way.
+  for (float wall : {0.0f, 90.0f, 270.0f}) {
+    for (const Case& c : {Case{RIGHT, 3}, Case{UP, 0}, Case{LEFT, 1}, Case{DOWN, 4}}) {
+      Joystick joystick({UP, RIGHT, DOWN, LEFT});
+      joystick.lock->transform()->setRotation(engine::Quaternion::euler(0.0f, wall, 0.0f));
+      testing_support::SoundCapture sounds;
+      joystick.pushAndHold(c.direction);
+      EXPECT_TRUE(joystick.knobAt(c.point)) << wall;
+      EXPECT_EQ(joystick.moves(), (std::vector<int>{-1, -1, -1, c.direction})) << wall;
+      EXPECT_TRUE(joystick.lock->arrowsLit[c.direction]) << wall;
+      EXPECT_EQ(sounds.played(), std::vector<std::string>{"joystick"}) << wall;
+    }
   }
 }
 
