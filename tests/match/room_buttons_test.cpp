@@ -202,6 +202,19 @@ TEST(RoomButtons, PowerupTaps) {
     const bool messaged = !r.room->message.texts.empty() &&
                           r.room->message.texts.back() == "Your opponent is still busy with a powerup. Try again in a moment.";
     EXPECT_EQ(messaged, c.refused) << c.name;
+    if (!c.refused) continue;
+    // The refusal's wiggle swings once and leaves the slot upright.
+    const engine::RawImage* icon = r.room->player.inventory.powerups.front()->image.get();
+    ASSERT_NE(icon, nullptr);
+    std::vector<float> angles;
+    for (int i = 0; i < 20; ++i) {
+      engine::Time::advanceFrame(1.0f / 60.0f, 1.0f / 60.0f);
+      r.room->updateInventoryFalseAnims();
+      angles.push_back(icon->transform()->localEulerAngles().z);
+    }
+    EXPECT_NE(angles[5], 0.0f) << "it wiggles";
+    EXPECT_TRUE(r.room->player.inventory.falseAnims.empty());
+    EXPECT_EQ(angles.back(), 0.0f);
   }
   ButtonRoom r;
   r.room->addItem(PowerupIds::Fire);
