@@ -80,6 +80,31 @@ void barycentric(const Vector3& p, const Vector3& a, const Vector3& b, const Vec
   v = (d00 * d21 - d01 * d20) / denominator;
 }
 
+// Whether the ray meets the box grown by `radius` on every side within [0, maxDistance]: the box
+// rounded by the radius lies inside it, so a sphere whose centre misses it touches nothing. Most
+// boxes of a query are missed, and this slab test spares them the faces, edges and corners. The
+// grown box is a little larger still, so rounding never rejects a sweep the full test would find.
+bool reachesGrownBox(const Vector3& origin, const Vector3& direction, float radius, const Vector3& halfExtents,
+                     float maxDistance) {
+  float enter = 0.0f;
+  float exit = maxDistance;
+  for (int i = 0; i < 3; ++i) {
+    const float e = (halfExtents[i] + radius) * 1.0001f + 1e-5f;
+    const float o = origin[i];
+    if (direction[i] == 0.0f) {
+      if (o < -e || o > e) return false;
+      continue;
+    }
+    float t0 = (-e - o) / direction[i];
+    float t1 = (e - o) / direction[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::fmax(enter, t0);
+    exit = std::fmin(exit, t1);
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
 int largestAxis(const Vector3& v) {
   float ax = std::fabs(v.x);
   float ay = std::fabs(v.y);
@@ -174,6 +199,7 @@ std::optional<BoxContact> sphereCastBox(const Vector3& origin, const Vector3& di
     contact.faceSide = direction[contact.faceAxis] > 0.0f ? -1 : 1;
     return contact;
   }
+  if (!reachesGrownBox(origin, direction, radius, halfExtents, maxDistance)) return std::nullopt;
   std::optional<Contact> best;
   int bestAxis = -1;
   // Faces: the sphere's centre meets the face pushed out by the radius.

@@ -2,6 +2,9 @@
 // against a box, start overlaps, and the texture coordinate of box faces.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/physics/shape_cast.h"
 #include "tests/support/expect_near.h"
 
@@ -71,6 +74,67 @@ TEST(ShapeCast, SphereSweepTouchesFaceEdgeAndCorner) {
   expectNear(corner->point, {1, 1, -1});
   // Further out the sphere passes by.
   EXPECT_FALSE(sphereCastBox({1.3f, 1.3f, -5}, {0, 0, 1}, 0.4f, half, Mathf::Infinity));
+}
+
+// Against a reference that needs no case analysis: the distance from a point moving along the ray
+// to the box is convex in t, so its minimum (a hit when it is within the radius) and the first t at
+// which it falls to the radius are found by bisection. Sweeps from every side, at every angle,
+// most of them passing by, as in a query over a whole room.
+TEST(ShapeCast, SphereSweepsAgreeWithTheDistanceAlongTheRay) {
+  std::uint32_t state = 12345u;
+  auto uniform = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  int hits = 0;
+  int misses = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const Vector3 half(uniform(0.05f, 1.0f), uniform(0.05f, 1.0f), uniform(0.05f, 1.0f));
+    const float r = uniform(0.01f, 0.6f);
+    const Vector3 origin(uniform(-4, 4), uniform(-4, 4), uniform(-4, 4));
+    const Vector3 aim(uniform(-1.5f, 1.5f), uniform(-1.5f, 1.5f), uniform(-1.5f, 1.5f));
+    const Vector3 direction = (aim - origin).normalized();
+    const float reach = uniform(0.0f, 1.0f) < 0.2f ? uniform(0.5f, 6.0f) : Mathf::Infinity;
+    const float span = std::fmin(reach, 20.0f);
+    auto gap = [&](float t) {
+      const Vector3 p = origin + direction * t;
+      return (closestPointOnBox(p, half) - p).magnitude();
+    };
+    if (gap(0.0f) <= r) continue;  // starts in contact: a case of its own
+    float lo = 0.0f;
+    float hi = span;
+    for (int k = 0; k < 100; ++k) {
+      const float a = lo + (hi - lo) / 3.0f;
+      const float b = hi - (hi - lo) / 3.0f;
+      if (gap(a) < gap(b)) {
+        hi = b;
+      } else {
+        lo = a;
+      }
+    }
+    const float closest = gap(lo);
+    if (std::fabs(closest - r) < 1e-3f) continue;  // grazing: either answer is right
+    const auto contact = sphereCastBox(origin, direction, r, half, reach);
+    ASSERT_EQ(contact.has_value(), closest < r) << "sweep " << i;
+    if (!contact) {
+      ++misses;
+      continue;
+    }
+    ++hits;
+    float before = 0.0f;
+    float after = lo;
+    for (int k = 0; k < 60; ++k) {
+      const float m = 0.5f * (before + after);
+      if (gap(m) > r) {
+        before = m;
+      } else {
+        after = m;
+      }
+    }
+    EXPECT_NEAR(contact->distance, after, 1e-3f) << "sweep " << i;
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 100);
 }
 
 TEST(ShapeCast, SphereStartingInContactTouchesAtDistanceZero) {
