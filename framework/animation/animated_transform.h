@@ -47,6 +47,7 @@ class AnimatedTransform : public engine::Component {
   // Calibrates rotation drags on the collider's point nearest the camera instead of the impact.
   static inline bool DEBUG_TOGGLE = false;
 
+  // What play reads comes first, beside the hints below, so one frame of play touches few lines.
   TimelineRef timeline;
   float current = 0.0f;
   bool loop = false;
@@ -54,15 +55,33 @@ class AnimatedTransform : public engine::Component {
   bool useSnap = true;
   // Milliseconds for the whole timeline at speed 1; 0 means 1000.
   std::int32_t duration = 0;
+  std::int32_t lastFrame = 0;
+  HotspotType hotspotType = HotspotType::None;
+  std::int32_t currentHotspot = 0;
+  // Hotspot intervals; 0 means no hotspots whatever the type.
+  std::int32_t hotspotCount = 0;
+
+ private:
+  // What play found last time: its rate for a duration and speed, its keyframes and the keyframe
+  // it ended on. Hints only, each checked against the real one before use: the work behind a
+  // hint need not wait for the loads and the division that check or make it.
+  struct PlayHints {
+    // At first the rate of duration 0 (1000 ms) at speed 1.
+    std::int32_t duration = 0;
+    std::uint32_t durationScaleBits = 0x3f800000;  // 1.0f
+    float rate = 1.0f;
+    int key = 0;
+    const Frame* frames = nullptr;
+    int last = -1;
+  };
+  PlayHints hints_;
+
+ public:
   DragType dragType = DragType::None;
   // The sign of the finger motion that increases progress.
   std::int32_t dragRotDirection = 0;
   // Degrees of circling for progress 1 (RotateCircular).
   std::int32_t dragRotDegrees = 0;
-  HotspotType hotspotType = HotspotType::None;
-  std::int32_t currentHotspot = 0;
-  // Hotspot intervals; 0 means no hotspots whatever the type.
-  std::int32_t hotspotCount = 0;
   // hotspotCount + 1 values i / hotspotCount.
   std::vector<float> hotspots;
   std::vector<AnimationSound> sounds;
@@ -74,7 +93,6 @@ class AnimatedTransform : public engine::Component {
   engine::Vector3 impactPoint;
   float deadZoneRadius = 0.0f;
   engine::Vector3 startOffset;
-  std::int32_t lastFrame = 0;
 
   static void setCurrent(AnimatedTransform& anim, float current, std::uint32_t flags);
   static void offsetCurrent(AnimatedTransform& anim, float delta, std::uint32_t flags);
@@ -122,6 +140,10 @@ class AnimatedTransform : public engine::Component {
   void update() override;
 
  private:
+  // Out of line, so that play goes on with the hint it checked, not with the value it checked it
+  // against (which the compiler would otherwise take, being equal).
+  [[gnu::noinline]] static void refreshRate(PlayHints& hints, std::int32_t duration, float durationScale);
+  [[gnu::noinline]] static void refreshKeyframes(PlayHints& hints, const std::vector<Frame>& frames);
   static void calibrate(AnimatedTransform& anim, const engine::Camera& mainCamera);
   static void rotateDrag(AnimatedTransform& anim, const ExTouch& touch, const engine::Camera& mainCamera);
   static void moveDrag(AnimatedTransform& anim, const ExTouch& touch, const engine::Camera& mainCamera);

@@ -150,6 +150,57 @@ TEST(AnimatedTransform, SamplingIsTheBitExactPoseOfTheLastKeyframeAtOrBeforeTheT
   }
 }
 
+// Play keeps its own hints of rate, keyframes and keyframe; whatever changes under them, it gives
+// to the bit the progress and pose that offsetting a twin's progress by the frame's step gives.
+TEST(AnimatedTransform, PlayGivesTheBitExactProgressAndPoseWhateverChangesUnderIt) {
+  auto keyframes = [](int count, float shift) {
+    std::vector<Frame> frames;
+    for (int k = 0; k < count; ++k) {
+      const float f = static_cast<float>(k) + shift;
+      frames.push_back(Frame{Vector3(f, 0.5f * f, -f), Quaternion::euler(5 * f, 10.0f * f, 0),
+                             Vector3(1, 1 + 0.1f * f, 1), static_cast<float>(k) / static_cast<float>(count - 1)});
+    }
+    return frames;
+  };
+  Host::setFixedStep(1.0f / 60.0f);
+  AnimatedTransform* anim = animated(timelineOf(keyframes(20, 0.0f), 1.0f));
+  AnimatedTransform* twin = animated(anim->timeline);
+  for (AnimatedTransform* a : {anim, twin}) {
+    a->loop = true;
+    a->duration = 700;
+    a->lastFrame = Time::frameCount();
+  }
+  float scale = 1.0f;
+  for (int step = 0; step < 600; ++step) {
+    switch (step) {
+      case 100: anim->duration = twin->duration = 1300; break;
+      case 150: scale = 0.75f; break;
+      case 200: anim->timeline->frames.resize(10); break;  // shortened where they lie
+      case 250: anim->timeline->frames = keyframes(7, 3.0f); break;
+      case 300: anim->timeline = twin->timeline = timelineOf(keyframes(12, -2.0f), 2.0f); break;
+      case 350: anim->timeline->frames.clear(); break;
+      case 400: anim->timeline->frames = keyframes(3, 1.0f); break;
+      case 450: anim->loop = twin->loop = false; break;
+      default: break;
+    }
+    const bool reverse = step % 50 >= 40;
+    Host::step();
+    const float delta = AnimatedTransform::calcCurrentDelta(*twin, scale);
+    AnimatedTransform::offsetCurrent(*twin, reverse ? -delta : delta, AnimatedTransform::FLAG_ALL);
+    twin->lastFrame = Time::frameCount();
+    AnimatedTransform::play(*anim, reverse, AnimatedTransform::FLAG_ALL, scale);
+    ASSERT_EQ(std::memcmp(&anim->current, &twin->current, sizeof(float)), 0) << step;
+    const engine::Transform* a = anim->transform();
+    const engine::Transform* b = twin->transform();
+    const Vector3 positions[] = {a->localPosition(), b->localPosition()};
+    const Quaternion rotations[] = {a->localRotation(), b->localRotation()};
+    const Vector3 scales[] = {a->localScale(), b->localScale()};
+    ASSERT_EQ(std::memcmp(&positions[0], &positions[1], sizeof(Vector3)), 0) << step;
+    ASSERT_EQ(std::memcmp(&rotations[0], &rotations[1], sizeof(Quaternion)), 0) << step;
+    ASSERT_EQ(std::memcmp(&scales[0], &scales[1], sizeof(Vector3)), 0) << step;
+  }
+}
+
 TEST(AnimatedTransform, ATimelineWithoutKeyframesPosesNothing) {
   Timeline empty;
   empty.duration = 1.0f;
