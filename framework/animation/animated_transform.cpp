@@ -155,7 +155,8 @@ float AnimatedTransform::calcCurrentDelta(const AnimatedTransform& anim, float d
 bool AnimatedTransform::play(AnimatedTransform& anim, bool reverse, std::uint32_t flags, float durationScale) {
   const int frame = engine::Time::frameCount();
   PlayHints& hints = anim.hints_;
-  if (hints.duration != anim.duration || hints.durationScaleBits != std::bit_cast<std::uint32_t>(durationScale)) {
+  if (hints.duration != anim.duration || hints.durationScaleBits != std::bit_cast<std::uint32_t>(durationScale))
+      [[unlikely]] {
     refreshRate(hints, anim.duration, durationScale);
   }
   const float step = frameStep(anim, hints.rate, frame);
@@ -164,7 +165,9 @@ bool AnimatedTransform::play(AnimatedTransform& anim, bool reverse, std::uint32_
     // The keyframes are read through the hint, which only the timeline's own line checks: the
     // two loads go out together instead of one after the other.
     const std::vector<Frame>& keys = timeline->frames;
-    if (hints.frames != keys.data() || hints.last != static_cast<int>(keys.size()) - 1) refreshKeyframes(hints, keys);
+    if (hints.frames != keys.data() || hints.last != static_cast<int>(keys.size()) - 1) [[unlikely]] {
+      refreshKeyframes(hints, keys);
+    }
     if (hints.last >= 0) {
       const float time = std::min(c * timeline->duration, timeline->duration);
       hints.key = sampleKeys(*anim.gameObject()->transform(), time, hints.frames, hints.last, hints.key, flags);
