@@ -30,8 +30,9 @@ ObjectsState& objectsState() {
 }
 
 // The object and its descendants, parents before children.
-void collectTree(GameObject& object, std::vector<GameObject*>& out) {
-  out.push_back(&object);
+template <class Entry>
+void collectTree(GameObject& object, std::vector<Entry>& out) {
+  out.emplace_back(&object);
   const Transform* transform = object.transform();
   for (int i = 0; i < transform->childCount(); ++i) collectTree(*transform->getChild(i)->gameObject(), out);
 }
@@ -112,15 +113,35 @@ bool World::activeInHierarchy(const GameObject& object) {
   }
 }
 
+bool World::activationHookDue(const GameObject& node, bool active) {
+  if (active && !node.activeSelf_) return false;  // nothing below wakes or enables
+  if (!active || !node.destroying_) {
+    for (const auto& component : node.components_) {
+      if (active ? !component->destroying_ && (!component->awoken_ || (component->enabled_ && !component->enableCalled_))
+                 : component->enableCalled_) {
+        return true;
+      }
+    }
+  }
+  const Transform* transform = node.transform();
+  for (int i = 0; i < transform->childCount(); ++i) {
+    if (activationHookDue(*transform->getChild(i)->gameObject(), active)) return true;
+  }
+  return false;
+}
+
 void World::refreshActivation(GameObject& object) {
-  Ref<GameObject> root(&object);
-  std::vector<GameObject*> tree;
-  collectTree(object, tree);
-  std::vector<Ref<GameObject>> objects(tree.begin(), tree.end());
-  if (object.activeInHierarchy()) {
+  const bool active = object.activeInHierarchy();
+  // Most changes (a new object, a move under an inactive parent) call no hook: they allocate
+  // nothing. Hooks may change the tree, so the ones due run over a snapshot of handles.
+  if (!activationHookDue(object, active)) return;
+  std::vector<Ref<GameObject>> objects;
+  collectTree(object, objects);
+  std::vector<Ref<Component>> components;
+  if (active) {
     for (const Ref<GameObject>& node : objects) {
       if (!node || node->destroying_ || !node->activeInHierarchy()) continue;
-      std::vector<Ref<Component>> components;
+      components.clear();
       for (const auto& component : node->components_) components.emplace_back(component.get());
       for (const Ref<Component>& component : components) {
         if (!component || component->destroying_) continue;
@@ -138,7 +159,7 @@ void World::refreshActivation(GameObject& object) {
   } else {
     for (const Ref<GameObject>& node : objects) {
       if (!node) continue;
-      std::vector<Ref<Component>> components;
+      components.clear();
       for (const auto& component : node->components_) components.emplace_back(component.get());
       for (const Ref<Component>& component : components) {
         if (component && component->enableCalled_) {

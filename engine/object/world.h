@@ -22,6 +22,8 @@ class World {
 
   // Wakes and enables what became active under `object`, disables what stopped being active.
   static void refreshActivation(GameObject& object);
+  // Whether refreshing `node`'s subtree, active in the hierarchy or not, calls a hook.
+  static bool activationHookDue(const GameObject& node, bool active);
   static void setEnabled(Component& component, bool enabled);
   static bool activeInHierarchy(const GameObject& object);
 
