@@ -32,14 +32,12 @@
 
 #include "engine/math/math.h"
 #include "engine/object/object.h"
+#include "engine/object/object_remap.h"
 #include "engine/ordered_map.h"
 
 namespace engine {
 
 class GameObject;
-
-// Original object -> its copy, for handles inside a copied tree.
-using ObjectRemap = std::unordered_map<const Object*, Object*>;
 
 // A field that cannot be read: the message names where (file, object, component, field).
 class FieldError : public std::runtime_error {

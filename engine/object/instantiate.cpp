@@ -1,5 +1,8 @@
 #include "engine/object/instantiate.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/log.h"
 #include "engine/object/world.h"
 #include "engine/scene/scene.h"
@@ -13,12 +16,16 @@ struct CopiedComponent {
   Component* copy;
 };
 
+struct Copied {
+  std::vector<std::pair<const GameObject*, GameObject*>> objects;
+  std::vector<CopiedComponent> components;
+};
+
 // Copies `original`'s subtree below `copy` (already made) with the wake held by the caller.
-void copyTree(const GameObject& original, GameObject& copy, ObjectRemap& remap,
-              std::vector<CopiedComponent>& copied) {
+void copyTree(const GameObject& original, GameObject& copy, Copied& copied) {
   copy.setTag(original.tag());
   copy.setLayer(original.layer());
-  remap[&original] = &copy;
+  copied.objects.emplace_back(&original, &copy);
 
   const Transform* fromTransform = original.transform();
   const ComponentType& transformType = fromTransform->type();
@@ -29,8 +36,7 @@ void copyTree(const GameObject& original, GameObject& copy, ObjectRemap& remap,
     if (!made) continue;
     type.copyFields(*component, *made);
     made->setEnabled(component->enabled());
-    remap[component] = made;
-    copied.push_back({component, made});
+    copied.components.push_back({component, made});
   }
   Transform* toTransform = copy.transform();
   toTransform->setLocalPosition(fromTransform->localPosition());
@@ -40,7 +46,7 @@ void copyTree(const GameObject& original, GameObject& copy, ObjectRemap& remap,
   for (int i = 0; i < fromTransform->childCount(); ++i) {
     const GameObject& child = *fromTransform->getChild(i)->gameObject();
     GameObject* childCopy = detail::World::create(child.name(), toTransform, nullptr, child.activeSelf());
-    copyTree(child, *childCopy, remap, copied);
+    copyTree(child, *childCopy, copied);
   }
 }
 
@@ -53,9 +59,13 @@ GameObject* instantiateTree(const GameObject& original, Transform* parent, bool 
   // The root stays inactive until every field is copied and remapped, so nothing wakes early.
   GameObject* copy =
       World::create(original.name() + "(Clone)", nullptr, SceneManager::activeScene(), false);
-  std::vector<CopiedComponent> copied;
-  copyTree(original, *copy, remap, copied);
-  for (const CopiedComponent& entry : copied) entry.copy->type().remapFields(*entry.copy, remap);
+  Copied copied;
+  copyTree(original, *copy, copied);
+  // Filled once the tree is copied, the remap sizes its buckets once.
+  remap.reserve(remap.size() + copied.objects.size() + copied.components.size());
+  for (const auto& [from, to] : copied.objects) remap[from] = to;
+  for (const CopiedComponent& entry : copied.components) remap[entry.original] = entry.copy;
+  for (const CopiedComponent& entry : copied.components) entry.copy->type().remapFields(*entry.copy, remap);
 
   Transform* transform = copy->transform();
   const Transform* from = original.transform();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,27 @@ TEST(ObjectInstantiate, WakesAtOnceOnlyWhenActive) {
   Tracer* tracerCopy = engine::instantiate(original->getComponent<Tracer>(), nullptr);
   EXPECT_EQ(tracerCopy->gameObject()->name(), "T(Clone)");
   EXPECT_EQ(objectTrace, (std::vector<std::string>{"T(Clone).awake", "T(Clone).onEnable"}));
+}
+
+TEST(ObjectInstantiate, RemapTableFindsEveryEntryAsItGrows) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 200; ++i) objects.push_back(GameObject::create("O" + std::to_string(i)));
+  GameObject* outside = GameObject::create("Outside");
+  engine::ObjectRemap remap;
+  EXPECT_EQ(remap.find(objects[0]), remap.end());
+  for (std::size_t i = 0; i < objects.size(); ++i) remap[objects[i]] = objects[(i + 1) % objects.size()];
+  remap[objects[0]] = outside;  // an entry set again stays one entry
+  remap.reserve(1000);          // growing keeps every entry
+  EXPECT_EQ(remap.size(), objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto* entry = remap.find(objects[i]);
+    ASSERT_NE(entry, remap.end());
+    EXPECT_EQ(entry->second, i == 0 ? outside : objects[(i + 1) % objects.size()]);
+  }
+  EXPECT_EQ(remap.find(outside), remap.end());
+  EXPECT_EQ(remap.find(nullptr), remap.end());
+  EXPECT_EQ(remap.at(objects[1]), objects[2]);
+  EXPECT_THROW(remap.at(outside), std::out_of_range);
 }
 
 TEST(ObjectRegistry, NamesAndFieldsInDeclarationOrder) {
