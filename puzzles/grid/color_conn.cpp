@@ -223,7 +223,7 @@ bool ColorConn::checkLevel(const ColorConnLevel& level) const {
 void ColorConn::init(ScriptableInitInfo& info) {
   width = rowCount;
   height = colCount;
-  const std::string name = gameObject()->name();
+  const std::string& name = gameObject()->name();
   // The generator's attempts have no limit: a board it cannot fill must not start them.
   if (width != height || (width != 5 && width != 6 && width != 7)) {
     engine::logError("Unsupported colorconn size");
@@ -233,7 +233,7 @@ void ColorConn::init(ScriptableInitInfo& info) {
     engine::logError("ColorConn " + name + ": the board has no tiles");
     return;
   }
-  const std::optional<ColorConnLevel> level =
+  std::optional<ColorConnLevel> level =
       levelSource_ ? levelSource_(info.randomRange, width, height, difficulty)
                    : generatedLevel(info.randomRange, width, height, difficulty);
   if (!level || !checkLevel(*level)) {
@@ -241,12 +241,13 @@ void ColorConn::init(ScriptableInitInfo& info) {
     return;
   }
   // Colours for the pairs: seven draws, each taking one of the slots left.
-  std::vector<int> left = {0, 1, 2, 3, 4, 5, 6};
+  std::array<int, kColors> left = {0, 1, 2, 3, 4, 5, 6};
   std::array<int, kColors> perm{};
   for (std::size_t i = 0; i < perm.size(); ++i) {
-    const int index = info.randomRange(0, static_cast<int>(left.size()));
+    const auto leftCount = static_cast<int>(left.size() - i);
+    const int index = info.randomRange(0, leftCount);
     perm[i] = left[static_cast<std::size_t>(index)];
-    left.erase(left.begin() + index);
+    std::copy(left.begin() + index + 1, left.begin() + leftCount, left.begin() + index);
   }
   play = ColorConnPlay{};
   play.rowCount = rowCount;
@@ -281,7 +282,7 @@ void ColorConn::init(ScriptableInitInfo& info) {
       marker = nullptr;
     }
   }
-  paths_ = level->paths;
+  paths_ = std::move(level->paths);
   emptyFaceAngles_.assign(board.size(), {});
   // The tiles are copies of one template: a rotation with the bits of the last one read has its
   // angles already.
