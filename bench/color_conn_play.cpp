@@ -1,10 +1,13 @@
 // The connect-the-colours puzzle's own cost on top of its level generator, on the 7 x 7 template:
 // `init` of a copy for 200 fixed seeds against `generate` alone on the same seeds (goal: the glue
-// adds at most 10 %), and one frame of play on a full board, a six-cell move and the Update pass
-// (goal: under 1 % of a 16.7 ms frame).
+// adds at most 10 %; BM_InitAgainstGenerate gives the ratio of the two in alternating rounds, as
+// the machine's speed drifts more between separate runs than the glue costs), and one frame of
+// play on a full board, a six-cell move and the Update pass (goal: under 1 % of a 16.7 ms frame).
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+#include "bench/paired_rounds.h"
 
 #include "engine/object/instantiate.h"
 #include "engine/physics/collider.h"
@@ -27,13 +30,24 @@ RandomRange seeded(Srand& srand, int seed) {
 
 engine::GameObject* copy() { return engine::instantiate(engine::Templates::load("Puzzles/ColorConn7x7")); }
 
+void generateSeed(int seed) {
+  Srand srand;
+  ColorConnBoard board;
+  benchmark::DoNotOptimize(board.generate(seeded(srand, seed), kSide, kDifficulty));
+}
+
+void initSeed(engine::GameObject& root, int seed) {
+  Srand srand;
+  ScriptableInitInfo info;
+  info.randomRange = seeded(srand, seed);
+  ColorConn& puzzle = *root.getComponent<ColorConn>();
+  puzzle.difficulty = kDifficulty;
+  puzzle.init(info);
+}
+
 void BM_GenerateAlone(benchmark::State& state) {
   for (auto _ : state) {
-    for (int seed = 0; seed < kSeeds; ++seed) {
-      Srand srand;
-      ColorConnBoard board;
-      benchmark::DoNotOptimize(board.generate(seeded(srand, seed), kSide, kDifficulty));
-    }
+    for (int seed = 0; seed < kSeeds; ++seed) generateSeed(seed);
   }
 }
 BENCHMARK(BM_GenerateAlone)->Unit(benchmark::kMillisecond);
@@ -45,10 +59,36 @@ void BM_InitOfTheCopy(benchmark::State& state) {
       state.PauseTiming();
       engine::GameObject* root = copy();
       state.ResumeTiming();
-      Srand srand;
+      initSeed(*root, seed);
+      state.PauseTiming();
+      engine::destroyImmediate(root);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_InitOfTheCopy)->Unit(benchmark::kMillisecond);
+
+// The glue's own share of the above: init of the copy on the same levels, generated beforehand
+// (the colour draws continue from where each seed's generator left the source).
+void BM_InitOnGivenLevels(benchmark::State& state) {
+  std::vector<ColorConnLevel> levels;
+  std::vector<Srand> sources;
+  for (int seed = 0; seed < kSeeds; ++seed) {
+    Srand srand;
+    levels.push_back(*ColorConn::generatedLevel(seeded(srand, seed), kSide, kSide, kDifficulty));
+    sources.push_back(srand);
+  }
+  for (auto _ : state) {
+    for (int seed = 0; seed < kSeeds; ++seed) {
+      state.PauseTiming();
+      engine::GameObject* root = copy();
+      state.ResumeTiming();
+      Srand srand = sources[static_cast<std::size_t>(seed)];
       ScriptableInitInfo info;
-      info.randomRange = seeded(srand, seed);
+      info.randomRange = [&srand](int min, int max) { return Srand::next(srand, min, max); };
       ColorConn& puzzle = *root->getComponent<ColorConn>();
+      const ColorConnLevel& level = levels[static_cast<std::size_t>(seed)];
+      puzzle.setLevelSource([&level](const RandomRange&, int, int, int) { return level; });
       puzzle.difficulty = kDifficulty;
       puzzle.init(info);
       state.PauseTiming();
@@ -57,7 +97,30 @@ void BM_InitOfTheCopy(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_InitOfTheCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitOnGivenLevels)->Unit(benchmark::kMillisecond);
+
+// Init and generate alone in alternating rounds, each seed timed alone on both sides (the copies made
+// and destroyed between the init calls, untimed): the median round ratio is init over generate.
+void BM_InitAgainstGenerate(benchmark::State& state) {
+  bench_support::pairedTimedRounds(
+      state,
+      [] {
+        double seconds = 0;
+        for (int seed = 0; seed < kSeeds; ++seed) {
+          engine::GameObject* root = copy();
+          seconds += bench_support::secondsOf([&] { initSeed(*root, seed); });
+          engine::destroyImmediate(root);
+        }
+        return seconds;
+      },
+      [] {
+        double seconds = 0;
+        for (int seed = 0; seed < kSeeds; ++seed) seconds += bench_support::secondsOf([&] { generateSeed(seed); });
+        return seconds;
+      },
+      1e3, 1, "ms");
+}
+BENCHMARK(BM_InitAgainstGenerate)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // One touch event on a tile, its hit on the tile's touch box.
 void touch(ColorConn& puzzle, ScriptableEvent event, int tile) {

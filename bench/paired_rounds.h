@@ -25,11 +25,12 @@ double secondsOf(F&& run) {
 }
 
 // Each benchmark iteration is one round: the path and the baseline once each, in an order that
-// alternates. `unit` scales the reported times (1e9 for ns, 1e6 for µs) and `perRound` divides
-// them (the draws or items of one round), so the counters read per item.
+// alternates; each returns the seconds it measured itself (a path whose setup is not its cost
+// times only the rest). `unit` scales the reported times (1e9 for ns, 1e6 for µs) and `perRound`
+// divides them (the draws or items of one round), so the counters read per item.
 template <class Path, class Baseline>
-void pairedRounds(benchmark::State& state, Path&& path, Baseline&& baseline, double unit,
-                  double perRound, const std::string& unitName) {
+void pairedTimedRounds(benchmark::State& state, Path&& path, Baseline&& baseline, double unit,
+                       double perRound, const std::string& unitName) {
   std::vector<double> pathTimes;
   std::vector<double> baselineTimes;
   std::vector<double> ratios;
@@ -38,11 +39,11 @@ void pairedRounds(benchmark::State& state, Path&& path, Baseline&& baseline, dou
     double p = 0;
     double b = 0;
     if (pathFirst) {
-      p = secondsOf(path);
-      b = secondsOf(baseline);
+      p = path();
+      b = baseline();
     } else {
-      b = secondsOf(baseline);
-      p = secondsOf(path);
+      b = baseline();
+      p = path();
     }
     pathFirst = !pathFirst;
     pathTimes.push_back(p);
@@ -52,6 +53,14 @@ void pairedRounds(benchmark::State& state, Path&& path, Baseline&& baseline, dou
   state.counters["path_" + unitName] = median(pathTimes) * unit / perRound;
   state.counters["baseline_" + unitName] = median(baselineTimes) * unit / perRound;
   state.counters["ratio"] = median(ratios);
+}
+
+// The same with the path and the baseline timed whole.
+template <class Path, class Baseline>
+void pairedRounds(benchmark::State& state, Path&& path, Baseline&& baseline, double unit,
+                  double perRound, const std::string& unitName) {
+  pairedTimedRounds(
+      state, [&] { return secondsOf(path); }, [&] { return secondsOf(baseline); }, unit, perRound, unitName);
 }
 
 }  // namespace bench_support
