@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/paired_rounds.h"
-
+#include "engine/host.h"
 #include "engine/object/instantiate.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/templates.h"
@@ -29,6 +29,13 @@ RandomRange seeded(Srand& srand, int seed) {
 }
 
 engine::GameObject* copy() { return engine::instantiate(engine::Templates::load("Puzzles/ColorConn7x7")); }
+
+// A frame follows each board, as in the game: the engine lets go of a destroyed tree's
+// component handles in its frame passes, so without them the heap would grow by every copy.
+void destroyAndStep(engine::GameObject* root) {
+  engine::destroyImmediate(root);
+  engine::Host::step();
+}
 
 void generateSeed(int seed) {
   Srand srand;
@@ -61,7 +68,7 @@ void BM_InitOfTheCopy(benchmark::State& state) {
       state.ResumeTiming();
       initSeed(*root, seed);
       state.PauseTiming();
-      engine::destroyImmediate(root);
+      destroyAndStep(root);
       state.ResumeTiming();
     }
   }
@@ -92,7 +99,7 @@ void BM_InitOnGivenLevels(benchmark::State& state) {
       puzzle.difficulty = kDifficulty;
       puzzle.init(info);
       state.PauseTiming();
-      engine::destroyImmediate(root);
+      destroyAndStep(root);
       state.ResumeTiming();
     }
   }
@@ -109,7 +116,7 @@ void BM_InitAgainstGenerate(benchmark::State& state) {
         for (int seed = 0; seed < kSeeds; ++seed) {
           engine::GameObject* root = copy();
           seconds += bench_support::secondsOf([&] { initSeed(*root, seed); });
-          engine::destroyImmediate(root);
+          destroyAndStep(root);
         }
         return seconds;
       },
