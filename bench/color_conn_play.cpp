@@ -59,20 +59,24 @@ void BM_GenerateAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateAlone)->Unit(benchmark::kMillisecond);
 
-void BM_InitOfTheCopy(benchmark::State& state) {
+// `init(root, seed)` timed on a copy per seed: one copy at a time, made and destroyed untimed, as
+// a room holds one board per puzzle.
+template <class Init>
+void timeOnEachCopy(benchmark::State& state, Init&& init) {
   for (auto _ : state) {
     for (int seed = 0; seed < kSeeds; ++seed) {
-      // One copy at a time, made and destroyed untimed, as a room holds one board per puzzle.
       state.PauseTiming();
       engine::GameObject* root = copy();
       state.ResumeTiming();
-      initSeed(*root, seed);
+      init(*root, seed);
       state.PauseTiming();
       destroyAndStep(root);
       state.ResumeTiming();
     }
   }
 }
+
+void BM_InitOfTheCopy(benchmark::State& state) { timeOnEachCopy(state, initSeed); }
 BENCHMARK(BM_InitOfTheCopy)->Unit(benchmark::kMillisecond);
 
 // The glue's own share of the above: init of the copy on the same levels, generated beforehand
@@ -85,24 +89,16 @@ void BM_InitOnGivenLevels(benchmark::State& state) {
     levels.push_back(*ColorConn::generatedLevel(seeded(srand, seed), kSide, kSide, kDifficulty));
     sources.push_back(srand);
   }
-  for (auto _ : state) {
-    for (int seed = 0; seed < kSeeds; ++seed) {
-      state.PauseTiming();
-      engine::GameObject* root = copy();
-      state.ResumeTiming();
-      Srand srand = sources[static_cast<std::size_t>(seed)];
-      ScriptableInitInfo info;
-      info.randomRange = [&srand](int min, int max) { return Srand::next(srand, min, max); };
-      ColorConn& puzzle = *root->getComponent<ColorConn>();
-      const ColorConnLevel& level = levels[static_cast<std::size_t>(seed)];
-      puzzle.setLevelSource([&level](const RandomRange&, int, int, int) { return level; });
-      puzzle.difficulty = kDifficulty;
-      puzzle.init(info);
-      state.PauseTiming();
-      destroyAndStep(root);
-      state.ResumeTiming();
-    }
-  }
+  timeOnEachCopy(state, [&](engine::GameObject& root, int seed) {
+    Srand srand = sources[static_cast<std::size_t>(seed)];
+    ScriptableInitInfo info;
+    info.randomRange = [&srand](int min, int max) { return Srand::next(srand, min, max); };
+    ColorConn& puzzle = *root.getComponent<ColorConn>();
+    const ColorConnLevel& level = levels[static_cast<std::size_t>(seed)];
+    puzzle.setLevelSource([&level](const RandomRange&, int, int, int) { return level; });
+    puzzle.difficulty = kDifficulty;
+    puzzle.init(info);
+  });
 }
 BENCHMARK(BM_InitOnGivenLevels)->Unit(benchmark::kMillisecond);
 

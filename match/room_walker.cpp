@@ -464,19 +464,24 @@ bool RoomWalker::reach(SegCamArea* area, const std::string& label) {
   return true;
 }
 
+namespace {
+
+// The middle of a HUD element on the screen.
+engine::Vector2 hudCentre(const engine::RectTransform& rect) {
+  const std::array<engine::Vector3, 4> corners = rect.worldCorners();
+  return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+}
+
+}  // namespace
+
 void RoomWalker::closeHint() {
   const engine::Button* close = GameplayUI::SafeArea_ZoomItem_Close.get();
   const auto* rect = close ? dynamic_cast<const engine::RectTransform*>(close->transform()) : nullptr;
   if (rect && close->isActiveAndEnabled() && engine::EventSystem::current()) {
-    const std::array<engine::Vector3, 4> corners = rect->worldCorners();
-    tap({(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f}, "Close the hint");
+    tap(hudCentre(*rect), "Close the hint");
     return;
   }
-  engine::ScriptedInput::pressKey(engine::KeyCode::Escape);
-  gesture_ = Gesture{{}, 0};
-  gesture_->key = true;
-  pendingLine_ = "frame " + std::to_string(frame_) + " key Back to close the hint";
-  lastAction_ = "Back key to close the hint";
+  pressBackKey("to close the hint");
 }
 
 bool RoomWalker::tapBack(const std::string& label) {
@@ -484,19 +489,21 @@ bool RoomWalker::tapBack(const std::string& label) {
   const engine::Button* back = GameplayUI::SafeArea_Back_Button.get();
   const auto* rect = back ? dynamic_cast<const engine::RectTransform*>(back->transform()) : nullptr;
   if (rect && engine::EventSystem::current()) {
-    const std::array<engine::Vector3, 4> corners = rect->worldCorners();
-    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-    tap(centre, "Back for " + label);
+    tap(hudCentre(*rect), "Back for " + label);
     return true;
   }
   // Without the UI's event system no finger reaches the HUD: the device's back key does what the
   // back button does.
+  pressBackKey("for " + label);
+  return true;
+}
+
+void RoomWalker::pressBackKey(const std::string& what) {
   engine::ScriptedInput::pressKey(engine::KeyCode::Escape);
   gesture_ = Gesture{{}, 0};
   gesture_->key = true;
-  pendingLine_ = "frame " + std::to_string(frame_) + " key Back for " + label;
-  lastAction_ = "Back key for " + label;
-  return true;
+  pendingLine_ = "frame " + std::to_string(frame_) + " key Back " + what;
+  lastAction_ = "Back key " + what;
 }
 
 void RoomWalker::tap(const engine::Vector2& point, const std::string& what) {

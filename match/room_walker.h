@@ -96,6 +96,8 @@ class RoomWalker {
   bool reach(SegCamArea* area, const std::string& label);
   bool tapBack(const std::string& label);
   void closeHint();
+  // The device's back key, which the game takes as the HUD's back or close button.
+  void pressBackKey(const std::string& what);
   void tap(const engine::Vector2& point, const std::string& what);
   void drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& what);
   std::optional<engine::Vector2> screenPoint(const engine::GameObject& object) const;

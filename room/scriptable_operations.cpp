@@ -110,6 +110,11 @@ int ScriptableOperations::dragAlongFork(const std::vector<GameObject*>& grid, Ga
   return distA < distB ? ends.x : ends.y;
 }
 
+Vector3 ScriptableOperations::movementInSliderSpace(const GameObject& slider, const Vector3& worldMovement) {
+  const engine::Transform* parent = slider.transform()->parent();
+  return parent ? parent->inverseTransformVector(worldMovement) : worldMovement;
+}
+
 bool ScriptableOperations::closeEnough(float numberA, float numberB, float maxDifference) {
   return std::fabs(numberA - numberB) < maxDifference;
 }

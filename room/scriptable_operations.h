@@ -40,6 +40,9 @@ struct ScriptableOperations {
                            const std::vector<std::vector<int>>& lines, const std::vector<engine::Vector2Int>& points,
                            const std::vector<int>* layout, const engine::Vector3& localMovement, int& iPoint, int& iLine,
                            engine::Vector3& outMoved, float& distToPoint, float turnRadius);
+  // A movement along world axes in the slider's parent space, where `dragAlongFork` measures, so a
+  // puzzle on a turned wall follows the finger too.
+  static engine::Vector3 movementInSliderSpace(const engine::GameObject& slider, const engine::Vector3& worldMovement);
   static bool closeEnough(float numberA, float numberB, float maxDifference);
   // Moves the object along the line through the two points by the part of the movement along it.
   static void dragBetweenPoints(engine::GameObject* moveObject, engine::GameObject* point1, engine::GameObject* point2,

@@ -144,12 +144,9 @@ void Maze::update(ScriptableUpdateInfo& info) {
     for (const auto& anchor : empties) grid.push_back(anchor.get());
     Vector3 moved;
     float distance = 0.0f;
-    // The line graph measures in the token's parent space: the movement along the puzzle's world
-    // axes is handed over in that space, so a maze on a turned wall follows the finger too.
-    engine::Transform* frameSpace = token->parent();
-    const Vector3 frameMovement = frameSpace ? frameSpace->inverseTransformVector(movement) : movement;
-    iClosest = dragAlongFork(grid, rawToken, board.point_lines, board.line_points, nullptr, frameMovement, iPoint,
-                             iLine, moved, distance, TOKEN_TURN_RADIUS);
+    iClosest = dragAlongFork(grid, rawToken, board.point_lines, board.line_points, nullptr,
+                             movementInSliderSpace(*rawToken, movement), iPoint, iLine, moved, distance,
+                             TOKEN_TURN_RADIUS);
   }
   if (Vector3::distance(token->position(), rawGoal->transform()->position()) < TOKEN_FINISH_DISTANCE) finished = true;
 }

@@ -144,12 +144,8 @@ void ArrowLock::step(const ScriptableUpdateInfo& info) {
       movement = 0.25f * (-d.x * transform()->right() + 0.77f * d.y * transform()->forward());
       Vector3 moved;
       float distToPoint = 0.0f;
-      // The track measures in the knob's parent space: the movement along the lock's world axes
-      // is handed over in that space, so a lock on a turned wall follows the finger too.
-      engine::Transform* frameSpace = knob->parent();
-      const Vector3 frameMovement = frameSpace ? frameSpace->inverseTransformVector(movement) : movement;
-      iClosest = dragAlongFork(moveEmpties, mover, pointLines, linePoints, nullptr, frameMovement, iPoint, iLine,
-                               moved, distToPoint, MOVER_TURN_RADIUS);
+      iClosest = dragAlongFork(moveEmpties, mover, pointLines, linePoints, nullptr, movementInSliderSpace(*mover, movement),
+                               iPoint, iLine, moved, distToPoint, MOVER_TURN_RADIUS);
     }
   } else {
     knob->setLocalPosition(Vector3::moveTowards(knob->localPosition(), moverPositionAtCenter,

@@ -196,12 +196,9 @@ void TileSlide::frame(const ScriptableUpdateInfo& info) {
     std::vector<engine::GameObject*> nodes(empties.begin(), empties.end());
     engine::Vector3 moved;
     float distToPoint = 0.0f;
-    // The markers and tiles stand in the frame's space, where the line graph measures: the
-    // finger's movement along the puzzle's world axes is handed over in that space.
-    engine::Transform* frameSpace = activeTile->transform()->parent();
-    const engine::Vector3 frameMovement = frameSpace ? frameSpace->inverseTransformVector(movement) : movement;
     iClosest = dragAlongFork(nodes, activeTile, TileSlideBoard::pointLinesBase(), board.linePoints, nullptr,
-                             frameMovement, iPoint, iLine, moved, distToPoint, TURN_RADIUS);
+                             movementInSliderSpace(*activeTile, movement), iPoint, iLine, moved, distToPoint,
+                             TURN_RADIUS);
     if (moved != engine::Vector3()) {
       playDragSound(info);
     } else {
