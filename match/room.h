@@ -29,6 +29,9 @@
 //   room_lifecycle.cpp    pause, focus, quit, unload and the debug reload
 //   room_tutorial.cpp     the first match's tutorial: its steps, what each lets the player do
 //   room_pending.cpp      the calls into steps that other parts of the room still have to build
+//
+// The generator's stages are operations of the room as well, in generator/room_<stage>.cpp:
+//   room_stats.cpp        the room's puzzles within the time budget, its pickups and empty slots
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -47,6 +50,8 @@
 #include "framework/tween/autoplayer.h"
 #include "framework/touch/touch_records.h"
 #include "framework/touch/touch_target_hits.h"
+#include "generator/puzzle_counts.h"
+#include "generator/room_stats.h"
 #include "match/door_lock.h"
 #include "match/player.h"
 #include "match/room_state.h"
@@ -150,8 +155,10 @@ class Room : public engine::Component {
   // Templates kept (inactive) for the penalty puzzles the door's locks put up.
   std::vector<engine::Ref<Segment>> penaltyPuzzleSegProps;
   std::vector<PID> testPowerupIds;  // a debug list
-  // Told of every draw of the build's generator (min, max, result); empty in the game.
+  // Told of every draw of the build's generator (min, max, result), and of every randomPercent
+  // (its result); empty in the game.
   std::function<void(int min, int max, int result)> drawObserver;
+  std::function<void(double result)> percentObserver;
 
   template <class V>
   void fields(V& v) {
@@ -196,6 +203,13 @@ class Room : public engine::Component {
   // The first problem of the hand-over that a build from a tree cannot start with (no tree, a
   // tree that does not fit the collection, the seed -1), or nothing.
   std::optional<std::string> checkRoomParams() const;
+
+  // The generator (generator/room_*.cpp), drawing from the generation context like a build.
+  // The first stage: the room's puzzles within the budget of `genParams`, one per category, and
+  // its item pickups and empty slots (the count maps of a batch count only when both are given).
+  // Broken statistics or collection data is logged and gives nothing, which ends the run.
+  std::optional<RoomStats> createRoomStats(const RoomGenParams& genParams, const PuzzleStats& puzzleStats,
+                                           const PuzzleCounts* puzzleCounts, const PuzzleCounts* maxPuzzleCounts);
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
