@@ -21,7 +21,7 @@
 namespace {
 
 // The shortest text that reads back as the same float.
-std::string floatText(float value) {
+std::string shortestFloatText(float value) {
   char text[32];
   const auto written = std::to_chars(text, text + sizeof text, value);
   return std::string(text, written.ptr);
@@ -93,8 +93,9 @@ class StatsSelection {
     for (const Candidate& c : candidates_) {
       const float time = puzzleTime(c.id, c.difficulty);
       if (time > genParams_.puzzleTime) {
-        engine::logError(puzzleKeyText(c.key()) + " has longer time(" + floatText(time) + ") than puzzle time(" +
-                         floatText(genParams_.puzzleTime) + ") for room with difficulty " + std::to_string(d));
+        engine::logError(puzzleKeyText(c.key()) + " has longer time(" + shortestFloatText(time) +
+                         ") than puzzle time(" + shortestFloatText(genParams_.puzzleTime) +
+                         ") for room with difficulty " + std::to_string(d));
       }
     }
 
@@ -129,7 +130,8 @@ class StatsSelection {
 
     const double p = draws_.randomPercent();
     const float roomTime = minLeft_ + static_cast<float>(p * static_cast<double>(maxLeft_ - minLeft_));
-    result.itemCount = truncatedToInt((0.4f * roomTime) / stats_.itemPickupTime, "itemCount (0.4 x room time / itemPickupTime)");
+    result.itemCount =
+        truncatedToInt((0.4f * roomTime) / stats_.itemPickupTime, "itemCount (0.4 x room time / itemPickupTime)");
     result.emptySlotCount =
         truncatedToInt((roomTime * 0.6f) / stats_.emptySlotTime, "emptySlotCount (room time x 0.6 / emptySlotTime)");
     result.usedTotalTime = 0.6f * roomTime + (0.4f * roomTime + (genParams_.maxTime - maxLeft_));
@@ -164,7 +166,8 @@ class StatsSelection {
 
   bool isOverUsed(const PuzzleKey& key) const {
     auto found = counts_->find(key);
-    return found != counts_->end() && static_cast<std::int64_t>(found->second) >= static_cast<std::int64_t>(capOf(key)) + 2;
+    return found != counts_->end() &&
+           static_cast<std::int64_t>(found->second) >= static_cast<std::int64_t>(capOf(key)) + 2;
   }
 
   void checkInputs(int d) const {
@@ -174,9 +177,9 @@ class StatsSelection {
     if (!(stats_.itemPickupTime > 0)) throw GeneratorError("PuzzleStats.itemPickupTime is not above 0");
     if (!(stats_.emptySlotTime > 0)) throw GeneratorError("PuzzleStats.emptySlotTime is not above 0");
     if (!counts_) return;
-    for (const InteractionProbability& i : difficultyEntry(stats_.interactionProbabilities, d, "interactionProbabilities").list) {
-      capOf(PuzzleKey{PID(i.id), 0});
-    }
+    const InteractionProbabilities& interactions =
+        difficultyEntry(stats_.interactionProbabilities, d, "interactionProbabilities");
+    for (const InteractionProbability& i : interactions.list) capOf(PuzzleKey{PID(i.id), 0});
     for (const auto& [key, count] : *counts_) capOf(key);
     for (const PuzzleProbability& p : difficultyEntry(stats_.probabilities, d, "probabilities").list) {
       capOf(PuzzleKey{PID(p.id), p.difficulty});
