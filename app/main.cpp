@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   clientCommand->add_option("--device-id", client.deviceId, "The device id (32 lower-case hex digits)");
   clientCommand->add_flag("--link", client.link,
                           "The device has a platform game account, linked once the room is active");
+  clientCommand->add_option("--invite-link", client.inviteLink,
+                            "The link the device opens the game with (a friendly-game invite)");
   clientCommand->add_option("--time-limit", client.timeLimitSeconds, "Seconds before the run gives up")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
