@@ -51,7 +51,10 @@ const std::optional<UnblockLevels::Table>& UnblockLevels::builtIn() {
   static const std::optional<Table> table = [] () -> std::optional<Table> {
     const auto data = engine::Resources::loadData(kUnblockAsset);
     if (!data) {
-      engine::logError(std::string("UnblockPuzzle: the level table \"") + kUnblockAsset + "\" is missing");
+      // A file that is there but holds no JSON has had its error logged by the loader.
+      if (!engine::Resources::find(kUnblockAsset)) {
+        engine::logError(std::string("UnblockPuzzle: the level table \"") + kUnblockAsset + "\" is missing");
+      }
       return std::nullopt;
     }
     std::string error;

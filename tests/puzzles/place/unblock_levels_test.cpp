@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,11 +104,27 @@ TEST(UnblockLevels, TheBuiltInTableHoldsTheDesignedLevels) {
   }
 }
 
-TEST(UnblockLevels, ABrokenTableGivesNothingAndOneError) {
+namespace {
+
+// A copy of the table file spoilt one way, and what the one error must say. The table is read
+// once a process, so each case is a test of its own.
+struct UnblockBrokenCopy {
+  const char* name;
+  std::function<std::optional<std::string>(nlohmann::json&)> spoil;  // the file's text; nothing: no file
+  const char* error;
+};
+
+void PrintTo(const UnblockBrokenCopy& copy, std::ostream* out) { *out << copy.name; }
+
+}  // namespace
+
+class UnblockBrokenTable : public testing::TestWithParam<UnblockBrokenCopy> {};
+
+TEST_P(UnblockBrokenTable, GivesNothingAndOneError) {
   nlohmann::json data = unblockTableData();
-  data["levels"][2][7][1] = 5;
+  const auto text = GetParam().spoil(data);
   testing_support::TempDataRoot root("quorvia-unblock-levels");
-  root.write(kUnblockTableFile, data.dump());
+  if (text) root.write(kUnblockTableFile, *text);
   testing_support::LogCapture log;
   EXPECT_FALSE(UnblockLevels::builtIn().has_value());
   EXPECT_FALSE(UnblockLevels::builtIn().has_value());
@@ -115,12 +132,31 @@ TEST(UnblockLevels, ABrokenTableGivesNothingAndOneError) {
   for (const auto& entry : log.entries()) {
     if (entry.level != engine::LogLevel::Error) continue;
     ++errors;
-    EXPECT_NE(entry.message.find("\"Puzzles/UnblockPuzzleLevels\": level 2, entry 7: block 0: kind 5"),
-              std::string::npos)
-        << entry.message;
+    EXPECT_NE(entry.message.find(GetParam().error), std::string::npos) << entry.message;
   }
   EXPECT_EQ(errors, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    UnblockLevels, UnblockBrokenTable,
+    testing::Values(
+        UnblockBrokenCopy{"BadKind",
+                          [](nlohmann::json& d) -> std::optional<std::string> {
+                            d["levels"][2][7][1] = 5;
+                            return d.dump();
+                          },
+                          "\"Puzzles/UnblockPuzzleLevels\": level 2, entry 7: block 0: kind 5"},
+        UnblockBrokenCopy{"LevelOf499",
+                          [](nlohmann::json& d) -> std::optional<std::string> {
+                            d["levels"][4].erase(0);
+                            return d.dump();
+                          },
+                          "\"Puzzles/UnblockPuzzleLevels\": level 4 does not hold 500 layouts"},
+        UnblockBrokenCopy{"NotJson", [](nlohmann::json&) -> std::optional<std::string> { return "{\"levels\": ["; },
+                          "'Puzzles/UnblockPuzzleLevels' is not valid JSON"},
+        UnblockBrokenCopy{"Missing", [](nlohmann::json&) -> std::optional<std::string> { return std::nullopt; },
+                          "\"Puzzles/UnblockPuzzleLevels\" is missing"}),
+    [](const testing::TestParamInfo<UnblockBrokenCopy>& info) { return std::string(info.param.name); });
 
 TEST(UnblockLevels, ParseNamesTheFirstBadLevelOrLayout) {
   const nlohmann::json good = unblockTableData();
