@@ -11,6 +11,7 @@
 #include "app/play.h"
 #include "app/walk_room_command.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
+#include "tools/unblock_levels/unblock_levels_command.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -63,8 +64,12 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   slideSets->callback([&] { SlidePuzzleSets::printGeneratedSets(std::cout, std::cerr, slideSeed, slideCount, slideSegments); });
 
+  UnblockLevelsOptions unblock;
+  CLI::App* unblockCommand = addUnblockLevelsCommand(app, unblock);
+
   CLI11_PARSE(app, argc, argv);
   if (*digestCommand) return runRoomDigest(digest);
+  if (*unblockCommand) return runUnblockLevels(unblock);
   if (*clientCommand) {
     const int code = runClient(client);
     // The match connection's threads are never joined: the process ends here, without running
