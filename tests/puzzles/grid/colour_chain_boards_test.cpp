@@ -1,9 +1,12 @@
-// The tool that makes the colour-chain board table: a seed always gives the same boards, and the
-// backwards build gives full boards that the board's own search clears.
+// The tool that makes the colour-chain board table: a seed always gives the same boards, the
+// backwards build gives full boards that the board's own search clears, and the table the game
+// ships is what the tool makes from the seed the file records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
+#include "engine/resources.h"
 #include "tools/colour_chain_boards/colour_chain_boards.h"
 
 TEST(ColourChainBoards, OneSeedGivesOneSequenceOfBoardsAndAnotherSeedAnother) {
@@ -33,4 +36,14 @@ TEST(ColourChainBoards, EveryCandidateIsFullAndClearsByChainsOfTwoOrThree) {
     EXPECT_EQ(digits.find('0'), std::string::npos) << digits;
     EXPECT_TRUE(board.solve()) << digits;
   }
+}
+
+TEST(ColourChainBoards, TheShippedTableIsWhatTheToolMakesFromItsSeed) {
+  const auto data = engine::Resources::loadData(DotsBoards::ASSET);
+  ASSERT_TRUE(data && data->contains("seed"));
+  const auto& table = DotsBoards::builtIn();
+  ASSERT_TRUE(table);
+  std::ostringstream notes;
+  EXPECT_TRUE(makeColourChainTable((*data)["seed"].get<int>(), notes) == *table)
+      << "run quorvia colour-chain-boards --seed " << (*data)["seed"] << " to write it again";
 }
