@@ -10,14 +10,14 @@
 
 namespace {
 
-DotsBoard board(const std::string& digits) {
+DotsBoard dotsBoard(const std::string& digits) {
   DotsBoard made;
   for (int k = 0; k < DotsBoard::CELLS; ++k) made.at({k / 5, k % 5}) = static_cast<GemColor>(digits[static_cast<std::size_t>(k)] - '0');
   return made;
 }
 
 // The witness, cleared chain by chain: each must be a chain where it is played.
-bool replayEmpties(DotsBoard played, const std::vector<DotsChain>& chains) {
+bool dotsReplayEmpties(DotsBoard played, const std::vector<DotsChain>& chains) {
   for (const DotsChain& chain : chains) {
     if (!played.isChain(chain)) return false;
     played.clear(chain);
@@ -34,7 +34,7 @@ TEST(DotsBoard, ChainsAreJoinedCellsOfOneColourEachOnce) {
   // 2 4 4 5 2 3
   // 3 0 0 5 5 1
   // 4 0 0 0 1 1
-  const DotsBoard b = board("1123341223445230055100011");
+  const DotsBoard b = dotsBoard("1123341223445230055100011");
   struct Case {
     DotsChain chain;
     bool expected;
@@ -64,7 +64,7 @@ TEST(DotsBoard, AClearClosesEveryGapOfAColumnInOneFallFromTheBottomUp) {
   // 2 3 1 4 5 3   the U  2 2 . 4 5 3
   // 3 1 1 5 4 3   ---->  3 3 3 5 4 3
   // 4 4 2 5 4 3          4 4 2 5 4 3
-  DotsBoard b = board("2345211452314531154342543");
+  DotsBoard b = dotsBoard("2345211452314531154342543");
   const DotsChain u = {{3, 0}, {3, 1}, {2, 1}, {1, 1}, {1, 0}};
   ASSERT_TRUE(b.isChain(u));
   const std::vector<DotsFall> falls = b.clear(u);
@@ -75,7 +75,7 @@ TEST(DotsBoard, AClearClosesEveryGapOfAColumnInOneFallFromTheBottomUp) {
 }
 
 TEST(DotsBoard, AClearedBottomPairDropsBothColumnsAndAClearedColumnLeavesNothingToFall) {
-  DotsBoard b = board("1234523451345124512311234");
+  DotsBoard b = dotsBoard("1234523451345124512311234");
   EXPECT_EQ(b.clear({{4, 0}, {4, 1}}), (std::vector<DotsFall>{{{3, 0}, {4, 0}},
                                                                {{2, 0}, {3, 0}},
                                                                {{1, 0}, {2, 0}},
@@ -86,7 +86,7 @@ TEST(DotsBoard, AClearedBottomPairDropsBothColumnsAndAClearedColumnLeavesNothing
                                                                {{0, 1}, {1, 1}}}));
   EXPECT_EQ(b.digits(), "0034512451235123412345234");
 
-  DotsBoard column = board("1234512345123451234512345");
+  DotsBoard column = dotsBoard("1234512345123451234512345");
   EXPECT_TRUE(column.clear({{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}).empty());
   EXPECT_EQ(column.digits(), "1204512045120451204512045");
 }
@@ -107,11 +107,11 @@ TEST(DotsBoard, TheSearchTriesPairsBeforeTriplesAndItsWitnessEmptiesTheBoard) {
       {"0000000000000000000011120", std::nullopt, "a lone gem"},
   };
   for (const Case& c : cases) {
-    const DotsBoard b = board(c.digits);
+    const DotsBoard b = dotsBoard(c.digits);
     const auto witness = b.solve();
     EXPECT_EQ(witness, c.expected) << c.why;
     if (witness) {
-      EXPECT_TRUE(replayEmpties(b, *witness)) << c.why;
+      EXPECT_TRUE(dotsReplayEmpties(b, *witness)) << c.why;
     }
   }
 }
@@ -136,7 +136,7 @@ TEST(DotsBoard, PropertiesNameEveryRuleABoardBreaksForItsLevel) {
       {"5131151331544245433433222", 2, {"no level 2"}},
       {"5131151331544245433433222", -1, {"no level -1"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(board(c.digits).properties(c.level), c.expected) << c.digits << " " << c.level;
+  for (const Case& c : cases) EXPECT_EQ(dotsBoard(c.digits).properties(c.level), c.expected) << c.digits << " " << c.level;
 }
 
 TEST(DotsBoard, DigitsReadOnlyTwentyFiveColours) {

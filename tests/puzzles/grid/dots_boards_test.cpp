@@ -15,9 +15,9 @@ namespace {
 
 // Printed by tests/puzzles/grid/dots_reference.py, which checks the same rules and clearability
 // with a search of its own: the FNV-1a 64 digest of the table's digits, level 0 first.
-constexpr std::uint64_t kTableDigest = 0x3922ed66c1a2c663ull;
+constexpr std::uint64_t kDotsTableDigest = 0x3922ed66c1a2c663ull;
 
-nlohmann::json tableOf(const std::string& board, int boards = DotsBoards::BOARDS_PER_LEVEL) {
+nlohmann::json dotsTableOf(const std::string& board, int boards = DotsBoards::BOARDS_PER_LEVEL) {
   nlohmann::json level = nlohmann::json::array();
   for (int i = 0; i < boards; ++i) level.push_back(board);
   return nlohmann::json{{"seed", 1}, {"levels", {level, level}}};
@@ -63,18 +63,18 @@ TEST(DotsBoards, TheTableMatchesTheReferenceModelsDigest) {
     for (const DotsBoard& board : level) digits += board.digits();
   }
   ASSERT_EQ(digits.size(), 25000u);
-  EXPECT_EQ(RoomDigest::fnv1a64(digits), kTableDigest);
+  EXPECT_EQ(RoomDigest::fnv1a64(digits), kDotsTableDigest);
 }
 
 TEST(DotsBoards, ABadTableIsRefusedNamingItsFirstBadBoard) {
   const std::string good = "5131151331544245433433222";
-  nlohmann::json digitSix = tableOf(good);
+  nlohmann::json digitSix = dotsTableOf(good);
   digitSix["levels"][1][3] = "5131151331544245433433226";
-  nlohmann::json number = tableOf(good);
+  nlohmann::json number = dotsTableOf(good);
   number["levels"][0][7] = 5131151331544245;
-  nlohmann::json shortBoard = tableOf(good);
+  nlohmann::json shortBoard = dotsTableOf(good);
   shortBoard["levels"][0][499] = "513115133154424543343322";
-  nlohmann::json oneLevel = tableOf(good);
+  nlohmann::json oneLevel = dotsTableOf(good);
   oneLevel["levels"].erase(1);
   struct Case {
     nlohmann::json data;
@@ -84,7 +84,7 @@ TEST(DotsBoards, ABadTableIsRefusedNamingItsFirstBadBoard) {
       {digitSix, "level 1, board 3 is not 25 digits 1 to 5"},
       {number, "level 0, board 7 is not 25 digits 1 to 5"},
       {shortBoard, "level 0, board 499 is not 25 digits 1 to 5"},
-      {tableOf(good, 499), "level 0 does not hold 500 boards"},
+      {dotsTableOf(good, 499), "level 0 does not hold 500 boards"},
       {oneLevel, "expected \"levels\" with 2 levels"},
       {nlohmann::json::array(), "expected \"levels\" with 2 levels"},
   };
@@ -94,14 +94,14 @@ TEST(DotsBoards, ABadTableIsRefusedNamingItsFirstBadBoard) {
     EXPECT_EQ(error, c.error);
   }
   std::string error;
-  const auto parsed = DotsBoards::parse(tableOf(good), error);
+  const auto parsed = DotsBoards::parse(dotsTableOf(good), error);
   ASSERT_TRUE(parsed);
   EXPECT_EQ((*parsed)[1][499].digits(), good);
 }
 
 TEST(DotsBoards, TheBuiltInTableLogsOneErrorNamingTheAssetWhenRefused) {
   testing_support::TempDataRoot root("dots-boards");
-  nlohmann::json bad = tableOf("5131151331544245433433222");
+  nlohmann::json bad = dotsTableOf("5131151331544245433433222");
   bad["levels"][0][2] = "51311";
   root.write("resources/Puzzles/DotsBoards.json", bad.dump());
   testing_support::LogCapture log;

@@ -29,7 +29,7 @@ namespace {
 using testing_support::PuzzleHarness;
 using testing_support::ScriptedRandomRange;
 
-constexpr const char* kBoard0 = "5131151331544245433433222";  // level 0, board 0
+constexpr const char* kDotsBoard0 = "5131151331544245433433222";  // level 0, board 0
 
 // A bare board whose parts stand in reverse order, with names that test the authoring step's
 // order of tests: cell 7 is "gem_tile07" (a cell), template 3 "line_gem3" (a gem).
@@ -67,7 +67,7 @@ struct BareDots {
 engine::GameObject* dotsTemplate() { return engine::instantiate(engine::Templates::load("Puzzles/Dots")); }
 
 // The template's bare tree with its authoring step run, without the data folder.
-engine::GameObject* importedTemplate() {
+engine::GameObject* importedDotsTemplate() {
   for (const PuzzleTemplate& entry : puzzleTemplates()) {
     if (entry.name == "Puzzles/Dots") return buildImported(entry);
   }
@@ -75,19 +75,19 @@ engine::GameObject* importedTemplate() {
 }
 
 // A missing item with this id, under the puzzle's tree.
-void addMissingItem(Dots& puzzle, const std::string& id) {
+void addDotsMissingItem(Dots& puzzle, const std::string& id) {
   engine::GameObject* object = engine::GameObject::create("item" + id, puzzle.transform());
   auto* item = object->addComponent<SegItem>();
   item->id = PID(id);
   puzzle.missingItems.emplace_back(item);
 }
 
-struct Fixture {
+struct DotsFixture {
   PuzzleHarness harness;
   Dots& puzzle;
   ScriptedRandomRange draws;
 
-  explicit Fixture(engine::GameObject* tree = dotsTemplate()) : harness(tree), puzzle(harness.puzzle<Dots>()) {}
+  explicit DotsFixture(engine::GameObject* tree = dotsTemplate()) : harness(tree), puzzle(harness.puzzle<Dots>()) {}
 
   Dots::GridPoint& at(int r, int c) { return puzzle.gridPoints[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
   // The colours laid out, as the table writes them.
@@ -167,7 +167,7 @@ TEST(Dots, ABoardLackingPartsIsRefusedByImportAndByInitBeforeAnyDraw) {
   };
   for (const Case& c : cases) {
     testing_support::LogCapture log;
-    Fixture f(c.bare.import());
+    DotsFixture f(c.bare.import());
     EXPECT_TRUE(log.contains(std::string("Dots Dots: ") + c.error, engine::LogLevel::Error)) << c.error;
     f.init(3);  // nothing scripted: a draw fails the test
     EXPECT_TRUE(f.harness.log().contains("Dots Dots: the board lacks", engine::LogLevel::Error)) << c.error;
@@ -176,10 +176,10 @@ TEST(Dots, ABoardLackingPartsIsRefusedByImportAndByInitBeforeAnyDraw) {
 }
 
 TEST(Dots, SetUpLaysTheDrawnBoardOutWithUprightGemsOfTheTemplatesColours) {
-  Fixture f;
+  DotsFixture f;
   f.draws.expect(0, 500, 0);
   f.init(3);
-  EXPECT_EQ(f.digits(), kBoard0);
+  EXPECT_EQ(f.digits(), kDotsBoard0);
   EXPECT_TRUE(f.puzzle.piecesShown);
   EXPECT_TRUE(f.hidden().empty());
   const engine::Quaternion upright = engine::Quaternion::angleAxis(-90.0f, engine::Vector3::right);
@@ -232,7 +232,7 @@ TEST(Dots, TheLevelIsTheDifficultyAboveTheRangesMinimumAndAnyOtherIsPlayedAsLeve
       {2, 3, 4, level0, "Dots Dots(Clone): no level -1 (difficulty 2); level 0 is played"},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    DotsFixture f;
     testing_support::LogCapture& log = f.harness.log();
     f.draws.expect(0, 500, 1);
     f.init(c.difficulty, c.min, c.max);
@@ -245,8 +245,8 @@ TEST(Dots, TheLevelIsTheDifficultyAboveTheRangesMinimumAndAnyOtherIsPlayedAsLeve
 }
 
 TEST(Dots, AMissingItemHidesAGemOfItsDigitsColourDrawnRowThenColumn) {
-  Fixture f;
-  addMissingItem(f.puzzle, "Gem3");
+  DotsFixture f;
+  addDotsMissingItem(f.puzzle, "Gem3");
   f.draws.expect(0, 500, 0);
   f.cell(0, 0);  // Purple
   f.cell(4, 4);  // Cyan
@@ -259,23 +259,23 @@ TEST(Dots, AMissingItemHidesAGemOfItsDigitsColourDrawnRowThenColumn) {
 }
 
 TEST(Dots, TwoItemsOfOneDigitHideTwoGemsAndAnIdWithoutADigitDrawsNothing) {
-  Fixture f;
-  addMissingItem(f.puzzle, "GemA3");
-  addMissingItem(f.puzzle, "keyx");
-  addMissingItem(f.puzzle, "GemB3");
+  DotsFixture f;
+  addDotsMissingItem(f.puzzle, "GemA3");
+  addDotsMissingItem(f.puzzle, "keyx");
+  addDotsMissingItem(f.puzzle, "GemB3");
   f.draws.expect(0, 500, 0);
   f.cell(1, 2);  // Red: hidden for the first item
   f.cell(1, 2);  // the same gem, now hidden: the second item draws on
   f.cell(4, 0);  // Red
   f.init(3);
   EXPECT_EQ(f.hidden(), (std::vector<std::pair<int, int>>{{1, 2}, {4, 0}}));
-  EXPECT_EQ(f.digits(), kBoard0);
+  EXPECT_EQ(f.digits(), kDotsBoard0);
 }
 
 TEST(Dots, ADigitNamingNoColourEndsAfterAHundredTriesAndHidesTheNextDrawnCell) {
   for (const char* id : {"part0", "part9"}) {
-    Fixture f;
-    addMissingItem(f.puzzle, id);
+    DotsFixture f;
+    addDotsMissingItem(f.puzzle, id);
     f.draws.expect(0, 500, 0);
     for (int t = 0; t < 100; ++t) f.cell(t % 5, (t / 5) % 5);
     f.cell(2, 3);  // the 101st pair: hidden whatever it holds
@@ -287,7 +287,7 @@ TEST(Dots, ADigitNamingNoColourEndsAfterAHundredTriesAndHidesTheNextDrawnCell) {
 
 TEST(Dots, WithoutItsTableTheBoardIsNotLaidOutAndNothingIsDrawn) {
   testing_support::TempDataRoot root("dots-no-table");
-  Fixture f(importedTemplate());
+  DotsFixture f(importedDotsTemplate());
   testing_support::LogCapture& log = f.harness.log();
   f.init(3);
   EXPECT_TRUE(log.contains("Dots: the board table \"Puzzles/DotsBoards\" is missing", engine::LogLevel::Error));
@@ -297,7 +297,7 @@ TEST(Dots, WithoutItsTableTheBoardIsNotLaidOutAndNothingIsDrawn) {
 }
 
 TEST(Dots, TheTemplatesLinkTurnedAsThePlayTurnsItReachesTheNeighbour) {
-  Fixture f;
+  DotsFixture f;
   f.draws.expect(0, 500, 0);
   f.init(3);
   struct Turn {
