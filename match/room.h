@@ -9,7 +9,7 @@
 //   room_lookups.cpp      item heaps and the collection's display copies of items
 //   room_item_icons.cpp   an item model rendered into a texture
 //   room_inventory.cpp    the inventory operations puzzles need
-//   room_door.cpp         the door's locks
+//   room_door_locks.cpp   the door's locks and the penalty puzzle
 //   room_input.cpp        input blocks and the input step: touches, then the UI dispatch
 //   room_touch.cpp        the gesture: fingers down, moving and lifting, the hit query, validity
 //   room_touch_click.cpp  a click on the touch targets under the finger
@@ -405,14 +405,14 @@ class Room : public engine::Component {
   std::shared_ptr<Condition> addCondition(const Powerup& powerup);
   static constexpr float CAST_PENDING_TIMEOUT = 5.0f;
 
-  // The door's locks (room_door.cpp): those below the door segment's active objects, by number.
+  // The door's locks and the penalty puzzle (room_door_locks.cpp). The locks: those below the
+  // door segment's active objects, by number.
   std::vector<DoorLock*> getDoorLocks() const;
   // Puts out the highest lit lock; the door opens again when that was the first.
   void removeDoorLock();
   // Locked: the door's DoorLock targets take touches and its Zoom targets do not; open: the other
   // way round. Other targets are left alone.
   void setDoorLockCollider(bool enabled);
-  // Door locks and the penalty puzzle (room_door_locks.cpp).
   int tempDoorLocks = 0;  // lit locks put away for the opponent-won scene
   // Lights the first dark lock, locks the door and tells the player.
   void addDoorLock();
