@@ -126,6 +126,9 @@ int Resources::textureLoadCount(std::string_view name) {
   return found == textures.loads.end() ? 0 : found->second;
 }
 
-bool Resources::isTextureLoaded(std::string_view name) { return loadedTextures().kept.contains(name); }
+bool Resources::isTextureLoaded(std::string_view name) {
+  const LoadedTextures& textures = loadedTextures();
+  return textures.kept.find(name) != textures.kept.end();
+}
 
 }  // namespace engine
