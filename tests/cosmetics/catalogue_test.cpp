@@ -74,7 +74,7 @@ TEST(Catalogue, TheGamesContentIsWhatTheMenuAndTheModelsNeed) {
     }
   }
   EXPECT_GE(sets.size(), 2u);
-  EXPECT_LE(sets.size(), 4u);
+  EXPECT_LE(sets.size(), 3u);
   EXPECT_TRUE(cancelling) << "a hat that hides the hair";
   ASSERT_NE(catalogue.item(274), nullptr);
   EXPECT_FALSE(catalogue.item(274)->texture.empty()) << "item 274 is a banner";
