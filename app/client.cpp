@@ -38,6 +38,40 @@ bool isDeviceId(const std::string& text) {
 
 void say(const std::string& line) { std::cout << line << std::endl; }
 
+std::string joined(const std::vector<int32_t>& ids) {
+  std::string text;
+  for (int32_t id : ids) text += (text.empty() ? "" : " ") + std::to_string(id);
+  return "[" + text + "]";
+}
+
+std::string described(const PlayerDataPackage& look) {
+  return std::string(look.characterIsFemale ? "female" : "male") + ", items " + joined(look.itemsEquiped) +
+         ", colours " + joined(look.colorIds);
+}
+
+// The opponent's look as the room has it: the bot's drawn one, else the one the match server relayed.
+std::string opponentLook() {
+  if (Room::roomParams.botItems) return "the server's bot, " + described(*Room::roomParams.botItems);
+  if (!NetClient::instance || !NetClient::instance->connections) return "none";
+  for (const std::optional<NetConnection>& connection : *NetClient::instance->connections) {
+    if (!connection || connection->isLocal || !connection->cc) continue;
+    const NetCharacterCustomization& cc = *connection->cc;
+    return described({cc.itemsEquiped.value_or(std::vector<int32_t>{}), cc.colorIds.value_or(std::vector<int32_t>{}),
+                      cc.characterIsFemale});
+  }
+  return "none";
+}
+
+// What the player's own icon on the room's HUD shows.
+std::string ownIcon(const Room& room) {
+  std::string text;
+  if (!room.playerFrame || !room.playerFrame->Icon_Character) return text;
+  auto icon = std::dynamic_pointer_cast<engine::RenderTexture>(room.playerFrame->Icon_Character->texture);
+  if (!icon) return text;
+  for (const engine::DrawnRenderer& drawn : icon->lastDrawn()) text += (text.empty() ? "" : ", ") + drawn.object;
+  return text;
+}
+
 // Watches the game frame by frame: presses the buttons a player would, prints the steps and
 // decides when the run is over.
 class Bot {
@@ -121,6 +155,13 @@ class Bot {
         say("room active: " + match.playTheme);
       }
     }
+    if (roomActive_ && !looksShown_) {
+      if (Room* room = engine::findObjectOfType<Room>(); room && room->twPlayer) {
+        looksShown_ = true;
+        say("opponent look: " + opponentLook());
+        say("own icon: " + ownIcon(*room));
+      }
+    }
     if (roomActive_ && !playing_) {
       const std::string phase = roomPhase();
       if (phase != phase_) {
@@ -162,6 +203,7 @@ class Bot {
   bool connected_ = false;
   bool found_ = false;
   bool roomActive_ = false;
+  bool looksShown_ = false;
   std::shared_ptr<Request> linkRequest_;
 };
 

@@ -1,16 +1,12 @@
 #pragma once
 // The main menu's controller. It arrives with the menu scene; until then this holds what the
 // other scenes already use of it: the static state of the currency counters' animation, which a
-// log-out that forgets the account resets, and the export of the player's look (its appearance
-// operations live in cosmetics/).
+// log-out that forgets the account resets, and the look operations (cosmetics/menu_looks.h).
 #include <cstdint>
-#include <memory>
 
-#include "backend/save/player_data.h"
-#include "engine/render/texture.h"
-#include "engine/scene/templates.h"
+#include "cosmetics/menu_looks.h"
 
-class Menu {
+class Menu : public MenuLooks {
  public:
   // The counters' last values while tweening and their final values; -1 for none.
   static inline int32_t lastTweeningGold = -1;
@@ -21,12 +17,4 @@ class Menu {
   static inline int32_t finalKeys = -1;
 
   static void clearStatic();
-
-  // The player's look as the match scenes and the lobby join take it.
-  static PlayerDataPackage exportPlayerItems(const PlayerData& save);
-  // The character template, dressed in the look, rendered once into a new texture of width x
-  // height that the caller owns (cosmetics/character_icon.cpp).
-  static std::shared_ptr<engine::RenderTexture> renderCharacterIcon(const engine::TemplateRef& characterTemplate,
-                                                                    const PlayerDataPackage& look, int width,
-                                                                    int height, bool tutorialGenderSwap);
 };
