@@ -161,12 +161,18 @@ TEST_F(MenuFrameTest, TheDealsEndIsActedOnOncePerEndTime) {
   EXPECT_TRUE(FrontUI::SafeArea_DailyOfferEnd->gameObject()->activeSelf());
 }
 
-TEST_F(MenuFrameTest, ATimeOutShowsTheErrorScreenOnce) {
+// A time-out shows the error screen once; closing it signs the player out to the start-up scene.
+TEST_F(MenuFrameTest, ATimeOutShowsTheErrorScreenOnceAndClosingItSignsOut) {
   start();
+  endFade();
   Services::instance->timedOut = true;
   engine::Host::step(10);
   EXPECT_TRUE(ErrorUI::root->gameObject()->activeSelf());
   EXPECT_EQ(logged("Menu error dialog: timeout"), 1);
+  click(ErrorUI::Blur.get());
+  engine::Host::step(2);
+  EXPECT_FALSE(Services::instance->timedOut);
+  EXPECT_TRUE(log.contains("Services.logout"));
 }
 
 // A drop while a search is being started says it could not connect; while it is being cancelled

@@ -4,6 +4,7 @@
 // the focus hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,12 +15,14 @@
 #include "platform/store_review.h"
 #include "tests/support/menu_harness.h"
 #include "tests/support/room_harness.h"
+#include "tests/support/sound_capture.h"
 #include "ui/screens/battle_menu_ui.h"
 #include "ui/screens/battle_tab_loot_box_button_prefab_ui.h"
 #include "ui/screens/credits_ui.h"
 #include "ui/screens/dialogs_ui.h"
 #include "ui/screens/error_ui.h"
 #include "ui/screens/front_ui.h"
+#include "ui/screens/loot_box_front_ui.h"
 #include "ui/screens/main_menu_ui.h"
 #include "ui/screens/menu_background_ui.h"
 
@@ -148,7 +151,10 @@ TEST_F(MenuStartupTest, ClickHandlersRunInTheirOrderAndTheScreensAreSetUp) {
   Menu* m = start();
   ASSERT_TRUE(m->startedUp());
   // The menu's own, the privacy button's, the customise tab's.
-  EXPECT_EQ(CorvelUI::state->buttonClickDelegates.size(), 3u);
+  ASSERT_EQ(CorvelUI::state->buttonClickDelegates.size(), 3u);
+  auto* second = CorvelUI::state->buttonClickDelegates[1].target<void (*)(engine::Button*)>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(*second, &Menu::onPrivacyButtonClick);
   EXPECT_EQ(m->activeTab.value, MenuTab::Battle);
   EXPECT_EQ(m->mainMenu.isDirty, 1) << "the opening fade holds clicks";
   EXPECT_EQ(m->mainMenu.navigationButtonsTransform.size(), 5u);
@@ -170,6 +176,11 @@ TEST_F(MenuStartupTest, ClickHandlersRunInTheirOrderAndTheScreensAreSetUp) {
   // The banner stands beside the character's elements.
   ASSERT_TRUE(m->bannerDisplay);
   EXPECT_EQ(m->bannerDisplay->transform()->parent(), m->characterElements->transform()->parent());
+  // The first layout, two frames after the start-up, hides the reveal's screens again.
+  EXPECT_TRUE(LootBoxFrontUI::root->gameObject()->activeSelf());
+  engine::Host::step(2);
+  EXPECT_FALSE(LootBoxFrontUI::root->gameObject()->activeSelf());
+  EXPECT_EQ(m->canvasStartPositionsFrame, -1);
   // The fade ends after a second: clicks count, the front screen goes.
   endFade();
   EXPECT_FALSE(FrontUI::root->gameObject()->activeSelf());
@@ -217,6 +228,18 @@ TEST_F(MenuStartupTest, ChestSlotsShowTheirChestsAndFillUpToThree) {
       EXPECT_EQ(m->battleTab.lootBoxes[2].elementsUI->BgTime_Text->text, "30s");
     }
   }
+}
+
+// A chest ready at the start sounds 0.45 s before the opening fade ends, not at once.
+TEST_F(MenuStartupTest, AReadyChestSoundsJustBeforeTheFadeEnds) {
+  testing_support::SoundCapture sounds;
+  PlayerData::instance->lootboxes = {PlayerDataLootbox{0, 1, engine::Time::utcNowTicks() - 1, false}};
+  start();
+  auto played = [&] { return std::count(sounds.played().begin(), sounds.played().end(), "ChestMergeOpenSound"); };
+  engine::Host::step(30);
+  EXPECT_EQ(played(), 0);
+  engine::Host::step(6);
+  EXPECT_EQ(played(), 1);
 }
 
 // A screen without one of its objects stops the start-up: one error line, and the menu does
