@@ -19,7 +19,7 @@
 
 namespace {
 
-struct ClientRun {
+struct MenuBotRun {
   std::string output;
   int status = -1;
 };
@@ -39,10 +39,10 @@ class MenuBotsTest : public testing::Test {
   }
 
   // One bot client to its end, its output and exit status.
-  ClientRun client(const std::string& device) const {
+  MenuBotRun client(const std::string& device) const {
     const std::string command = std::string(QUORVIA_BINARY_DIR) + "/quorvia client --bot --backend " + backend_->url() +
                                 " --data-dir " + (folder_ / device).string() + " --time-limit 40 2>&1";
-    ClientRun run;
+    MenuBotRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -64,7 +64,7 @@ class MenuBotsTest : public testing::Test {
     return {self, other, hashValue, seedValue};
   }
 
-  static bool exitedWith(const ClientRun& run, int code) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code; }
+  static bool exitedWith(const MenuBotRun& run, int code) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code; }
 
   // Each line once, in this order.
   static void expectInOrder(const std::string& output, const std::vector<std::string>& lines) {
@@ -84,7 +84,7 @@ class MenuBotsTest : public testing::Test {
 
 TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
   startServers(std::chrono::seconds(2));
-  const ClientRun run = client("alone");
+  const MenuBotRun run = client("alone");
   EXPECT_TRUE(exitedWith(run, 0)) << run.output;
   expectInOrder(run.output, {"menu: Battle", "menu: Play", "menu: searching", "menu: Cancel", "Matchmaking chanceled",
                              "menu: Play", "menu: searching", "match found: theme ", "match start loaded"});
@@ -94,8 +94,8 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
 // other and of the same room.
 TEST_F(MenuBotsTest, TwoBotsFindEachOtherInOneRoom) {
   startServers(std::chrono::minutes(10));
-  ClientRun first;
-  ClientRun second;
+  MenuBotRun first;
+  MenuBotRun second;
   std::thread other([&] { second = client("second"); });
   first = client("first");
   other.join();
@@ -110,7 +110,7 @@ TEST_F(MenuBotsTest, TwoBotsFindEachOtherInOneRoom) {
   EXPECT_EQ(a[1], b[0]);
   EXPECT_EQ(a[2], b[2]) << "the room's hash";
   EXPECT_EQ(a[3], b[3]) << "the seed";
-  for (const ClientRun* run : {&first, &second}) {
+  for (const MenuBotRun* run : {&first, &second}) {
     int found = 0;
     for (std::size_t at = run->output.find("Found match"); at != std::string::npos;
          at = run->output.find("Found match", at + 1)) {
