@@ -19,10 +19,13 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "match/room.h"
+#include "menu/menu.h"
 #include "platform/game_sign_in.h"
 #include "platform/share.h"
 // The theme scenes the game loads name every puzzle kind: registered with the game itself.
 #include "puzzles/puzzle_kinds.h"
+#include "room/room_hash.h"
+#include "ui/screens/battle_menu_ui.h"
 #include "ui/screens/init_ui.h"
 #include "versus/match_start.h"
 
@@ -91,6 +94,7 @@ class Bot {
       if (init != initScene_) return fail("the start-up scene reloaded");
     }
     answerStartUp(now);
+    if (playMenu(now)) return;
     report();
   }
 
@@ -182,6 +186,64 @@ class Bot {
     }
   }
 
+  // On the menu's battle tab: Play, then, once searching, Cancel; after the cancel Play again
+  // until a match is found, and done once the match start loads. True once the menu was reached.
+  bool playMenu(float now) {
+    engine::Scene* active = engine::SceneManager::activeScene();
+    if (!active || !active->isLoaded()) return menuReached_;
+    if (menuReached_ && active->name() == "MatchStart") {
+      reportFoundMatch();
+      say("match start loaded");
+      finish(0);
+      return true;
+    }
+    Menu* menu = active->name() == "Menu" ? engine::findObjectOfType<Menu>() : nullptr;
+    if (!menu || !menu->startedUp()) return menuReached_;
+    menuReached_ = true;
+    report();
+    reportFoundMatch();
+    const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
+    const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
+    if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
+      announcedBattle_ = true;
+      say("menu: Battle");
+    }
+    if (searching) playPressedAt_.reset();
+    if (!announcedBattle_ || !idle) return true;
+    // A press waits for the search panel (a press the menu dropped is made again after a while).
+    const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
+    if (!searching && !menu->battleTab.cancellingMatchMaking && !pressed) {
+      say("menu: Play");
+      searchAnnounced_ = false;
+      playPressedAt_ = now;
+      BattleMenuUI::TogglePoint_Battle_Elements_PlayButton->onClick.invoke();
+    } else if (searching && menu->joinLobbyRequestSent && !searchAnnounced_) {
+      searchAnnounced_ = true;
+      say("menu: searching");
+      if (!cancelled_) {
+        cancelled_ = true;
+        say("menu: Cancel");
+        BattleMenuUI::TogglePoint_LookingForMatch_Cancel_Image_Button->onClick.invoke();
+      }
+    }
+    return true;
+  }
+
+  // Both players of a found match, as the menu handed them on: the other's id, the room's hash
+  // and seed must be the same on both sides.
+  void reportFoundMatch() {
+    const MatchStartParams& match = MatchStart::matchStartParams;
+    if (foundReported_ || !match.roomTree || !NetClient::instance || !NetClient::instance->connections) return;
+    foundReported_ = true;
+    std::string self;
+    std::string other;
+    for (const std::optional<NetConnection>& player : *NetClient::instance->connections) {
+      if (player) (player->isLocal ? self : other) = player->mmId;
+    }
+    say("menu: match " + self + " against " + other + ", room hash " +
+        std::to_string(calculateRoomHash(*match.roomTree)) + ", seed " + std::to_string(match.seed));
+  }
+
   // The room's phase as its state tells it.
   static std::string roomPhase() {
     Room* room = engine::findObjectOfType<Room>();
@@ -205,6 +267,13 @@ class Bot {
   bool roomActive_ = false;
   bool looksShown_ = false;
   std::shared_ptr<Request> linkRequest_;
+  // The menu's road (playMenu).
+  bool menuReached_ = false;
+  bool announcedBattle_ = false;
+  bool searchAnnounced_ = false;
+  bool cancelled_ = false;
+  bool foundReported_ = false;
+  std::optional<float> playPressedAt_;
 };
 
 bool prepareDevice(const ClientOptions& options) {
