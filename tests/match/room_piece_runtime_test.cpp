@@ -483,6 +483,26 @@ TEST(RoomPieceRuntime, PlayingAnimationsRunToTheirEndAndFinish) {
   EXPECT_TRUE(exitCollider->enabled());  // the door's segment opened the exit
 }
 
+// The fixture room's cabinet fan autoplays from the build: played to its end (made to end: it
+// loops), it leaves the list and finishes its piece.
+TEST(RoomPieceRuntime, TheFixtureRoomsFanFinishesItsPieceAtItsEnd) {
+  testing_support::FixtureRoom f;
+  ASSERT_TRUE(f.room->genRoom());
+  ASSERT_EQ(f.room->autoplaySegAnims.size(), 1u);
+  SegAnimation* fan = f.room->autoplaySegAnims[0].get();
+  ASSERT_EQ(fan->gameObject()->name(), "Fan");
+  fan->anim->loop = false;
+  fan->anim->duration = 1000;
+  int frames = 0;
+  while (!f.room->autoplaySegAnims.empty() && frames < 100) {
+    playFrame(0.1f);
+    f.room->updatePieceAnimations();
+    ++frames;
+  }
+  EXPECT_LE(frames, 11) << "a second at duration scale 1, its first frame marking the play";
+  EXPECT_TRUE(fan->finished);
+}
+
 // The frame's other piece animations play forward at duration scale 1, each list last to first: a
 // hop ends back at progress 0 with its linked animation following but never finishing; a room
 // autoplay leaves its list when it ends, a looping one never; a segment autoplay finishes its piece
