@@ -41,6 +41,7 @@
 //   room_digest.cpp       the digest of a built room (room_digest.h)
 //   room_digest_run.cpp   a room built from a scene, a tree file and a hand-over, and its digest
 //   room_walker.cpp       the room walker: a single-player room played by touches (room_walker.h)
+//   room_walker_adapters.cpp  the walker's puzzle adapters: a rules board's solving moves as touches
 #include <array>
 #include <functional>
 #include <initializer_list>
