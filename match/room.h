@@ -42,6 +42,9 @@
 //   room_digest_run.cpp   a room built from a scene, a tree file and a hand-over, and its digest
 //   room_walker.cpp       the room walker: a single-player room played by touches (room_walker.h)
 //   room_walker_adapters.cpp  the walker's puzzle adapters: a rules board's solving moves as touches
+//
+// The generator's stages are operations of the room as well, in generator/room_<stage>.cpp:
+//   room_stats.cpp        the room's puzzles within the time budget, its pickups and empty slots
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -60,6 +63,8 @@
 #include "framework/tween/autoplayer.h"
 #include "framework/touch/touch_records.h"
 #include "framework/touch/touch_target_hits.h"
+#include "generator/puzzle_counts.h"
+#include "generator/room_stats.h"
 #include "match/door_lock.h"
 #include "match/player.h"
 #include "match/room_state.h"
@@ -163,8 +168,10 @@ class Room : public engine::Component {
   // Templates kept (inactive) for the penalty puzzles the door's locks put up.
   std::vector<engine::Ref<Segment>> penaltyPuzzleSegProps;
   std::vector<PID> testPowerupIds;  // a debug list
-  // Told of every draw of the build's generator (min, max, result); empty in the game.
+  // Told of every draw of the build's generator (min, max, result), and of every randomPercent
+  // (its result); empty in the game.
   std::function<void(int min, int max, int result)> drawObserver;
+  std::function<void(double result)> percentObserver;
 
   template <class V>
   void fields(V& v) {
@@ -209,6 +216,13 @@ class Room : public engine::Component {
   // The first problem of the hand-over that a build from a tree cannot start with (no tree, a
   // tree that does not fit the collection, the seed -1), or nothing.
   std::optional<std::string> checkRoomParams() const;
+
+  // The generator (generator/room_*.cpp), drawing from the generation context like a build.
+  // The first stage: the room's puzzles within the budget of `genParams`, one per category, and
+  // its item pickups and empty slots (the count maps of a batch count only when both are given).
+  // Broken statistics or collection data is logged and gives nothing, which ends the run.
+  std::optional<RoomStats> createRoomStats(const RoomGenParams& genParams, const PuzzleStats& puzzleStats,
+                                           const PuzzleCounts* puzzleCounts, const PuzzleCounts* maxPuzzleCounts);
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
@@ -388,14 +402,14 @@ class Room : public engine::Component {
   std::shared_ptr<Condition> addCondition(const Powerup& powerup);
   static constexpr float CAST_PENDING_TIMEOUT = 5.0f;
 
-  // The door's locks (room_door.cpp): those below the door segment's active objects, by number.
+  // The door's locks and the penalty puzzle (room_door_locks.cpp). The locks: those below the
+  // door segment's active objects, by number.
   std::vector<DoorLock*> getDoorLocks() const;
   // Puts out the highest lit lock; the door opens again when that was the first.
   void removeDoorLock();
   // Locked: the door's DoorLock targets take touches and its Zoom targets do not; open: the other
   // way round. Other targets are left alone.
   void setDoorLockCollider(bool enabled);
-  // Door locks and the penalty puzzle (room_door_locks.cpp).
   int tempDoorLocks = 0;  // lit locks put away for the opponent-won scene
   // Lights the first dark lock, locks the door and tells the player.
   void addDoorLock();
