@@ -2,6 +2,7 @@
 
 #include "backend/init.h"
 #include "cosmetics/character_data.h"
+#include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
 #include "ui/screens/action_button_prefab_ui.h"
@@ -39,4 +40,5 @@ void registerSceneComponents() {
   engine::componentType<PowerupPuzzlePrefabUI>();
   engine::componentType<ActionButtonPrefabUI>();
   engine::componentType<GuaranteedElementPrefabUI>();
+  engine::componentType<SetsCreation>();
 }
