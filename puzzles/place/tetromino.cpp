@@ -81,6 +81,10 @@ void Tetris::import(const ScriptableImportInfo& info) {
       }
     }
   }
+  // Sorted whatever comes of the checks below: the set-up checks the parts on its own, for its
+  // difficulty, and lays a level out on the cells in their order.
+  Utility::sortArrayElementsByLastDigit(holders);
+  Utility::sortArrayElementsByLastDigit(empties);
   // The parts must hold a level of every difficulty the puzzle accepts: checked before anything
   // is added.
   int mostPieces = 0;
@@ -103,8 +107,6 @@ void Tetris::import(const ScriptableImportInfo& info) {
       box->setSize(filter->sharedMesh->bounds().size());
     }
   }
-  Utility::sortArrayElementsByLastDigit(holders);
-  Utility::sortArrayElementsByLastDigit(empties);
 }
 
 std::string Tetris::setUpProblem(int pieces) const {

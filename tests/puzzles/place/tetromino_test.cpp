@@ -152,6 +152,9 @@ TEST(Tetris, ImportRefusesABoardTooSmallForTheRangeOrAPieceGroupOtherThanSevenAn
         << c.error;
     Tetris& puzzle = *tree->getComponent<Tetris>();
     for (const auto& piece : puzzle.rawTetrominoes) EXPECT_FALSE(piece->getComponent<TouchTarget>()) << c.error;
+    // The parts stay bound and sorted: the set-up judges them for its own difficulty.
+    EXPECT_EQ(puzzle.empties.front()->name(), "cell0") << c.error;
+    EXPECT_EQ(puzzle.holders.front()->name(), "holder0") << c.error;
     engine::destroyImmediate(tree);
   }
 }
