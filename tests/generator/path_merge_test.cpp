@@ -90,6 +90,14 @@ const MergeCase kMergeCases[] = {
     // A path that starts in the meeting group has no slot there: no camera area, no segment.
     {"TheTutorialsMeetingWithoutASlot", {{{"Drawer", "Desk@DrawerA"}}}, {"CoinBox", "Drawer@Inside", "Desk@DrawerA"},
      false, -1, true, false, false, "", 0},
+    // Behind the chest's Lid, a casket that the group's other path holds in its Bolt slot: the
+    // casket starts there, so it has no slot to compare with the enabler's segment: refused.
+    {"BehindAnEnablerStartingInAnotherPathsGroup",
+     {{{"LidLock", "Chest@Lid"}, true}, {{"BoltA", "Casket@Bolt", "Chest@Inside"}}}, {"Casket", "Chest@Inside"}, true,
+     -1, false, false, false, "", 0},
+    {"StartingInAnotherPathsGroupWithoutTheEnablerRequest",
+     {{{"LidLock", "Chest@Lid"}, true}, {{"BoltA", "Casket@Bolt", "Chest@Inside"}}}, {"Casket", "Chest@Inside"}, false,
+     -1, false, true, true, "Casket > Chest@Inside", -1},
     // A slot replaced for the first path stays used when a later path refuses the merge.
     {"ARefusalAfterAReplacementIsDirty",
      {{{"Drawer", "Desk@DrawerA"}, true}, {{"CoinBox", "Tray@Inside", "Desk@Top"}}}, {"Tray", "Desk@DrawerA+DrawerB"},
