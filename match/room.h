@@ -47,12 +47,15 @@
 //   room_stats.cpp        the room's puzzles within the time budget, its pickups and empty slots
 //   room_quest_nodes.cpp  the quest's producers: put places and puzzles, nested, sharing items
 //   room_quest_tree.cpp   the producers linked backwards from the door key, with the powerups
+//   room_paths.cpp        the segment paths from each content id's segments up to room segments
+//   room_path_merge.cpp   a segment path merged into a path group
 #include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -68,6 +71,7 @@
 #include "generator/puzzle_counts.h"
 #include "generator/quest_node.h"
 #include "generator/room_stats.h"
+#include "generator/segment_paths_group.h"
 #include "match/door_lock.h"
 #include "match/player.h"
 #include "match/room_state.h"
@@ -239,6 +243,22 @@ class Room : public engine::Component {
   // A quest node's description for debug views, each line beginning with `linePrefix`.
   static std::string getQuestNodeString(const QuestNode& node, const std::string& linePrefix);
   RoomStats roomStats;  // the generator run's statistics
+  // The segment paths of the collection's content ids into the context's six path tables (the
+  // ids of `filter` only, when one is given), replacing earlier ones. Broken collection data (an
+  // id twice in one table, a cycle in the fitting slots) is logged and gives false.
+  bool precomputePaths(const std::optional<std::unordered_set<PID>>& filter, bool isTutorial);
+  // For each segment with slots, the pickup-holding segments that fit them, once per fitting
+  // slot. No stage calls it.
+  engine::OrderedMap<const Segment*, std::vector<engine::Ref<Segment>>> getAllPickupHolderSegments() const;
+  // Adds the path to the group when it fits there (generator/room_path_merge.cpp); `dirty` tells
+  // whether the group changed, which a refused merge can also do. `allowedNestedSegs` (or null)
+  // lists the segments that may be nested into an enabler slot below a main path.
+  bool tryToMergePathIntoGroup(SegmentPathsGroup& group, const std::shared_ptr<SegmentPath>& path,
+                               const GeneratingId& generatingId, bool overlapMustBeEnabler, int enablerIndex,
+                               const std::unordered_set<const Segment*>* allowedNestedSegs, bool isTutorial,
+                               bool& dirty);
+  // The pool segments that fit the slot (a new list).
+  std::vector<engine::Ref<Segment>> getSegsForSlot(const SegSlot& slot) const;
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
