@@ -3,7 +3,7 @@
 // kept in step.
 #include <gtest/gtest.h>
 
-#include "menu/menu.h"
+#include "cosmetics/menu_looks.h"
 #include "tests/cosmetics/model_fixture.h"
 
 namespace {
@@ -31,7 +31,7 @@ class LookQueries : public testing::Test {
   ~LookQueries() override { PlayerData::instance.reset(); }
 
   ModelFixture model;
-  Menu menu;
+  MenuLooks menu;  // the customise tab's look operations, as the menu controller holds them
 };
 
 TEST_F(LookQueries, AnItemIsOwnedItselfOrThroughItsOtherBodysVariant) {
