@@ -33,6 +33,8 @@ struct GlobalsTest : testing::Test {
     EXPECT_TRUE(engine::SceneManager::loadScene("Init"));
   }
   ~GlobalsTest() override {
+    // The backend host's connection thread ends here, while the world stands, not at exit.
+    if (Services::instance) engine::destroyImmediate(Services::instance->backendGO.get());
     Services::instance.reset();
     PlayerData::instance.reset();
     engine::Storage::setDataDirectory({});
