@@ -48,6 +48,7 @@
 #include "engine/math/vector3.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
@@ -60,7 +61,6 @@
 #include "ui/graphic_lib.h"
 
 namespace engine {
-class Animator;
 class GameObject;
 }  // namespace engine
 

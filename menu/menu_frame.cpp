@@ -27,6 +27,7 @@
 #include "ui/screens/currency_anim_ui.h"
 #include "ui/screens/customise_ui.h"
 #include "ui/screens/dialogs_ui.h"
+#include "ui/screens/error_ui.h"
 #include "ui/screens/front_ui.h"
 #include "ui/screens/loot_box_back_ui.h"
 #include "ui/screens/loot_box_front_ui.h"
