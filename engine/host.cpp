@@ -103,6 +103,8 @@ bool Host::quitRequested() { return host().quitRequested; }
 
 namespace detail {
 
+const std::vector<std::function<void()>>& beforeUpdateSystems() { return host().beforeUpdate; }
+
 void reportHookException(const Ref<Component>& component, const char* hook, const char* what) {
   std::string path = "a destroyed object";
   if (component) {
@@ -112,6 +114,11 @@ void reportHookException(const Ref<Component>& component, const char* hook, cons
     }
   }
   logException(std::string("Exception in ") + hook + " of " + path + ": " + what);
+}
+
+void reportHeldHookException(Component& component, const Life& life, const char* hook, const char* what) {
+  // The hook may have destroyed its own component: then only the record says so.
+  reportHookException(life.object ? Ref<Component>(&component) : Ref<Component>(), hook, what);
 }
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 // time.
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "engine/object/object.h"
 
@@ -44,6 +45,10 @@ class Host {
 
 namespace detail {
 
+// The systems added with addBeforeUpdate, in their order (for measuring the frame against a
+// floor that does its work directly).
+const std::vector<std::function<void()>>& beforeUpdateSystems();
+
 // Logs an exception that escaped a component's hook, naming the object's path and the hook.
 void reportHookException(const Ref<Component>& component, const char* hook, const char* what);
 
@@ -58,6 +63,20 @@ void guardHook(Component* component, const char* hook, Call&& call) {
     reportHookException(alive, hook, error.what());
   } catch (...) {
     reportHookException(alive, hook, "an exception of unknown type");
+  }
+}
+
+// The same for a component whose life record the caller keeps alive (the frame's passes): no
+// handle is taken unless the hook throws.
+void reportHeldHookException(Component& component, const Life& life, const char* hook, const char* what);
+template <class Call>
+void guardHeldHook(Component& component, const Life& life, const char* hook, Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    reportHeldHookException(component, life, hook, error.what());
+  } catch (...) {
+    reportHeldHookException(component, life, hook, "an exception of unknown type");
   }
 }
 

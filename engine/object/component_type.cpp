@@ -21,6 +21,7 @@ struct TypeRegistry {
   // byType's entries by the address of their type_info: every copy and scene write looks types
   // up, and comparing type_info names down the map costs more than the copy's own work.
   std::unordered_map<const std::type_info*, const ComponentType*> byAddress;
+  std::uint32_t count = 0;
 };
 
 TypeRegistry& registeredTypes() {
@@ -42,13 +43,14 @@ const ComponentType* ComponentRegistry::find(const std::type_info& type) {
   return found == registeredTypes().byType.end() ? nullptr : found->second;
 }
 
-void ComponentRegistry::add(const ComponentType& type) {
+std::uint32_t ComponentRegistry::add(const ComponentType& type) {
   auto typed = registeredTypes().byType.emplace(std::type_index(type.typeInfo()), &type).first;
   registeredTypes().byAddress.emplace(&type.typeInfo(), typed->second);
   auto [at, added] = registeredTypes().byName.emplace(type.name(), &type);
   if (!added && at->second != &type) {
     logError("Two component types are named \"" + type.name() + "\"; scene files find the first");
   }
+  return registeredTypes().count++;
 }
 
 namespace detail {

@@ -6,6 +6,7 @@
 // registered up front: by ENGINE_DECLARE_COMPONENT(Type) after its class in its header and
 // ENGINE_DEFINE_COMPONENT(Type) in one source file, or, for a type that one source file keeps to
 // itself, by ENGINE_REGISTER_COMPONENT(Type) there.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -23,6 +24,8 @@ class ComponentType {
  public:
   const std::string& name() const { return name_; }
   const std::type_info& typeInfo() const { return *typeInfo_; }
+  // Its place in the registry, in order of registration: a dense key for per-type answers.
+  std::uint32_t index() const { return index_; }
 
   // Adds a component of this type to the object (see GameObject::addComponent).
   Component* addTo(GameObject& object) const { return add_(object); }
@@ -47,6 +50,7 @@ class ComponentType {
 
   std::string name_;
   const std::type_info* typeInfo_ = nullptr;
+  std::uint32_t index_ = detail::kNoTypeIndex;
   Component* (*add_)(GameObject&) = nullptr;
   bool (*isInstance_)(const Component&) = nullptr;
   void (*copy_)(const Component&, Component&) = nullptr;
@@ -61,9 +65,9 @@ class ComponentRegistry {
   static const ComponentType* find(std::string_view name);
   static const ComponentType* find(const std::type_info& type);
 
-  // Registers a type under its name; a second type with the same name is an error (logged) and
-  // is then found by its C++ type only.
-  static void add(const ComponentType& type);
+  // Registers a type under its name and returns its index; a second type with the same name is
+  // an error (logged) and is then found by its C++ type only.
+  static std::uint32_t add(const ComponentType& type);
 };
 
 namespace detail {
@@ -133,7 +137,7 @@ const ComponentType& componentType() {
       }
       return names;
     };
-    ComponentRegistry::add(type);
+    type.index_ = ComponentRegistry::add(type);
     return type;
   }();
   return registered;

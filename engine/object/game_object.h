@@ -66,7 +66,7 @@ class GameObject : public Object {
   template <class T>
   friend Component* detail::addComponentOf(GameObject&);
   GameObject() = default;
-  Component* attach(std::unique_ptr<Component> component);
+  Component* attach(std::unique_ptr<Component> component, std::uint32_t typeIndex);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -81,8 +81,8 @@ class GameObject : public Object {
 namespace detail {
 template <class T>
 Component* addComponentOf(GameObject& object) {
-  componentType<T>();
-  return object.attach(std::make_unique<T>());
+  const std::uint32_t typeIndex = componentType<T>().index();
+  return object.attach(std::make_unique<T>(), typeIndex);
 }
 void collectInChildren(const GameObject& object, bool includeInactive,
                        std::vector<const GameObject*>& out);
@@ -112,7 +112,7 @@ T* GameObject::addComponent() {
 template <class T>
 T* GameObject::getComponent() const {
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    if (auto* found = detail::componentAs<T>(component.get())) return found;
   }
   return nullptr;
 }
@@ -121,7 +121,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> found;
   for (const auto& component : components_) {
-    if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+    if (auto* typed = detail::componentAs<T>(component.get())) found.push_back(typed);
   }
   return found;
 }

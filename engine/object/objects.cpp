@@ -17,11 +17,46 @@ struct PendingDestroy {
   float due;
 };
 
+}  // namespace
+
+namespace detail {
+
+// What decides whether a component is due in a pass: the tree (which objects are active, which
+// components are made, woken or destroyed), the components enabled or disabled, those started.
+struct PassChanges {
+  std::uint64_t structure = 0;
+  std::uint64_t enables = 0;
+  std::uint64_t starts = 0;
+  bool operator==(const PassChanges&) const = default;
+};
+
+// The components one pass of the frame goes through, in creation order, and those of them that
+// were due when nothing that decides it had changed since: while nothing changes, the pass calls
+// only these, each still looked at in its turn.
+struct PassList {
+  std::vector<std::shared_ptr<Life>> entries;
+  std::vector<std::size_t> due;  // positions in entries
+  bool dueKnown = false;
+  PassChanges dueAt;
+};
+
+}  // namespace detail
+
+namespace {
+
 struct ObjectsState {
   std::uint64_t nextSerial = 1;
   std::map<std::uint64_t, std::unique_ptr<GameObject>> objects;  // creation order
   std::vector<Ref<Component>> components;                        // creation order
-  std::vector<PendingDestroy> pendingDestroys;                   // request order
+  // The frame's passes go through shorter lists: the components not yet started, and those
+  // whose type may have an update of its own. Each pass drops from its list what can no longer
+  // concern it (destroyed, started, a type found to have no update).
+  detail::PassList starting;
+  detail::PassList updating;
+  std::vector<bool> withoutUpdate;  // by type index: the type's update is the empty one
+  int passesRunning = 0;  // the lists change only while no pass goes through them
+  detail::PassChanges changes;
+  std::vector<PendingDestroy> pendingDestroys;  // request order
 };
 
 ObjectsState& objectsState() {
@@ -48,14 +83,14 @@ const GameObject& rootOf(const GameObject& object) {
 namespace detail {
 
 GameObject* World::create(std::string name, Transform* parent, Scene* scene, bool active) {
+  changedStructure();
   auto owned = std::unique_ptr<GameObject>(new GameObject());
   GameObject* object = owned.get();
   object->name_ = std::move(name);
   object->activeSelf_ = active;
   object->serial_ = objectsState().nextSerial++;
   objectsState().objects.emplace(object->serial_, std::move(owned));
-  componentType<Transform>();
-  object->attach(std::make_unique<Transform>());
+  object->attach(std::make_unique<Transform>(), componentType<Transform>().index());
   if (parent) {
     object->transform()->parent_ = parent;
     parent->children_.push_back(object->transform());
@@ -66,9 +101,11 @@ GameObject* World::create(std::string name, Transform* parent, Scene* scene, boo
   return object;
 }
 
-Component* World::attach(GameObject& object, std::unique_ptr<Component> owned) {
+Component* World::attach(GameObject& object, std::unique_ptr<Component> owned, std::uint32_t typeIndex) {
+  changedStructure();
   Component* component = owned.get();
   component->gameObject_ = &object;
+  component->typeIndex_ = typeIndex;
   auto* newTransform = dynamic_cast<Transform*>(component);
   if (newTransform && !object.components_.empty()) {
     // A specialised transform takes the place of the plain one, with its pose and hierarchy.
@@ -89,6 +126,8 @@ Component* World::attach(GameObject& object, std::unique_ptr<Component> owned) {
     object.components_.push_back(std::move(owned));
   }
   objectsState().components.emplace_back(component);
+  objectsState().starting.entries.push_back(component->life());
+  objectsState().updating.entries.push_back(component->life());
   if (!object.destroying_ && object.activeInHierarchy()) {
     if (!component->awoken_) {
       component->awoken_ = true;
@@ -131,6 +170,7 @@ bool World::activationHookDue(const GameObject& node, bool active) {
 }
 
 void World::refreshActivation(GameObject& object) {
+  changedStructure();
   const bool active = object.activeInHierarchy();
   // Most changes (a new object, a move under an inactive parent) call no hook: they allocate
   // nothing. Hooks may change the tree, so the ones due run over a snapshot of handles.
@@ -174,6 +214,7 @@ void World::refreshActivation(GameObject& object) {
 void World::setEnabled(Component& component, bool enabled) {
   if (component.enabled_ == enabled) return;
   component.enabled_ = enabled;
+  ++objectsState().changes.enables;
   if (enabled) {
     if (component.awoken_ && !component.enableCalled_ && !component.destroying_ &&
         component.gameObject_->activeInHierarchy()) {
@@ -201,6 +242,7 @@ void World::requestDestroy(Object* object, float delay) {
 
 void World::destroyNow(Object* object) {
   if (!object || object->destroying_) return;
+  changedStructure();
   if (auto* component = dynamic_cast<Component*>(object)) {
     if (dynamic_cast<Transform*>(component)) {
       logError("A transform cannot be destroyed on its own; destroy its game object");
@@ -220,6 +262,7 @@ void World::destroyNow(Object* object) {
     std::unique_ptr<Component> owned = std::move(*found);
     list.erase(found);
     owned->life()->object = nullptr;
+    changedStructure();  // again: the hooks above ran on the tree before the change
     return;
   }
   auto* root = static_cast<GameObject*>(object);
@@ -257,6 +300,7 @@ void World::destroyNow(Object* object) {
   } else {
     unlinkRoot(*root);
   }
+  changedStructure();  // again: the hooks above ran on the tree before the change
   // Every handle reads null before any memory goes, children first.
   for (GameObject* node : tree) {
     node->life()->object = nullptr;
@@ -274,6 +318,7 @@ void World::destroyNow(Object* object) {
 }
 
 void World::linkRoot(GameObject& object, Scene* scene, int index) {
+  changedStructure();
   object.scene_ = scene;
   if (!scene) return;
   auto& roots = scene->roots_;
@@ -285,6 +330,7 @@ void World::linkRoot(GameObject& object, Scene* scene, int index) {
 }
 
 void World::unlinkRoot(GameObject& object) {
+  changedStructure();
   if (object.scene_) {
     auto& roots = object.scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
@@ -307,25 +353,124 @@ std::vector<Ref<Component>> World::liveComponents() {
   return list;
 }
 
-void World::startPending() {
-  for (const Ref<Component>& component : liveComponents()) {
-    if (!component || component->started_ || !component->awoken_ || !component->enabled_ ||
-        component->destroying_ || !component->gameObject_->activeInHierarchy()) {
-      continue;
+std::uint64_t World::structure() { return objectsState().changes.structure; }
+void World::changedStructure() { ++objectsState().changes.structure; }
+
+template <class Keep, class IsDue, class Visit>
+void World::pass(PassList& list, bool startsMatter, Keep&& keep, IsDue&& isDue, Visit&& visit) {
+  ObjectsState& state = objectsState();
+  // A pass inside another (a frame stepped from a hook) changes no list: it goes through all.
+  const bool outermost = state.passesRunning == 0;
+  if (outermost && (!list.dueKnown || !(list.dueAt == state.changes))) {
+    std::erase_if(list.entries, [&](const std::shared_ptr<Life>& entry) {
+      return !entry->object || !keep(*static_cast<const Component*>(entry->object));
+    });
+    list.due.clear();
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+      if (isDue(*static_cast<const Component*>(list.entries[i]->object))) list.due.push_back(i);
     }
-    component->started_ = true;
-    guardHook(component, "start", [&] { component->start(); });
+    list.dueKnown = true;
+    list.dueAt = state.changes;
   }
+  // Like a copy of the list taken now: what is added during the pass lies beyond `count`, and
+  // an entry destroyed before its turn reads null. Nothing is dropped while it runs, so each
+  // entry keeps its component's life record alive.
+  ++state.passesRunning;
+  const std::size_t count = list.entries.size();
+  auto visitAt = [&](std::size_t i) {
+    const Life& life = *list.entries[i];
+    if (life.object) visit(*static_cast<Component*>(life.object), life);
+  };
+  std::size_t rest = 0;  // where the pass goes on through every entry
+  if (outermost) {
+    rest = count;
+    const PassChanges before = state.changes;
+    auto changed = [&] {
+      return state.changes.structure != before.structure || state.changes.enables != before.enables ||
+             (startsMatter && state.changes.starts != before.starts);
+    };
+    for (const std::size_t i : list.due) {
+      visitAt(i);
+      // Something that decides who is due changed: from here on, every entry is looked at.
+      if (changed()) {
+        rest = i + 1;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = rest; i < count; ++i) visitAt(i);
+  --state.passesRunning;
+}
+
+void World::startPending() {
+  auto due = [](const Component& component) {
+    return !component.started_ && component.awoken_ && component.enabled_ && !component.destroying_ &&
+           component.gameObject_->activeInHierarchy();
+  };
+  pass(
+      objectsState().starting, false, [](const Component& component) { return !component.started_; }, due,
+      [&](Component& component, const Life& life) {
+        if (!due(component)) return;
+        component.started_ = true;
+        ++objectsState().changes.starts;
+        guardHeldHook(component, life, "start", [&] { component.start(); });
+      });
 }
 
 void World::updateActive() {
-  for (const Ref<Component>& component : liveComponents()) {
+  const std::vector<bool>& without = objectsState().withoutUpdate;
+  auto hasUpdate = [&](const Component& component) {
+    return component.typeIndex_ >= without.size() || !without[component.typeIndex_];
+  };
+  auto due = [](const Component& component) {
+    return component.started_ && component.enabled_ && !component.destroying_ &&
+           component.gameObject_->activeInHierarchy();
+  };
+  pass(
+      objectsState().updating, true, hasUpdate,
+      [&](const Component& component) { return hasUpdate(component) && due(component); },
+      [&](Component& component, const Life& life) {
+        if (due(component)) guardHeldHook(component, life, "update", [&] { component.update(); });
+      });
+}
+
+std::vector<Component*> World::dueToUpdate() {
+  std::vector<Component*> due;
+  const std::vector<bool>& without = objectsState().withoutUpdate;
+  for (const std::shared_ptr<Life>& life : objectsState().updating.entries) {
+    auto* component = static_cast<Component*>(life->object);
     if (!component || !component->started_ || !component->enabled_ || component->destroying_ ||
         !component->gameObject_->activeInHierarchy()) {
       continue;
     }
-    guardHook(component, "update", [&] { component->update(); });
+    if (component->typeIndex_ < without.size() && without[component->typeIndex_]) continue;
+    due.push_back(component);
   }
+  return due;
+}
+
+bool World::dueToStart() {
+  for (const std::shared_ptr<Life>& life : objectsState().starting.entries) {
+    auto* component = static_cast<Component*>(life->object);
+    if (component && !component->started_ && component->awoken_ && component->enabled_ &&
+        !component->destroying_ && component->gameObject_->activeInHierarchy()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void World::runUpdate(Component& component) {
+  guardHeldHook(component, *component.life(), "update", [&] { component.update(); });
+}
+
+void World::markWithoutUpdate(const Component& component) {
+  std::vector<bool>& without = objectsState().withoutUpdate;
+  const std::uint32_t index = component.typeIndex_;
+  if (index == kNoTypeIndex) return;
+  if (index >= without.size()) without.resize(index + 1, false);
+  without[index] = true;
+  objectsState().updating.dueKnown = false;  // the next pass drops the type's components
 }
 
 void World::runDueDestroys(float now) {
@@ -411,11 +556,12 @@ std::vector<Component*> GameObject::components() const {
   return list;
 }
 
-Component* GameObject::attach(std::unique_ptr<Component> component) {
-  return detail::World::attach(*this, std::move(component));
+Component* GameObject::attach(std::unique_ptr<Component> component, std::uint32_t typeIndex) {
+  return detail::World::attach(*this, std::move(component), typeIndex);
 }
 
 Transform* Component::transform() const { return gameObject_->transform(); }
+void Component::update() { detail::World::markWithoutUpdate(*this); }
 const std::string& Component::name() const { return gameObject_->name(); }
 void Component::setEnabled(bool enabled) { detail::World::setEnabled(*this, enabled); }
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }

@@ -176,6 +176,7 @@ int Transform::getSiblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
+  detail::World::changedStructure();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));

@@ -37,7 +37,7 @@ bool forEachGroup(const GameObject& object, F&& visit) {
 
 }  // namespace
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return detail::componentAs<RectTransform>(transform()); }
 
 bool Canvas::isRootCanvas() const {
   Transform* parent = transform()->parent();

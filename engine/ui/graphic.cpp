@@ -13,7 +13,7 @@ ENGINE_DEFINE_COMPONENT(Image)
 ENGINE_DEFINE_COMPONENT(RawImage)
 ENGINE_DEFINE_COMPONENT(Text)
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return detail::componentAs<RectTransform>(transform()); }
 
 Canvas* Graphic::canvas() const { return gameObject()->getComponentInParent<Canvas>(true); }
 

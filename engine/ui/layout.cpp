@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/object/game_object.h"
+#include "engine/object/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -26,34 +27,43 @@ float alignmentShare(TextAnchor alignment, int axis) {
 
 int ceilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 
-void fitBottomUp(RectTransform& rect) {
+// The rectangles under an active one that layout goes into: the active ones (a child of an
+// active object is active in the hierarchy when it is itself).
+template <class Visit>
+void forEachLaidOutChild(const RectTransform& rect, Visit&& visit) {
   for (int i = 0; i < rect.childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(rect.getChild(i));
-    if (child && child->gameObject()->activeInHierarchy()) fitBottomUp(*child);
-  }
-  for (ContentSizeFitter* fitter : rect.gameObject()->getComponents<ContentSizeFitter>()) {
-    if (fitter->isActiveAndEnabled()) fitter->fit();
+    auto* child = detail::componentAs<RectTransform>(rect.getChild(i));
+    if (child && child->gameObject()->activeSelf()) visit(*child);
   }
 }
 
-void arrangeTopDown(RectTransform& rect) {
-  for (LayoutGroup* group : rect.gameObject()->getComponents<LayoutGroup>()) {
-    if (group->isActiveAndEnabled()) group->arrange();
+template <class T>
+void addComponentsOf(const GameObject& object, std::vector<T*>& out) {
+  for (Component* component : object.components()) {
+    if (T* typed = detail::componentAs<T>(component)) out.push_back(typed);
   }
-  for (int i = 0; i < rect.childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(rect.getChild(i));
-    if (child && child->gameObject()->activeInHierarchy()) arrangeTopDown(*child);
-  }
+}
+
+// Sizing goes from the leaves up.
+void planFits(const RectTransform& rect, std::vector<ContentSizeFitter*>& out) {
+  forEachLaidOutChild(rect, [&](const RectTransform& child) { planFits(child, out); });
+  addComponentsOf(*rect.gameObject(), out);
+}
+
+// Placing goes from the top down.
+void planArranges(const RectTransform& rect, std::vector<LayoutGroup*>& out) {
+  addComponentsOf(*rect.gameObject(), out);
+  forEachLaidOutChild(rect, [&](const RectTransform& child) { planArranges(child, out); });
 }
 
 }  // namespace
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return detail::componentAs<RectTransform>(transform()); }
 
 std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
   std::vector<RectTransform*> children;
   for (int i = 0; i < transform()->childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(transform()->getChild(i));
+    auto* child = detail::componentAs<RectTransform>(transform()->getChild(i));
     if (child && child->gameObject()->activeSelf()) children.push_back(child);
   }
   return children;
@@ -173,7 +183,7 @@ Vector2 GridLayoutGroup::preferredSize() const {
 }
 
 void ContentSizeFitter::fit() {
-  auto* rect = dynamic_cast<RectTransform*>(transform());
+  auto* rect = detail::componentAs<RectTransform>(transform());
   if (!rect) return;
   Vector2 preferred;
   if (auto* group = gameObject()->getComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) {
@@ -192,9 +202,30 @@ void ContentSizeFitter::fit() {
 }
 
 void LayoutRebuilder::forceRebuildLayoutImmediate(RectTransform* root) {
+  LayoutPlan once;
+  once.layOut(root);
+}
+
+void LayoutPlan::plan(RectTransform* root) {
+  planned_ = true;
+  root_ = root;
+  structure_ = detail::World::structure();
+  fitters_.clear();
+  groups_.clear();
   if (!root || !root->gameObject()->activeInHierarchy()) return;
-  fitBottomUp(*root);
-  arrangeTopDown(*root);
+  planFits(*root, fitters_);
+  planArranges(*root, groups_);
+}
+
+void LayoutPlan::layOut(RectTransform* root) {
+  if (!planned_ || root != root_ || structure_ != detail::World::structure()) plan(root);
+  // Sizing and placing move rectangles only; the tree stays as planned.
+  for (ContentSizeFitter* fitter : fitters_) {
+    if (fitter->isActiveAndEnabled()) fitter->fit();
+  }
+  for (LayoutGroup* group : groups_) {
+    if (group->isActiveAndEnabled()) group->arrange();
+  }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // row and column groups keep each child's size, a grid gives every child its cell size. A
 // content size fitter sizes its object to what its layout group (or its text) needs. Layouts
 // are rebuilt every frame, before the frame's pointer events, and at once when asked.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/vector2.h"
@@ -143,6 +144,26 @@ class LayoutRebuilder {
  public:
   // Lays out the tree under `root` now: sizes from the leaves up, then places from the top.
   static void forceRebuildLayoutImmediate(RectTransform* root);
+};
+
+// The layout of one tree as forceRebuildLayoutImmediate does it, with the walk of the tree done
+// once for as long as the tree stays the same: the fitters in the order the sizing meets them
+// (children before their parent), then the groups in the order the placing meets them (a parent
+// before its children). Which fitter or group is enabled is asked at each layout, and every
+// fitter and group lays out each time: a changed size, padding or text is always taken in.
+class LayoutPlan {
+ public:
+  // Lays out the tree under `root` now, as forceRebuildLayoutImmediate(root) does.
+  void layOut(RectTransform* root);
+
+ private:
+  void plan(RectTransform* root);
+
+  std::uint64_t structure_ = 0;
+  RectTransform* root_ = nullptr;
+  bool planned_ = false;
+  std::vector<ContentSizeFitter*> fitters_;
+  std::vector<LayoutGroup*> groups_;
 };
 
 }  // namespace engine

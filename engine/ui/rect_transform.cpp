@@ -11,7 +11,7 @@ namespace {
 // The rectangles below `root`, parents before children, through rectangles only.
 void collectBelow(const Transform& root, std::vector<RectTransform*>& out) {
   for (int i = 0; i < root.childCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(root.getChild(i));
+    auto* child = detail::componentAs<RectTransform>(root.getChild(i));
     if (!child) continue;
     out.push_back(child);
     collectBelow(*child, out);
@@ -131,7 +131,7 @@ void RectTransform::setInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   });
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const { return detail::componentAs<RectTransform>(parent()); }
 
 void RectTransform::awake() { syncFromTransform(); }
 

@@ -21,7 +21,7 @@ float rubberBand(float overshoot, float viewSize) {
 
 RectTransform* ScrollRect::viewRect() const {
   if (viewport) return viewport.get();
-  return dynamic_cast<RectTransform*>(transform());
+  return detail::componentAs<RectTransform>(transform());
 }
 
 ScrollRect::Extents ScrollRect::extents() const {

@@ -44,4 +44,23 @@ TEST(HostHookGuardTest, AThrowingHookIsLoggedAndEndsOnlyItself) {
   EXPECT_TRUE(capture.contains("Exception in update of Menu/Panel: broken update", engine::LogLevel::Exception));
 }
 
+// Destroys its own object in its update, then throws.
+class SelfDestroying : public engine::Component {
+ protected:
+  void update() override {
+    engine::destroyImmediate(gameObject());
+    throw std::runtime_error("gone");
+  }
+};
+ENGINE_REGISTER_COMPONENT(SelfDestroying)
+
+TEST(HostHookGuardTest, AHookThatDestroysItsOwnObjectAndThrowsIsLoggedAsDestroyed) {
+  testing_support::LogCapture capture;
+  engine::GameObject::create("Doomed")->addComponent<SelfDestroying>();
+  engine::GameObject::create("After")->addComponent<Counter>();
+  engine::Host::step(2);
+  EXPECT_TRUE(capture.contains("Exception in update of a destroyed object: gone", engine::LogLevel::Exception));
+  EXPECT_EQ(updates, 2) << "the components after it still run";
+}
+
 }  // namespace

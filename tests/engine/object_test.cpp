@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -195,6 +196,81 @@ TEST(ObjectLifecycle, FrameOrderAsATrace) {
                                              "B.update"}));
 }
 
+// No update of its own, and a type below it that has one.
+class Quiet : public Component {};
+class Loud : public Quiet {
+ protected:
+  void update() override { objectTrace.push_back(gameObject()->name() + ".update"); }
+};
+
+TEST(ObjectLifecycle, AnUpdateChangingOthersIsSeenAtTheirTurn) {
+  objectTrace.clear();
+  std::vector<Tracer*> tracers;
+  for (const char* name : {"A", "B", "C", "D", "F"}) tracers.push_back(GameObject::create(name)->addComponent<Tracer>());
+  GameObject::create("Q")->addComponent<Quiet>();
+  GameObject::create("L")->addComponent<Loud>();
+  Tracer* d = tracers[3];
+  engine::Host::step();
+  d->setEnabled(false);
+  engine::Host::step();
+  objectTrace.clear();
+
+  // Within one update pass: each component is looked at in creation order at its turn, as it is
+  // then; what is made during the pass waits for the next frame.
+  tracers[0]->onUpdate = [&] {
+    engine::destroyImmediate(tracers[1]->gameObject());
+    tracers[2]->setEnabled(false);
+    d->setEnabled(true);
+    tracers[4]->gameObject()->setActive(false);
+    GameObject::create("E")->addComponent<Tracer>();
+  };
+  engine::Host::step();
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"A.update", "B.onDisable", "B.onDestroy", "C.onDisable",
+                                                   "D.onEnable", "F.onDisable", "E.awake", "E.onEnable",
+                                                   "D.update", "L.update"}));
+  objectTrace.clear();
+  engine::Host::step();
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"E.start", "A.update", "D.update", "L.update", "E.update"}));
+
+  // Enabled again and reactivated: updated again, in their old places.
+  objectTrace.clear();
+  tracers[2]->setEnabled(true);
+  tracers[4]->gameObject()->setActive(true);
+  engine::Host::step();
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"C.onEnable", "F.onEnable", "A.update", "C.update", "D.update",
+                                                   "F.update", "L.update", "E.update"}));
+}
+
+class StartHook : public Component {
+ public:
+  std::function<void()> onStart;
+
+ protected:
+  void start() override { onStart(); }
+};
+
+TEST(ObjectLifecycle, AStartThatMakesOrDisablesOthersIsSeenAtTheirTurn) {
+  objectTrace.clear();
+  GameObject::create("A")->addComponent<Tracer>();
+  GameObject::create("B")->addComponent<Tracer>();
+  // S's start disables C before C's turn: C neither starts nor updates until enabled.
+  auto* starter = GameObject::create("S")->addComponent<StartHook>();
+  Tracer* c = GameObject::create("C")->addComponent<Tracer>();
+  starter->onStart = [&] {
+    c->setEnabled(false);
+    GameObject::create("N")->addComponent<Tracer>();
+  };
+  objectTrace.clear();
+  engine::Host::step();
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"A.start", "B.start", "C.onDisable", "N.awake", "N.onEnable",
+                                                   "A.update", "B.update"}));
+  objectTrace.clear();
+  c->setEnabled(true);
+  engine::Host::step();
+  EXPECT_EQ(objectTrace, (std::vector<std::string>{"C.onEnable", "C.start", "N.start", "A.update", "B.update",
+                                                   "C.update", "N.update"}));
+}
+
 TEST(ObjectLifecycle, ParentActivationCascadesAndReparentingCounts) {
   objectTrace.clear();
   GameObject* off = GameObject::create("Off");
@@ -248,6 +324,34 @@ TEST(ObjectTree, GetComponentSearches) {
   EXPECT_EQ(deep->getComponentInParent<Linker>(true), hidden);
   EXPECT_EQ(engine::findObjectOfType<Tracer>(), lastTracer);
   EXPECT_EQ(engine::findObjectOfType<Tracer>(true), deepTracer);
+}
+
+// Found through a base the components do not derive from otherwise.
+struct Marker {
+  virtual ~Marker() = default;
+};
+class Marked : public Component, public Marker {};
+
+TEST(ObjectTree, GetComponentsFindDerivedTypesInOrderAgainAndAgain) {
+  GameObject* object = GameObject::create("Mixed");
+  Loud* loud = object->addComponent<Loud>();
+  Tracer* tracer = object->addComponent<Tracer>();
+  Quiet* quiet = object->addComponent<Quiet>();
+  Marked* marked = object->addComponent<Marked>();
+  GameObject* plain = GameObject::create("Plain");
+  Quiet* onlyQuiet = plain->addComponent<Quiet>();
+  // Asked twice: the second answer comes from what the first learned.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(object->getComponents<Quiet>(), (std::vector<Quiet*>{loud, quiet})) << round;
+    EXPECT_EQ(object->getComponent<Quiet>(), loud) << round;
+    EXPECT_EQ(object->getComponent<Loud>(), loud) << round;
+    EXPECT_EQ(plain->getComponent<Loud>(), nullptr) << round;
+    EXPECT_EQ(plain->getComponent<Quiet>(), onlyQuiet) << round;
+    EXPECT_EQ(object->getComponent<Tracer>(), tracer) << round;
+    EXPECT_EQ(object->getComponent<Marker>(), static_cast<Marker*>(marked)) << round;
+    EXPECT_EQ(plain->getComponent<Marker>(), nullptr) << round;
+    EXPECT_EQ(object->getComponents<Component>().size(), 5u) << round;  // the transform too
+  }
 }
 
 TEST(ObjectTree, FindChildrenAndSiblingOrder) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/device.h"
 #include "engine/host.h"
 #include "engine/ui/graphic.h"
@@ -68,6 +71,60 @@ TEST_F(LayoutTest, AFittedColumnGrowsWithItsChildrenEveryFrame) {
   engine::Host::step();
   EXPECT_FLOAT_EQ(column->rect().height, 8 + 100 + 4 + 50 + 4 + 30 + 2);
   EXPECT_FLOAT_EQ(column->rect().width, 300.0f);  // not fitted across
+}
+
+// Each frame lays out again whatever changed since the last one, whether the tree changed (a
+// child activated or hidden) or only a value (a text, a spacing, a padding, a size).
+TEST_F(LayoutTest, TheFrameTakesInEveryChangeOfALayoutInput) {
+  RectTransform* column = makeRect("column", root, {{0, 1}, {0, 1}, {0, 1}, {10, 10}, {0, 0}});
+  auto* group = column->gameObject()->addComponent<engine::VerticalLayoutGroup>();
+  group->padding = {0, 0, 8, 2};
+  group->spacing = 4;
+  auto* fitter = column->gameObject()->addComponent<engine::ContentSizeFitter>();
+  fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  RectTransform* label = child(column, {10, 10});
+  auto* text = label->gameObject()->addComponent<engine::Text>();
+  text->fontSize = 20;
+  text->text = "Hi";
+  auto* labelFitter = label->gameObject()->addComponent<engine::ContentSizeFitter>();
+  labelFitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  labelFitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  RectTransform* box = child(column, {100, 50});
+  RectTransform* hidden = child(column, {500, 500});
+  auto* hiddenImage = hidden->gameObject()->addComponent<engine::Image>();
+  hidden->gameObject()->setActive(false);
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    float width;
+    float height;
+    float boxTop;  // the box's top edge below the column's top
+  };
+  const Case cases[] = {
+      {"at rest", [] {}, 100, 8 + 24 + 4 + 50 + 2, 8 + 24 + 4},
+      {"a child activated", [&] { hidden->gameObject()->setActive(true); }, 500, 8 + 24 + 4 + 50 + 4 + 500 + 2,
+       8 + 24 + 4},
+      {"a text of two lines", [&] { text->text = "a\nb"; }, 500, 8 + 48 + 4 + 50 + 4 + 500 + 2, 8 + 48 + 4},
+      {"a spacing", [&] { group->spacing = 10; }, 500, 8 + 48 + 10 + 50 + 10 + 500 + 2, 8 + 48 + 10},
+      {"a padding", [&] { group->padding.top = 0; }, 500, 48 + 10 + 50 + 10 + 500 + 2, 48 + 10},
+      {"a size", [&] { box->setSizeDelta({100, 70}); }, 500, 48 + 10 + 70 + 10 + 500 + 2, 48 + 10},
+      {"a child hidden", [&] { hidden->gameObject()->setActive(false); }, 100, 48 + 10 + 70 + 2, 48 + 10},
+      {"a fitter disabled", [&] { labelFitter->setEnabled(false); }, 100, 48 + 10 + 70 + 2, 48 + 10},
+      {"the text resized", [&] { label->setSizeDelta({300, 30}); }, 300, 30 + 10 + 70 + 2, 30 + 10},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    engine::Host::step();
+    EXPECT_FLOAT_EQ(column->rect().width, c.width) << c.change;
+    EXPECT_FLOAT_EQ(column->rect().height, c.height) << c.change;
+    const float columnTop = onScreen(*column).yMax();
+    EXPECT_FLOAT_EQ(columnTop - onScreen(*box).yMax(), c.boxTop) << c.change;
+    if (std::string(c.change) == "a child activated") {
+      EXPECT_FALSE(hiddenImage->verticesDirty()) << "an activated graphic is rebuilt in the same frame";
+    }
+  }
 }
 
 TEST_F(LayoutTest, AGridFillsItsCellsFromTheStartCorner) {
