@@ -24,6 +24,12 @@ class Menu {
 
   // The player's look as the match scenes and the lobby join take it.
   static PlayerDataPackage exportPlayerItems(const PlayerData& save);
+  // A bot opponent's look for its keys' level and gender, and the dressing of a character in a
+  // look; until the item catalogue arrives a bot's look holds its gender only and nothing is
+  // dressed (cosmetics/appearance.cpp).
+  static PlayerDataPackage getRandomizedItems(const engine::GameObject* character, int level, bool forceFemale,
+                                              bool forceMale);
+  static void applyPlayerItems(engine::GameObject* character, const PlayerDataPackage& look, bool tutorialGenderSwap);
   // The character template, dressed in the look, rendered once into a new texture of width x
   // height that the caller owns (cosmetics/character_icon.cpp).
   static std::shared_ptr<engine::RenderTexture> renderCharacterIcon(const engine::TemplateRef& characterTemplate,
