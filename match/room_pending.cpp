@@ -10,8 +10,6 @@
 // The build of the hand-over's room; a rejected tree builds nothing and gives false.
 bool Room::runRoomBuild() { return genRoom(); }
 
-void Room::battleshipButtonClick(engine::Button*) {}
-
 // Frame steps of the piece, item and condition parts.
 void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
 // Of the piece animations the playing ones and a put item's insertion run; hops, room autoplays
@@ -20,8 +18,7 @@ void Room::updatePieceAnimations() {
   updatePlayingSegAnims();
   updateInsertingItem();
 }
-void Room::updatePlayerConditions() {}
-// The duel, the opponent-won scene and the shake run while their records exist; then messages.
+// The opponent-won scene and the shake run while their records exist; then messages.
 void Room::updateRoomEffects() {
   if (screenshake) updateScreenshake();
   messageUpdate();
