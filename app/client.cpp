@@ -20,6 +20,7 @@
 #include "engine/time.h"
 #include "match/room.h"
 #include "platform/game_sign_in.h"
+#include "platform/share.h"
 // The theme scenes the game loads name every puzzle kind: registered with the game itself.
 #include "puzzles/puzzle_kinds.h"
 #include "ui/screens/init_ui.h"
@@ -47,21 +48,22 @@ class Bot {
 
   void frame() {
     if (result) return;
+    // First: an outdated client is logged out, and the start-up scene reloads in the same frame.
+    if (Init::initParams().outdated) return fail("the backend reports this client out of date", CLIENT_OUTDATED);
     const float now = engine::Time::realtimeSinceStartup();
     if (now > options_.timeLimitSeconds) return fail("time limit of " + std::to_string(options_.timeLimitSeconds) + " s reached");
     if (engine::Scene* init = engine::SceneManager::getSceneByName("Init")) {
       if (!initScene_) initScene_ = init;
       if (init != initScene_) return fail("the start-up scene reloaded");
     }
-    if (Init::initParams().outdated) return fail("the backend reports this client out of date");
     answerStartUp(now);
     report();
   }
 
  private:
-  void fail(const std::string& why) {
+  void fail(const std::string& why, int code = 1) {
     std::cerr << "quorvia client: " << why << std::endl;
-    finish(1);
+    finish(code);
   }
   void finish(int code) {
     result = code;
@@ -90,6 +92,13 @@ class Bot {
     if (!signedIn_ && services->isAuthenticated()) {
       signedIn_ = true;
       say("signed in as " + services->backendUserId);
+      // The menu reads the launch link when it starts; until the menu arrives, the bot has it
+      // read once signed in, where the menu would start.
+      if (!options_.inviteLink.empty()) {
+        services->checkForInvite();
+        say(services->acceptedInvite ? "invite from the launch link: " + services->acceptedInvite->code
+                                     : std::string("the launch link holds no invite"));
+      }
     }
     if (!token_ && services->token) {
       token_ = true;  // the token itself never reaches a log
@@ -186,6 +195,8 @@ int runClient(const ClientOptions& options) {
     return 2;
   }
   if (!options.backendUrl.empty()) ::setenv("QUORVIA_BACKEND_URL", options.backendUrl.c_str(), 1);
+  // The link the device opened the game with, read where a device's launch link is.
+  if (!options.inviteLink.empty()) engine::Share::setLaunchLink(options.inviteLink);
   if (!prepareDevice(options)) return 2;
 
   registerSceneComponents();

@@ -12,9 +12,15 @@ struct ClientOptions {
   std::string deviceId;  // empty: the kept one, or a new one
   // The device has a platform game account, linked to the backend account once the room is up.
   bool link = false;
+  // The link the device opened the game with (a friendly-game invite); empty for none.
+  std::string inviteLink;
   double timeLimitSeconds = 60;
 };
 
-// 0 once the room scene is active; non-zero, with the reason on stderr, on the time limit, a
-// reload of the start-up scene or a failure.
+// The exit code of a client the backend reports out of date.
+inline constexpr int CLIENT_OUTDATED = 3;
+
+// 0 once the room scene is active; CLIENT_OUTDATED when the backend reports the client out of
+// date; otherwise non-zero, with the reason on stderr, on the time limit, a reload of the
+// start-up scene or a failure.
 int runClient(const ClientOptions& options);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/room_digest_command.h"
 #ifndef QUORVIA_DIGEST_ONLY
@@ -11,6 +12,8 @@
 #include "app/play.h"
 #include "app/walk_room_command.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
+#include "tools/unblock_levels/unblock_levels_command.h"
+#include "tools/colour_chain_boards/colour_chain_boards.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
   clientCommand->add_option("--device-id", client.deviceId, "The device id (32 lower-case hex digits)");
   clientCommand->add_flag("--link", client.link,
                           "The device has a platform game account, linked once the room is active");
+  clientCommand->add_option("--invite-link", client.inviteLink,
+                            "The link the device opens the game with (a friendly-game invite)");
   clientCommand->add_option("--time-limit", client.timeLimitSeconds, "Seconds before the run gives up")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
@@ -61,8 +66,20 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   slideSets->callback([&] { SlidePuzzleSets::printGeneratedSets(std::cout, std::cerr, slideSeed, slideCount, slideSegments); });
 
+  UnblockLevelsOptions unblock;
+  CLI::App* unblockCommand = addUnblockLevelsCommand(app, unblock);
+
+  // Authoring: the colour-chain board table, made from a seed.
+  int chainSeed = 0;
+  std::string chainOut = std::string(QUORVIA_DATA_ROOT) + "/resources/" + DotsBoards::ASSET + ".json";
+  CLI::App* chainBoards = app.add_subcommand("colour-chain-boards", "Make the colour-chain board table");
+  chainBoards->add_option("--seed", chainSeed, "seed of the random source")->required();
+  chainBoards->add_option("--out", chainOut, "the table file")->capture_default_str();
+
   CLI11_PARSE(app, argc, argv);
   if (*digestCommand) return runRoomDigest(digest);
+  if (*unblockCommand) return runUnblockLevels(unblock);
+  if (*chainBoards) return writeColourChainBoards(chainSeed, chainOut, std::cerr);
   if (*clientCommand) {
     const int code = runClient(client);
     // The match connection's threads are never joined: the process ends here, without running

@@ -9,7 +9,7 @@
 //   room_lookups.cpp      item heaps and the collection's display copies of items
 //   room_item_icons.cpp   an item model rendered into a texture
 //   room_inventory.cpp    the inventory operations puzzles need
-//   room_door.cpp         the door's locks
+//   room_door_locks.cpp   the door's locks and the penalty puzzle
 //   room_input.cpp        input blocks and the input step: touches, then the UI dispatch
 //   room_touch.cpp        the gesture: fingers down, moving and lifting, the hit query, validity
 //   room_touch_click.cpp  a click on the touch targets under the finger
@@ -33,6 +33,9 @@
 //                         its casts
 //   room_duel.cpp         the duel of every cast: its panel, picks, moves, result and queue
 //   room_pending.cpp      the calls into steps that other parts of the room still have to build
+//
+// The generator's stages are operations of the room as well, in generator/room_<stage>.cpp:
+//   room_stats.cpp        the room's puzzles within the time budget, its pickups and empty slots
 #include <array>
 #include <deque>
 #include <functional>
@@ -52,6 +55,8 @@
 #include "framework/tween/autoplayer.h"
 #include "framework/touch/touch_records.h"
 #include "framework/touch/touch_target_hits.h"
+#include "generator/puzzle_counts.h"
+#include "generator/room_stats.h"
 #include "match/door_lock.h"
 #include "match/player.h"
 #include "match/room_state.h"
@@ -155,8 +160,10 @@ class Room : public engine::Component {
   // Templates kept (inactive) for the penalty puzzles the door's locks put up.
   std::vector<engine::Ref<Segment>> penaltyPuzzleSegProps;
   std::vector<PID> testPowerupIds;  // a debug list
-  // Told of every draw of the build's generator (min, max, result); empty in the game.
+  // Told of every draw of the build's generator (min, max, result), and of every randomPercent
+  // (its result); empty in the game.
   std::function<void(int min, int max, int result)> drawObserver;
+  std::function<void(double result)> percentObserver;
 
   template <class V>
   void fields(V& v) {
@@ -201,6 +208,13 @@ class Room : public engine::Component {
   // The first problem of the hand-over that a build from a tree cannot start with (no tree, a
   // tree that does not fit the collection, the seed -1), or nothing.
   std::optional<std::string> checkRoomParams() const;
+
+  // The generator (generator/room_*.cpp), drawing from the generation context like a build.
+  // The first stage: the room's puzzles within the budget of `genParams`, one per category, and
+  // its item pickups and empty slots (the count maps of a batch count only when both are given).
+  // Broken statistics or collection data is logged and gives nothing, which ends the run.
+  std::optional<RoomStats> createRoomStats(const RoomGenParams& genParams, const PuzzleStats& puzzleStats,
+                                           const PuzzleCounts* puzzleCounts, const PuzzleCounts* maxPuzzleCounts);
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
@@ -449,14 +463,14 @@ class Room : public engine::Component {
   // lacking it.
   void readBattleshipMove(const NetPacket& packet);
 
-  // The door's locks (room_door.cpp): those below the door segment's active objects, by number.
+  // The door's locks and the penalty puzzle (room_door_locks.cpp). The locks: those below the
+  // door segment's active objects, by number.
   std::vector<DoorLock*> getDoorLocks() const;
   // Puts out the highest lit lock; the door opens again when that was the first.
   void removeDoorLock();
   // Locked: the door's DoorLock targets take touches and its Zoom targets do not; open: the other
   // way round. Other targets are left alone.
   void setDoorLockCollider(bool enabled);
-  // Door locks and the penalty puzzle (room_door_locks.cpp).
   int tempDoorLocks = 0;  // lit locks put away for the opponent-won scene
   // Lights the first dark lock, locks the door and tells the player.
   void addDoorLock();

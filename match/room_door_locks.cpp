@@ -1,6 +1,10 @@
-// Lighting and stowing the door's locks, and the penalty puzzle a locked door puts up: a small
-// tile puzzle in front of the modal camera over a darkened back plane. Solving it puts out a lock
-// (room_piece_runtime.cpp); zooming out keeps it unsolved for the next touch on the door.
+// The door's locks and the penalty puzzle a locked door puts up. A lock is lit while its renderer
+// is enabled; the room keeps no list of them: every operation collects the locks below the door
+// segment's active objects, by number. A lit lock turns the door's touch behaviour from zooming
+// to opening the penalty puzzle: a small tile puzzle in front of the modal camera over a darkened
+// back plane. Solving it puts out a lock (room_piece_runtime.cpp); zooming out keeps it unsolved
+// for the next touch on the door.
+#include <algorithm>
 #include <memory>
 
 #include "engine/log.h"
@@ -10,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time.h"
 #include "framework/localization/localization.h"
+#include "framework/touch/touch_target.h"
 #include "framework/tween/tween_create.h"
 #include "match/room.h"
 #include "room/room_shared.h"
@@ -57,6 +62,23 @@ bool stepModalTween(const CorvelTween::TweenRef& tween, float deltaTime) {
 
 }  // namespace
 
+std::vector<DoorLock*> Room::getDoorLocks() const {
+  if (!doorSeg) return {};
+  std::vector<DoorLock*> locks = doorSeg->getComponentsInChildren<DoorLock>();
+  std::stable_sort(locks.begin(), locks.end(), [](DoorLock* a, DoorLock* b) { return a->number < b->number; });
+  return locks;
+}
+
+void Room::setDoorLockCollider(bool enabled) {
+  if (!doorSeg) return;
+  for (TouchTarget* tt : doorSeg->getComponentsInChildren<TouchTarget>()) {
+    engine::Collider* collider = tt->ttCollider ? tt->ttCollider->col.get() : nullptr;
+    if (!collider) continue;
+    if (tt->action == TTAction::DoorLock) collider->setEnabled(enabled);
+    if (tt->action == TTAction::Zoom) collider->setEnabled(!enabled);
+  }
+}
+
 void Room::addDoorLock() {
   for (DoorLock* lock : getDoorLocks()) {
     if (isLockLit(lock)) continue;
@@ -65,6 +87,22 @@ void Room::addDoorLock() {
   }
   setDoorLockCollider(true);
   messageDisplay(Localization::lookupInDictionary("penaltyPuzzle"));
+}
+
+void Room::removeDoorLock() {
+  const std::vector<DoorLock*> locks = getDoorLocks();
+  if (locks.empty()) {
+    const engine::Scene* scene = engine::SceneManager::activeScene();
+    engine::logError((scene ? scene->name() : std::string()) + " doesn't have door locks!");
+    setDoorLockCollider(false);
+    return;
+  }
+  for (std::size_t i = locks.size(); i-- > 0;) {
+    if (!isLockLit(locks[i])) continue;
+    setLit(locks[i], false);
+    if (i == 0) setDoorLockCollider(false);
+    return;
+  }
 }
 
 void Room::tempRemoveDoorLocks() {
@@ -172,11 +210,10 @@ void Room::updatePenaltyPuzzle() {
     segTransform->lookAt(cam->position());
   }
   // 2.
-  const bool opening = modal.scaleUp || modal.fadeIn;
   if (modal.fadeIn && stepModalTween(modal.fadeIn, dt)) modal.fadeIn = nullptr;
   if (modal.fadeOut && stepModalTween(modal.fadeOut, dt)) modal.fadeOut = nullptr;
-  // 3.
-  if (opening) {
+  // 3. Still opening after the fades' step: a fade that ended this frame no longer holds it.
+  if (modal.scaleUp || modal.fadeIn) {
     if (modal.scaleUp && stepModalTween(modal.scaleUp, dt)) modal.scaleUp = nullptr;
     return;
   }

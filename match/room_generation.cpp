@@ -39,7 +39,9 @@ double Room::randomPercent() {
     engine::logError("Room.randomPercent: no room is being built; the draw gives 0");
     return 0.0;
   }
-  return CorvelUtils::Srand::nextDouble(gen->srand);
+  const double result = CorvelUtils::Srand::nextDouble(gen->srand);
+  if (percentObserver) percentObserver(result);
+  return result;
 }
 
 std::vector<int> Room::createArrayIndices(int count) { return GenUtils::createArrayIndices(count); }

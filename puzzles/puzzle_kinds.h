@@ -4,6 +4,7 @@
 // components, its puzzle wiring and the game's host include this file, so a scene naming any kind
 // loads wherever a room is linked.
 #include "puzzles/grid/color_conn.h"
+#include "puzzles/grid/dots.h"
 #include "puzzles/grid/fill_grid.h"
 #include "puzzles/grid/knight_move.h"
 #include "puzzles/grid/maze.h"

@@ -54,19 +54,88 @@ struct PuzzleTime {
   }
 };
 
-// The puzzle statistics asset. The room build reads the difficulty ranges; the tables the
-// generator alone reads join them with the generator.
+struct InteractionProbability {
+  std::string id;
+  float value{};  // share of the rooms, as a fraction
+
+  template <class V>
+  void fields(V& v) {
+    v("id", id);
+    v("value", value);
+  }
+};
+
+struct InteractionProbabilities {
+  std::vector<InteractionProbability> list;
+
+  template <class V>
+  void fields(V& v) {
+    v("list", list);
+  }
+};
+
+// How a room difficulty's weight is spread over the puzzle difficulties.
+struct PuzzleAllocation {
+  int difficulty{};  // of the puzzle
+  int value{};       // allocation units
+
+  template <class V>
+  void fields(V& v) {
+    v("difficulty", difficulty);
+    v("value", value);
+  }
+};
+
+struct PuzzleAllocations {
+  std::vector<PuzzleAllocation> list;
+
+  template <class V>
+  void fields(V& v) {
+    v("list", list);
+  }
+};
+
+// The time bounds of a room of one difficulty and its budget for puzzles, in seconds.
+struct RoomGenParams {
+  int difficulty{};
+  float maxTime{};
+  float minTime{};
+  float puzzleTime{};
+
+  template <class V>
+  void fields(V& v) {
+    v("difficulty", difficulty);
+    v("maxTime", maxTime);
+    v("minTime", minTime);
+    v("puzzleTime", puzzleTime);
+  }
+};
+
+// The puzzle statistics asset. The room build reads the difficulty ranges, the generator the
+// rest. The tables per room difficulty hold entry d - 1 for difficulty d.
 class PuzzleStats : public engine::Asset {
  public:
-  std::vector<PuzzleProbabilities> probabilities;  // per room difficulty
+  std::vector<PuzzleProbabilities> probabilities;
+  std::vector<InteractionProbabilities> interactionProbabilities;
   std::vector<PuzzleDifficultyRange> puzzlesDifficultyRanges;
+  std::vector<PuzzleAllocations> allocations;
   std::vector<PuzzleTime> times;
+  std::vector<RoomGenParams> genParams;
+  float emptySlotTime{};      // seconds one empty slot is worth
+  float itemPickupTime{};     // seconds one item pickup is worth
+  float powerupPickupTime{};  // seconds one powerup pickup is worth; the generator does not read it
 
   template <class V>
   void fields(V& v) {
     v("probabilities", probabilities);
+    v("interactionProbabilities", interactionProbabilities);
     v("puzzlesDifficultyRanges", puzzlesDifficultyRanges);
+    v("allocations", allocations);
     v("times", times);
+    v("genParams", genParams);
+    v("emptySlotTime", emptySlotTime);
+    v("itemPickupTime", itemPickupTime);
+    v("powerupPickupTime", powerupPickupTime);
   }
 };
 

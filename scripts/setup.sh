@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (only the missing ones), then configures and
-# builds a release build into build/. Safe to run again.
+# Installs the Debian packages the project needs (only the missing ones), then configures a
+# release build into build/ and builds the game and its two servers there (benchmarks build on
+# request: cmake --build build --target benchmarks). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +26,4 @@ fi
 
 [ -n "${SKIP_BUILD:-}" ] && exit 0
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVIA_BENCH=ON >/dev/null
-cmake --build build
+cmake --build build --target quorvia quorvia-match-server quorvia-backend-server

@@ -1,5 +1,6 @@
 #include "backend/save/save_data.h"
 
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -31,12 +32,14 @@ void fillNullRecords(SaveData& save) {
   if (!save.analyticsData) save.analyticsData = AnalyticsData{};
 }
 
+// A file that cannot be read at all (an input/output error, a folder at its path) is damaged
+// like one whose bytes are: kept aside, and the game starts from a fresh save.
 std::optional<SaveData> readSave(const fs::path& path) {
   try {
     std::optional<SaveData> save = Serialized<SaveData>::readFile(path);
     if (save) fillNullRecords(*save);
     return save;
-  } catch (const SerializationError& error) {
+  } catch (const std::exception& error) {
     engine::logError(std::string("Corrupted save data! ") + error.what());
     // Kept aside (over an older one) so what the player had can still be looked at.
     std::error_code renameError;

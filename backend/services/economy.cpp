@@ -192,7 +192,8 @@ void Services::buy(const std::string& shortCode, CurrencyType currencyType) {
           chestRewards = readLootboxRewards(answer.scriptData, reader);
           if (reader.report()) return false;
         }
-        // The first purchase with gold (5.113 defines the flag and its event so).
+        // The first purchase with gold: only a payment in gold marks it, as the flag and its
+        // analytics event are named.
         if ((piece || cosmetic || combination) && !player.didFirstGoldPurchase &&
             answer.currencyType == static_cast<int32_t>(CurrencyType::Gold)) {
           player.didFirstGoldPurchase = true;

@@ -2,7 +2,9 @@
 // only five ASCII letters or digits are taken. A rewarded ad's job always ends: with its finish,
 // with an error, or after AD_TIME_LIMIT seconds of real time without one; the reward is asked
 // for the chest slot the ad was shown for.
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 #include "backend/save/player_data.h"
 #include "backend/services/answer_reader.h"
@@ -23,6 +25,23 @@ bool isCode(const std::string& code) {
 }
 
 }  // namespace
+
+float Services::adTimeLimit() {
+  if (AD_TIME_LIMIT) return *AD_TIME_LIMIT;
+  AD_TIME_LIMIT = DEFAULT_AD_TIME_LIMIT;
+  const char* text = std::getenv("QUORVIA_AD_TIME_LIMIT");
+  if (!text || !*text) return *AD_TIME_LIMIT;
+  char* end = nullptr;
+  errno = 0;
+  const float seconds = std::strtof(text, &end);
+  if (errno == 0 && *end == '\0' && std::isfinite(seconds) && seconds > 0.0f) {
+    AD_TIME_LIMIT = seconds;
+  } else {
+    engine::logError(std::string("QUORVIA_AD_TIME_LIMIT is \"") + text + "\", not a positive number of seconds; " +
+                     std::to_string(static_cast<int>(DEFAULT_AD_TIME_LIMIT)) + " is used");
+  }
+  return *AD_TIME_LIMIT;
+}
 
 void Services::deepLinksInit() {}
 
@@ -56,6 +75,7 @@ void Services::storeInviteUrl(const std::string& url) {
 }
 
 void Services::showRewardAd(int32_t lootbox) {
+  adTimeLimit();  // a bad setting is reported when the ad is shown, not when it runs out
   adId = lootbox;
   adRequest_ = beginRequest(RequestJob::Ad);
   adShownAt_ = engine::Time::realtimeSinceStartup();
@@ -72,8 +92,8 @@ void Services::endAd(const std::string& why) {
 }
 
 void Services::checkAdTimeLimit() {
-  if (adRequest_ && engine::Time::realtimeSinceStartup() - adShownAt_ > AD_TIME_LIMIT) {
-    endAd("no finish within " + std::to_string(static_cast<int>(AD_TIME_LIMIT)) + " s");
+  if (adRequest_ && engine::Time::realtimeSinceStartup() - adShownAt_ > adTimeLimit()) {
+    endAd("no finish within " + std::to_string(static_cast<int>(adTimeLimit())) + " s");
   }
 }
 

@@ -74,8 +74,6 @@ StagedTables stage(const backend::VirtualGoodsAnswer& answer, AnswerReader& read
       reader.need(duplicates.getIntList("cosmetic"), "config.duplicateValues.cosmetic");
   backend::ScriptData skip = reader.need(config.getObject("skipTimerCost"), "config.skipTimerCost");
   staged.config.skipTimerCost.minutes = reader.need(skip.getNumber("minutes"), "config.skipTimerCost.minutes");
-  // The skip cost divides by it.
-  if (staged.config.skipTimerCost.minutes <= 0) reader.fail("config.skipTimerCost.minutes");
   staged.config.skipTimerCost.gemCost = reader.need(skip.getNumber("gemCost"), "config.skipTimerCost.gemCost");
   staged.config.adWatchTimerSkipReward =
       reader.need(config.getFloat("adWatchTimerSkipReward"), "config.adWatchTimerSkipReward");
@@ -188,7 +186,15 @@ bool Services::applyGoodsListing(const backend::VirtualGoodsAnswer& answer) {
   lootboxConfigs = std::move(staged.lootboxConfigs);
   config.duplicateValues.puzzle = std::move(staged.config.duplicateValues.puzzle);
   config.duplicateValues.cosmetic = std::move(staged.config.duplicateValues.cosmetic);
-  config.skipTimerCost.minutes = staged.config.skipTimerCost.minutes;
+  // The skip cost divides by the block's minutes: a block of none or fewer keeps the last good
+  // value (the default before any), and the rest of the listing still applies.
+  if (staged.config.skipTimerCost.minutes > 0) {
+    config.skipTimerCost.minutes = staged.config.skipTimerCost.minutes;
+  } else {
+    engine::logWarning("Goods listing: config.skipTimerCost.minutes is " +
+                       std::to_string(staged.config.skipTimerCost.minutes) + ", not a positive number; it stays " +
+                       std::to_string(config.skipTimerCost.minutes));
+  }
   config.skipTimerCost.gemCost = staged.config.skipTimerCost.gemCost;
   config.seasonDuration = staged.config.seasonDuration;
   config.surveyGems = staged.config.surveyGems;

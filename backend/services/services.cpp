@@ -34,7 +34,7 @@ std::array<std::string, 2> Services::PATHS = {
     setting("QUORVIA_INVITE_WEB_PATH", "https://quorvia-drimmel.example/invite/"),
     setting("QUORVIA_INVITE_APP_PATH", "quorvia://invite/")};
 std::string Services::GAME_ID = setting("QUORVIA_ADS_GAME_ID", "quorvia-drimmel");
-float Services::AD_TIME_LIMIT = std::stof(setting("QUORVIA_AD_TIME_LIMIT", "120"));
+std::optional<float> Services::AD_TIME_LIMIT;
 std::unique_ptr<Services> Services::instance;
 
 void Services::init() {

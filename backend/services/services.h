@@ -58,9 +58,12 @@ class Services : public engine::AdsListener {
   // QUORVIA_INVITE_WEB_PATH, QUORVIA_INVITE_APP_PATH and QUORVIA_ADS_GAME_ID, else the build's.
   static std::array<std::string, 2> PATHS;
   static std::string GAME_ID;
-  // Real seconds a rewarded ad may take to finish before its job ends Failed (setting
-  // QUORVIA_AD_TIME_LIMIT, else 120).
-  static float AD_TIME_LIMIT;
+  // Real seconds a rewarded ad may take to finish before its job ends Failed: the setting
+  // QUORVIA_AD_TIME_LIMIT (a positive number of seconds), else DEFAULT_AD_TIME_LIMIT. Read when
+  // the first rewarded ad is shown, so that no other command ever reads it.
+  static constexpr float DEFAULT_AD_TIME_LIMIT = 120.0f;
+  static std::optional<float> AD_TIME_LIMIT;
+  static float adTimeLimit();
 
   static inline int64_t serverTimeDelta = 0;  // local clock minus server clock, in ticks
   static inline std::string serverInstance;

@@ -51,6 +51,8 @@ struct ServerConfig {
     std::vector<int32_t> cosmetic;
   };
   struct SkipTimerCost {
+    // Positive once a listing has brought one, 0 before: the chest dialog's skip cost, which
+    // divides by it, waits for the chest slots and must take 0 as no cost to show.
     int32_t minutes = 0;
     int32_t gemCost = 0;
   };

@@ -72,6 +72,12 @@ void FillGrid::import(const ScriptableImportInfo& info) {
 }
 
 void FillGrid::init(ScriptableInitInfo& info) {
+  // The board first: one refused takes no picture another puzzle would have drawn.
+  const auto cells = static_cast<std::size_t>(width * height);
+  if (rawTiles.size() != cells || rawColliderObjects.size() != cells ||
+      !board.generate(info.randomRange, width, height)) {
+    return;
+  }
   // The last picture of the pool, taken out of both lists; no draw.
   if (info.textures && !info.textures->empty()) {
     selectedTexture = info.textures->back();
@@ -81,11 +87,6 @@ void FillGrid::init(ScriptableInitInfo& info) {
     }
   } else {
     engine::logError("FillGrid: the picture pool is empty; the tiles keep their picture");
-  }
-  const auto cells = static_cast<std::size_t>(width * height);
-  if (rawTiles.size() != cells || rawColliderObjects.size() != cells ||
-      !board.generate(info.randomRange, width, height)) {
-    return;
   }
   for (std::size_t c = 0; c < cells; ++c) {
     if (board.boardStates[c] == FillGridTileState::Lit && rawTiles[c]) {

@@ -251,6 +251,9 @@ nlohmann::json BackendServer::signedIn(const Account& account, bool newPlayer) {
   int64_t at = now();
   store_.removeSessionsBefore(at - settings_.sessionLifetimeSeconds * 1000);
   store_.createSession(sha256Hex(token), account.id, at);
+  // A device signs in anew at each start and never uses its older sessions again: without a cap
+  // every sign-in of a session's lifetime would keep its row.
+  store_.keepNewestSessions(account.id, MAX_SESSIONS_PER_ACCOUNT);
   return {{"authToken", token},
           {"userId", account.userId},
           {"displayName", account.displayName},

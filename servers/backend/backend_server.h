@@ -54,7 +54,8 @@ struct BackendSettings {
   int passwordIterations = DEFAULT_PASSWORD_ITERATIONS;
   // Threads that hash passwords, away from the network thread.
   int passwordThreads = 2;
-  // A session ends this long after its sign-in; ended sessions are removed.
+  // A session ends this long after its sign-in, or once its account has signed in
+  // BackendServer::MAX_SESSIONS_PER_ACCOUNT times since; ended sessions are removed.
   int64_t sessionLifetimeSeconds = 30 * 24 * 3600;
   FaultSettings faults;
   // Clients of a lower version ("VERSION" of an event, "version" of a request's script data) are
@@ -67,6 +68,9 @@ struct BackendSettings {
 
 class BackendServer {
  public:
+  // Sessions an account keeps: a sign-in removes the older ones beyond these.
+  static constexpr int MAX_SESSIONS_PER_ACCOUNT = 16;
+
   // Opens the store and reads the catalogue; throws std::runtime_error when either fails.
   explicit BackendServer(BackendSettings settings);
   ~BackendServer();

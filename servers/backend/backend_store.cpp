@@ -118,6 +118,7 @@ BackendStore::BackendStore(const std::string& path) {
       " account_id INTEGER NOT NULL REFERENCES accounts(id),"
       " created_ms INTEGER NOT NULL)");
   execute("CREATE INDEX IF NOT EXISTS sessions_by_age ON sessions (created_ms)");
+  execute("CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id, created_ms)");
   execute(
       "CREATE TABLE IF NOT EXISTS platform_links ("
       " platform_id TEXT PRIMARY KEY,"
@@ -212,6 +213,16 @@ std::optional<int64_t> BackendStore::sessionAccount(const std::string& tokenDige
 
 void BackendStore::removeSessionsBefore(int64_t createdMs) {
   Statement(db_, "DELETE FROM sessions WHERE created_ms < ?1").bind(1, createdMs).step();
+}
+
+void BackendStore::keepNewestSessions(int64_t accountId, int count) {
+  // Made in the same millisecond, the later row is the newer.
+  Statement(db_,
+            "DELETE FROM sessions WHERE account_id = ?1 AND rowid NOT IN (SELECT rowid FROM sessions"
+            " WHERE account_id = ?1 ORDER BY created_ms DESC, rowid DESC LIMIT ?2)")
+      .bind(1, accountId)
+      .bind(2, int64_t{count})
+      .step();
 }
 
 void BackendStore::setDisplayName(int64_t accountId, const std::string& displayName) {

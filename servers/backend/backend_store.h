@@ -58,6 +58,8 @@ class BackendStore {
   // The account of a session made at or after `createdSinceMs`.
   std::optional<int64_t> sessionAccount(const std::string& tokenDigest, int64_t createdSinceMs);
   void removeSessionsBefore(int64_t createdMs);
+  // Removes the account's sessions but its `count` newest.
+  void keepNewestSessions(int64_t accountId, int count);
 
   void setDisplayName(int64_t accountId, const std::string& displayName);
   // False when another account holds the user name already.

@@ -350,6 +350,9 @@ EventResult Economy::openVault(EventContext& context, const nlohmann::json& attr
     if (text[i] < '0' || text[i] > '9') return refused("NAME", "INVALID");
     level = level * 10 + (text[i] - '0');
   }
+  // One name per reward (the level in decimal without leading zeros), as the claimed list keeps
+  // them: "F00" would name the reward of "F0" and pay it again.
+  if (text != text.substr(0, 1) + std::to_string(level)) return refused("NAME", "INVALID");
   const bool premium = text[0] == 'P';
   const VaultReward* reward = nullptr;
   for (const VaultReward& candidate : vaultRewards_) {

@@ -357,10 +357,11 @@ void Matchmaker::leaveMatch(SessionId id, const std::shared_ptr<Match>& match) {
   int leaver = indexOf(*match, id);
   int other = 1 - leaver;
   if (match->winner == leaver) return;  // gone through the door already; the bonus time runs on
-  // A forfeit, also the loser's early way out of the bonus time: both hear that the other won
-  // (a lost connection hears nothing).
+  // A forfeit, also the loser's early way out of the bonus time: the leaver hears that the other
+  // won (a lost connection hears nothing), and so does the other unless already out through the
+  // door with their result.
   if (match->winner < 0) match->winner = other;
-  finish(*match, other, true);
+  if (!match->exited[other]) finish(*match, other, true);
   finish(*match, leaver, true);
   match->over = true;
   inBonusTime_.erase(match);

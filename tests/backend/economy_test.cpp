@@ -9,6 +9,7 @@
 #include "backend/services/backend_host.h"
 #include "backend/services/services.h"
 #include "servers/backend/backend_store.h"
+#include "servers/backend/goods_catalogue.h"
 #include "tests/support/analytics_lines.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/services_harness.h"
@@ -148,6 +149,42 @@ TEST_F(EconomyTest, TheTablesFollowTheListing) {
   ASSERT_TRUE(pull());
   EXPECT_EQ(services().shopItems.size(), count);
   EXPECT_EQ(find("LBOX_1"), chest);
+}
+
+TEST_F(EconomyTest, AListingWithoutAPositiveSkipBlockKeepsTheLastOneAndTheRest) {
+  // The backend's own tables with a block of `minutes`, and one good more.
+  const auto listing = [](int minutes, const std::string& code) {
+    nlohmann::json tables = backend_server::GoodsCatalogue::load(backend_server::BackendSettings{}.goodsFile).tables();
+    tables["config"]["skipTimerCost"]["minutes"] = minutes;
+    backend::VirtualGoodsAnswer answer;
+    answer.scriptData = backend::ScriptData(tables);
+    answer.hasScriptData = true;
+    answer.goods.push_back({code, false, "Item,PriceCategory1", "Item", std::nullopt, "", "", 5, std::nullopt});
+    return answer;
+  };
+  const auto listed = [&](const std::string& code) {
+    return std::any_of(services().shopItems.begin(), services().shopItems.end(),
+                       [&](const ShopItem& item) { return item.shortCode == code; });
+  };
+  struct Case {
+    bool pulledFirst;
+    int minutes;
+    int kept;  // the default before any listing, else the last good value
+  };
+  for (const Case& c : {Case{false, 0, 0}, Case{true, 0, 10}, Case{true, -3, 10}}) {
+    SCOPED_TRACE(std::to_string(c.minutes) + (c.pulledFirst ? " after a pull" : " first"));
+    if (c.pulledFirst) {
+      ASSERT_TRUE(pull());
+    }
+    const std::string code = "ITM_9" + std::to_string(services().shopItems.size());
+    LogCapture log;
+    EXPECT_TRUE(services().applyGoodsListing(listing(c.minutes, code)));
+    EXPECT_EQ(services().config.skipTimerCost.minutes, c.kept);
+    EXPECT_EQ(services().config.skipTimerCost.gemCost, 6);
+    EXPECT_TRUE(listed(code));
+    EXPECT_TRUE(log.contains("config.skipTimerCost.minutes", engine::LogLevel::Warning));
+    EXPECT_FALSE(log.contains("Goods listing", engine::LogLevel::Error));
+  }
 }
 
 TEST_F(EconomyTest, TheTablesWaitForTheBackendToBeAvailable) {

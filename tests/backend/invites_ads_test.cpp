@@ -106,6 +106,31 @@ TEST_F(InvitesAdsTest, AnAdWithoutItsFinishEndsFailedAndGrantsNothing) {
   EXPECT_EQ(playerData()["lootboxes"][1]["timerEnd"], START_MS + 3'600'000);
 }
 
+TEST_F(InvitesAdsTest, TheAdTimeLimitIsReadForTheFirstAdAndOnlyAPositiveNumberIsTaken) {
+  EXPECT_FALSE(Services::AD_TIME_LIMIT);  // the start-up has not read it
+  const std::vector<std::pair<std::string, float>> cases = {
+      {"", 120.0f}, {"0.5", 0.5f}, {"abc", 120.0f}, {"0", 120.0f},  {"-5", 120.0f},
+      {"12x", 120.0f}, {"inf", 120.0f}, {"nan", 120.0f}, {"1e99", 120.0f}};
+  for (const auto& [text, seconds] : cases) {
+    SCOPED_TRACE(text);
+    ::setenv("QUORVIA_AD_TIME_LIMIT", text.c_str(), 1);
+    Services::AD_TIME_LIMIT.reset();
+    LogCapture log;
+    EXPECT_EQ(Services::adTimeLimit(), seconds);
+    const bool bad = !text.empty() && text != "0.5";
+    EXPECT_EQ(log.contains("QUORVIA_AD_TIME_LIMIT is \"" + text + "\"", engine::LogLevel::Error), bad);
+  }
+  // Showing an ad reads it; the value read holds for the run.
+  ::setenv("QUORVIA_AD_TIME_LIMIT", "7", 1);
+  Services::AD_TIME_LIMIT.reset();
+  engine::Ads::configure(AdOutcome::Silence, 0.0f);
+  services().showRewardAd(0);
+  EXPECT_EQ(Services::AD_TIME_LIMIT, 7.0f);
+  ::setenv("QUORVIA_AD_TIME_LIMIT", "9", 1);
+  EXPECT_EQ(Services::adTimeLimit(), 7.0f);
+  ::unsetenv("QUORVIA_AD_TIME_LIMIT");
+}
+
 TEST_F(InvitesAdsTest, AnInterstitialAdSendsNothing) {
   services().adId = 4;
   engine::Ads::configure(AdOutcome::Finished, 0.0f);

@@ -19,6 +19,7 @@
 #include "backend/save/player_debug_save.h"
 #include "engine/storage.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/startup_harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -152,6 +153,25 @@ TEST_F(SaveDataTest, FilesOnDiskGiveTheStoredSaveOrAFreshOne) {
       EXPECT_EQ(engine::Storage::readFile(badPath()), c.file);
     }
   }
+}
+
+// A save that cannot be read at all (a folder stands at its path) is a damaged one: kept aside,
+// one error line, and the start-up signs in with a fresh save.
+TEST(SaveDataUnreadable, AFolderAtTheSavePathIsKeptAsideAndTheGameSignsIn) {
+  testing_support::StartupHarness harness;
+  const fs::path save = harness.dataDir() / SaveData::SAVE_FILE_NAME;
+  fs::create_directories(save / "inside");
+  harness.start();
+  ASSERT_TRUE(harness.stepUntilLine("Init: handle login success 2"));
+  EXPECT_TRUE(Services::instance->isAuthenticatedWith(AuthenticationProvider::DeviceId));
+  int saveErrors = 0;
+  for (const auto& entry : harness.log.entries()) {
+    saveErrors += entry.level >= engine::LogLevel::Error && entry.message.find("save") != std::string::npos;
+  }
+  EXPECT_EQ(saveErrors, 1);
+  EXPECT_TRUE(harness.log.contains("Corrupted save data!", engine::LogLevel::Error));
+  EXPECT_TRUE(fs::is_directory(harness.dataDir() / SaveData::BAD_FILE_NAME / "inside"));
+  EXPECT_TRUE(fs::is_regular_file(save));
 }
 
 TEST_F(SaveDataTest, ASecondInitKeepsThePlayerAndItsSave) {

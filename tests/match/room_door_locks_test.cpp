@@ -325,3 +325,23 @@ TEST(RoomPenaltyPuzzle, ANewPuzzleWhileTheLastClosesEndsThatClosingFirst) {
   EXPECT_EQ(second->gameObject()->transform()->localScale(), engine::Vector3::one);
   EXPECT_FLOAT_EQ(p.planeAlpha(), 0.75f);
 }
+
+// The opening lasts while either tween runs, judged after the fades' step: without its scale
+// tween, the puzzle's own step runs in the frame the back plane's fade ends.
+TEST(RoomPenaltyPuzzle, WithoutItsScaleTweenTheOpeningEndsWithTheFade) {
+  Penalty p;
+  Room& room = p.h.room();
+  room.spawnModalScriptable();
+  TileSwap* puzzle = p.open();
+  ASSERT_NE(puzzle, nullptr);
+  room.modalScriptable->scaleUp = nullptr;
+  puzzle->finished = true;  // its step, once it runs, starts the closing
+  for (int i = 0; i < 30 && room.modalScriptable->fadeIn; ++i) {
+    EXPECT_EQ(room.modalScriptable->scaleDown, nullptr);
+    p.frames(1);
+  }
+  ASSERT_EQ(room.modalScriptable->fadeIn, nullptr);
+  EXPECT_FLOAT_EQ(p.planeAlpha(), 0.75f);
+  EXPECT_NE(room.modalScriptable->scaleDown, nullptr);
+  EXPECT_FALSE(room.isModalScriptableActive());
+}

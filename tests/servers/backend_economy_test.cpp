@@ -85,3 +85,41 @@ TEST(BackendEconomy, OwnedCardsComeAsDuplicatesPaidInGold) {
   for (int64_t paid : again["duplicateItemsGold"]) EXPECT_EQ(paid, 15);
   EXPECT_TRUE(change.granted.empty());
 }
+
+TEST(BackendEconomy, AVaultRewardIsPaidOnceWhateverZerosItsNameCarries) {
+  testing_support::TempDir dir("quorvia-vault");
+  BackendSettings settings = testing_support::localBackendSettings();
+  settings.database = (dir / "backend.db").string();
+  testing_support::LocalBackend backend(settings);
+  backend::Client client(testing_support::clientSettings(backend.url()));
+  ASSERT_FALSE(testing_support::signInWithDevice(client).hasErrors());
+  BackendStore store(settings.database);
+  const int64_t id = store.accountByDevice("device-1")->id;
+  AccountChange keys;
+  keys.currencyDelta[2] = 100;
+  ASSERT_TRUE(store.apply(id, keys));
+  const auto open = [&](const std::string& name) {
+    return testing_support::sendEvent(client, "VAULT_OPEN", backend::ScriptData().set("NAME", name));
+  };
+
+  // Each reward's name, then the names that claimed it again.
+  const std::vector<std::vector<std::string>> claims = {
+      {"F0", "F0", "F00", "F000", "F00000"}, {"F1", "F01", "F001"}, {"P1", "P01", "P0001"}};
+  for (const std::vector<std::string>& names : claims) {
+    SCOPED_TRACE(names.front());
+    const backend::Answer first = open(names.front());
+    ASSERT_FALSE(first.hasErrors()) << first.errorsJson();
+    const Account claimed = *store.accountById(id);
+    const auto goods = store.goods(id);
+    for (const std::string& variant : std::vector<std::string>(names.begin() + 1, names.end())) {
+      SCOPED_TRACE(variant);
+      EXPECT_TRUE(open(variant).hasErrors());
+      const Account after = *store.accountById(id);
+      EXPECT_EQ(after.currencies, claimed.currencies);
+      EXPECT_EQ(after.playerData, claimed.playerData);
+      EXPECT_EQ(store.goods(id), goods);
+    }
+  }
+  EXPECT_EQ(open("P00").errorsJson(), R"({"NAME":"INVALID"})");  // never a name, claimed or not
+  EXPECT_EQ(open("F0").errorsJson(), R"({"NAME":"ALREADY_OPENED"})");
+}

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/servers/raw_websocket.h"
 #include "tests/support/local_backend.h"
@@ -121,6 +122,36 @@ TEST(BackendLoad, SessionsEndAfterTheirLifetimeAndAreRemoved) {
   sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sessions", -1, &count, nullptr);
   ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(count, 0), 1);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+}
+
+TEST(BackendLoad, AnAccountKeepsOnlyItsNewestSessions) {
+  TempDir folder("quorvia-session-cap");
+  backend_server::BackendSettings settings = localBackendSettings();
+  settings.database = (folder.path() / "backend.db").string();
+  LocalBackend backend(settings);
+  raw_websocket::Client device(backend.port());
+  std::vector<std::string> sessions;
+  for (int i = 0; i < 40; ++i) sessions.push_back(rawSignIn(device, "one-device"));
+  // A clock sync with the session: its errors, or "" when it was answered.
+  const auto errorsWith = [&](const std::string& session) {
+    device.sendText(R"({"id":2,"type":"logEvent","eventKey":"CLOCK_SYNC","session":")" + session + "\"}");
+    std::optional<raw_websocket::Frame> answer = device.next();
+    if (!answer) return std::string("no answer");
+    return nlohmann::json::parse(answer->payload).value("errors", nlohmann::json::object()).dump();
+  };
+  EXPECT_EQ(errorsWith(sessions.back()), "{}");
+  EXPECT_EQ(errorsWith(sessions[sessions.size() - 16]), "{}");
+  EXPECT_EQ(errorsWith(sessions[sessions.size() - 17]), R"({"error":"notAuthenticated"})");
+  EXPECT_EQ(errorsWith(sessions.front()), R"({"error":"notAuthenticated"})");
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(settings.database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sessions", -1, &count, nullptr);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 16);
   sqlite3_finalize(count);
   sqlite3_close(db);
 }

@@ -238,7 +238,8 @@ TEST(MatchServer, LeavingOrALostConnectionIsAForfeitWinForTheOther) {
     expectFinished(*pair.first, mmId(pair.foundFirst, 1), true, true);
     expectFinished(*pair.second, mmId(pair.foundFirst, 1), true, true);
   }
-  // The loser's early way out of the bonus time is a forfeit too, answered to both.
+  // The loser's early way out of the bonus time is a forfeit too: the leaver gets their loss, the
+  // winner, out through the door with their result already, nothing more.
   auto server = startServer(testSettings());
   Pair pair = pairUp(*server);
   const std::string ann = mmId(pair.foundFirst, 0);
@@ -248,7 +249,6 @@ TEST(MatchServer, LeavingOrALostConnectionIsAForfeitWinForTheOther) {
   expectFinished(*pair.second, ann, false, false);
   pair.second->send(NetMessage::CLIENT_LEFT_GAME);
   expectFinished(*pair.second, ann, true, true);
-  expectFinished(*pair.first, ann, true, true);
   EXPECT_TRUE(pair.first->quiet());
   EXPECT_TRUE(pair.second->quiet(std::chrono::milliseconds(0)));
 }

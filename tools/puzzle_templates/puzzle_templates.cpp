@@ -10,6 +10,7 @@
 #include "engine/scene/scene_file.h"
 #include "framework/animation/animated_transform.h"
 #include "puzzles/grid/color_conn.h"
+#include "puzzles/grid/dots.h"
 #include "puzzles/grid/fill_grid.h"
 #include "puzzles/grid/knight_move.h"
 #include "puzzles/grid/maze.h"
@@ -367,6 +368,36 @@ GameObject* colorConn(int n) {
   });
 }
 
+constexpr float kDotsCell = 0.06f;
+
+// The colour-chain board: cells "tile00" ... "tile24" row by row, row 4 lowest (gems fall along
+// -y) and columns along -x (towards the viewer's right for a camera looking along -z), then the
+// five gem templates of colours 1 to 5 and the link. The gems lie flat as modelled: their copies
+// stand up, turned -90 degrees about x, so a gem's local x runs along the rows and its local y
+// towards the viewer. The link's bar runs one cell from its pivot along local -x, so the play's
+// turns about the gem's local y (0 degrees to the next column, 180 back, 270 to the next row, 90
+// back) point it at the neighbour it joins.
+GameObject* dots() {
+  return engine::buildTree("Dots", [](GameObject& root) {
+    puzzleSegment<Dots>(root, "Dots");
+    GameObject* parts = empty("board", root.transform());
+    for (int c = 0; c < DotsBoard::CELLS; ++c) {
+      const std::string number = (c < 10 ? "0" : "") + std::to_string(c);
+      empty("tile" + number, parts->transform(),
+            {-(static_cast<float>(c % 5) - 2.0f) * kDotsCell, (2.0f - static_cast<float>(c / 5)) * kDotsCell, 0});
+    }
+    const char* words[Dots::GEMS_COUNT] = {"Blue", "Cyan", "Red", "Green", "Purple"};
+    const engine::Color colours[Dots::GEMS_COUNT] = {
+        {0.2f, 0.35f, 0.9f}, {0.2f, 0.8f, 0.85f}, {0.85f, 0.2f, 0.2f}, {0.25f, 0.75f, 0.3f}, {0.6f, 0.3f, 0.8f}};
+    for (int k = 0; k < Dots::GEMS_COUNT; ++k) {
+      shape("gem" + std::to_string(k + 1), parts->transform(), {static_cast<float>(k - 2) * kDotsCell, -0.2f, 0},
+            {0.05f, 0.02f, 0.05f}, {material(std::string("Dots/Gem") + words[k], colours[k])});
+    }
+    GameObject* line = empty("line", parts->transform(), {0, -0.26f, 0});
+    shape("bar", line->transform(), {-kDotsCell / 2.0f, 0, 0}, {kDotsCell, 0.008f, 0.008f}, {material("Dots/Link")});
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -383,6 +414,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/ConnButtonsHint", square(kPatternSize), connButtonsHint},
       {"Puzzles/Maze6x6", square(6), [] { return maze(6); }},
       {"Puzzles/SlidePuzzle", square(6), slidePuzzle},
+      {"Puzzles/Dots", square(5), dots},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

@@ -185,3 +185,24 @@ TEST(FillGrid, InitTakesThePoolsLastPictureWithoutADraw) {
   EXPECT_EQ(h.room().svgTextures.back()->name(), "Badge");
   EXPECT_EQ(h.room().svgTexturesBorder.size(), 2u);
 }
+
+// A board init refuses (a size it cannot lay out) takes no picture: both pools stay whole for the
+// puzzles after it.
+TEST(FillGrid, ARefusedBoardLeavesThePicturePoolsWhole) {
+  PuzzleHarness h(buildFillGrid(3)->gameObject());
+  ScriptableGraphics& graphics = h.room().shared->scriptableGraphics;
+  for (const char* name : {"Hat", "Pipe", "Badge"}) {
+    graphics.svgTextures.push_back(std::make_shared<engine::Texture>());
+    graphics.svgTextures.back()->setName(name);
+  }
+  for (float grade : {2.0f, 0.5f, 1.0f}) graphics.difficulties.push_back({grade, false, nullptr});
+  ScriptedRandomRange draws;
+  h.init(draws.binding(), 3, 3, 3);
+  auto& puzzle = h.puzzle<FillGrid>();
+  EXPECT_TRUE(puzzle.board.boardStates.empty());
+  EXPECT_EQ(puzzle.selectedTexture, nullptr);
+  EXPECT_EQ(draws.drawn(), 0u);
+  ASSERT_EQ(h.room().svgTextures.size(), 3u);
+  EXPECT_EQ(h.room().svgTextures.back()->name(), "Hat");
+  EXPECT_EQ(h.room().svgTexturesBorder.size(), 3u);
+}
