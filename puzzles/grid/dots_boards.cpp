@@ -1,16 +1,12 @@
 #include "puzzles/grid/dots_boards.h"
 
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "puzzles/built_in_table.h"
 
 std::optional<DotsBoards::Table> DotsBoards::parse(const nlohmann::json& data, std::string& error) {
-  if (!data.is_object() || !data.contains("levels") || !data["levels"].is_array() ||
-      data["levels"].size() != LEVEL_COUNT) {
-    error = "expected \"levels\" with " + std::to_string(LEVEL_COUNT) + " levels";
-    return std::nullopt;
-  }
+  const nlohmann::json* levels = built_in_table::levels(data, LEVEL_COUNT, error);
+  if (!levels) return std::nullopt;
   Table table;
-  for (const nlohmann::json& level : data["levels"]) {
+  for (const nlohmann::json& level : *levels) {
     const std::string where = "level " + std::to_string(table.size());
     if (!level.is_array() || level.size() != BOARDS_PER_LEVEL) {
       error = where + " does not hold " + std::to_string(BOARDS_PER_LEVEL) + " boards";
@@ -31,17 +27,7 @@ std::optional<DotsBoards::Table> DotsBoards::parse(const nlohmann::json& data, s
 }
 
 const std::optional<DotsBoards::Table>& DotsBoards::builtIn() {
-  static const std::optional<Table> table = []() -> std::optional<Table> {
-    const auto data = engine::Resources::loadData(ASSET);
-    if (!data) {
-      engine::logError(std::string("Dots: the board table \"") + ASSET + "\" is missing");
-      return std::nullopt;
-    }
-    std::string error;
-    auto parsed = parse(*data, error);
-    if (!parsed) engine::logError(std::string("Dots: the board table \"") + ASSET + "\": " + error);
-    return parsed;
-  }();
+  static const std::optional<Table> table = built_in_table::load("Dots", "board table", ASSET, parse);
   return table;
 }
 

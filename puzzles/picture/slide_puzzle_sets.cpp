@@ -1,7 +1,6 @@
 #include "puzzles/picture/slide_puzzle_sets.h"
 
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "puzzles/built_in_table.h"
 #include "room/srand.h"
 
 namespace {
@@ -22,13 +21,10 @@ bool cellsOnBoard(const nlohmann::json& entry, std::vector<int>& values) {
 }  // namespace
 
 std::optional<SlidePuzzleSets::Table> SlidePuzzleSets::parse(const nlohmann::json& data, std::string& error) {
-  if (!data.is_object() || !data.contains("levels") || !data["levels"].is_array() ||
-      data["levels"].size() != LEVEL_COUNT) {
-    error = "expected \"levels\" with " + std::to_string(LEVEL_COUNT) + " levels";
-    return std::nullopt;
-  }
+  const nlohmann::json* levels = built_in_table::levels(data, LEVEL_COUNT, error);
+  if (!levels) return std::nullopt;
   Table table;
-  for (const nlohmann::json& level : data["levels"]) {
+  for (const nlohmann::json& level : *levels) {
     const std::string where = "level " + std::to_string(table.size());
     if (!level.is_array() || level.empty()) {
       error = where + " has no sets";
@@ -66,17 +62,7 @@ std::optional<SlidePuzzleSets::Table> SlidePuzzleSets::parse(const nlohmann::jso
 }
 
 const std::optional<SlidePuzzleSets::Table>& SlidePuzzleSets::builtIn() {
-  static const std::optional<Table> table = [] () -> std::optional<Table> {
-    const auto data = engine::Resources::loadData(kAsset);
-    if (!data) {
-      engine::logError(std::string("SlidePuzzle: the set table \"") + kAsset + "\" is missing");
-      return std::nullopt;
-    }
-    std::string error;
-    auto parsed = parse(*data, error);
-    if (!parsed) engine::logError(std::string("SlidePuzzle: the set table \"") + kAsset + "\": " + error);
-    return parsed;
-  }();
+  static const std::optional<Table> table = built_in_table::load("SlidePuzzle", "set table", kAsset, parse);
   return table;
 }
 

@@ -1,7 +1,6 @@
 #include "puzzles/place/unblock_levels.h"
 
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "puzzles/built_in_table.h"
 
 namespace {
 
@@ -10,13 +9,10 @@ constexpr const char* kUnblockAsset = "Puzzles/UnblockPuzzleLevels";
 }  // namespace
 
 std::optional<UnblockLevels::Table> UnblockLevels::parse(const nlohmann::json& data, std::string& error) {
-  if (!data.is_object() || !data.contains("levels") || !data["levels"].is_array() ||
-      data["levels"].size() != LEVEL_COUNT) {
-    error = "expected \"levels\" with " + std::to_string(LEVEL_COUNT) + " levels";
-    return std::nullopt;
-  }
+  const nlohmann::json* levels = built_in_table::levels(data, LEVEL_COUNT, error);
+  if (!levels) return std::nullopt;
   Table table;
-  for (const nlohmann::json& level : data["levels"]) {
+  for (const nlohmann::json& level : *levels) {
     const std::string where = "level " + std::to_string(table.size());
     if (!level.is_array() || level.size() != LAYOUTS_PER_LEVEL) {
       error = where + " does not hold " + std::to_string(LAYOUTS_PER_LEVEL) + " layouts";
@@ -48,19 +44,6 @@ std::optional<UnblockLevels::Table> UnblockLevels::parse(const nlohmann::json& d
 }
 
 const std::optional<UnblockLevels::Table>& UnblockLevels::builtIn() {
-  static const std::optional<Table> table = [] () -> std::optional<Table> {
-    const auto data = engine::Resources::loadData(kUnblockAsset);
-    if (!data) {
-      // A file that is there but holds no JSON has had its error logged by the loader.
-      if (!engine::Resources::find(kUnblockAsset)) {
-        engine::logError(std::string("UnblockPuzzle: the level table \"") + kUnblockAsset + "\" is missing");
-      }
-      return std::nullopt;
-    }
-    std::string error;
-    auto parsed = parse(*data, error);
-    if (!parsed) engine::logError(std::string("UnblockPuzzle: the level table \"") + kUnblockAsset + "\": " + error);
-    return parsed;
-  }();
+  static const std::optional<Table> table = built_in_table::load("UnblockPuzzle", "level table", kUnblockAsset, parse);
   return table;
 }

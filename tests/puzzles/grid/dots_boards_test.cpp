@@ -121,3 +121,15 @@ TEST(DotsBoards, TheBuiltInTableIsMissingWithoutItsAsset) {
   EXPECT_FALSE(DotsBoards::builtIn());
   EXPECT_TRUE(log.contains("Dots: the board table \"Puzzles/DotsBoards\" is missing", engine::LogLevel::Error));
 }
+
+TEST(DotsBoards, ATableThatHoldsNoJsonLogsOnlyTheLoadersError) {
+  testing_support::TempDataRoot root("dots-boards");
+  root.write("resources/Puzzles/DotsBoards.json", "{\"levels\": [");
+  testing_support::LogCapture log;
+  EXPECT_FALSE(DotsBoards::builtIn());
+  std::vector<std::string> errors;
+  for (const auto& entry : log.entries()) {
+    if (entry.level >= engine::LogLevel::Error) errors.push_back(entry.message);
+  }
+  EXPECT_EQ(errors, std::vector<std::string>{"Data asset 'Puzzles/DotsBoards' is not valid JSON"});
+}
