@@ -36,6 +36,8 @@
 //
 // The generator's stages are operations of the room as well, in generator/room_<stage>.cpp:
 //   room_stats.cpp        the room's puzzles within the time budget, its pickups and empty slots
+//   room_quest_nodes.cpp  the quest's producers: put places and puzzles, nested, sharing items
+//   room_quest_tree.cpp   the producers linked backwards from the door key, with the powerups
 #include <array>
 #include <deque>
 #include <functional>
@@ -56,6 +58,7 @@
 #include "framework/touch/touch_records.h"
 #include "framework/touch/touch_target_hits.h"
 #include "generator/puzzle_counts.h"
+#include "generator/quest_node.h"
 #include "generator/room_stats.h"
 #include "match/door_lock.h"
 #include "match/player.h"
@@ -215,6 +218,19 @@ class Room : public engine::Component {
   // Broken statistics or collection data is logged and gives nothing, which ends the run.
   std::optional<RoomStats> createRoomStats(const RoomGenParams& genParams, const PuzzleStats& puzzleStats,
                                            const PuzzleCounts* puzzleCounts, const PuzzleCounts* maxPuzzleCounts);
+  // The quest's nodes (generator/quest_node_builders.h): the tutorial's, which empties
+  // `roomStats`; a random test quest; the producers of a regular room, whose puzzles `stats`
+  // lists and which shuffles them there. Broken collection data is logged and gives no list.
+  std::optional<QuestNodeList> createTutorialQuestNodes(const ItemHeap& reqKey);
+  std::optional<QuestNodeList> createRandomQuestNodes(const ItemHeap& reqKey, const RoomStats& stats);
+  std::optional<QuestNodeList> createQuestNodes(RoomStats& stats, const ItemHeap& reqKey);
+  // The producers linked into the quest with the room's powerups (generator/quest_node_tree.h);
+  // no list when they cannot all be attached.
+  std::optional<QuestNodeList> createQuestNodesTree(const QuestNodeList& questNodes, const ItemHeap& reqKey,
+                                                    const std::vector<PID>& powerups);
+  // A quest node's description for debug views, each line beginning with `linePrefix`.
+  static std::string getQuestNodeString(const QuestNode& node, const std::string& linePrefix);
+  RoomStats roomStats;  // the generator run's statistics
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,

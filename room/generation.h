@@ -57,4 +57,5 @@ struct Generation {
   std::vector<QuestPair> validQuestPickupPairs;
   std::vector<PID> validParentsWithTwoPickups;
   std::vector<QuestPair> validQuestNestedPairs;
+  int questNodeSerials{};  // the quest nodes made so far: a node's number in the run's logs
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The generator's fixture room: a small theme built in code for the generator's tests, written
 // out as tests/fixtures/room_generation/scenes/GeneratorRoom.json (a test checks the file is
-// what this code builds) with its valid-pair sets beside it in generator/GeneratorRoom.json.
+// what this code builds) with its valid-pair sets beside it in generator/GeneratorRoom.json
+// (producers that may yield the key, the parts of the heaps, the puzzles' items and hints, two
+// parts or a powerup with a part at once, and nestings of every kind, for the quest stages).
 // Every generator stage's tests use it and extend it.
 //
 // It holds one room size with a door slot and four room slots; a door whose put item is the
