@@ -19,10 +19,13 @@
 #include "engine/storage.h"
 #include "engine/time.h"
 #include "match/room.h"
+#include "menu/menu.h"
 #include "platform/game_sign_in.h"
 #include "platform/share.h"
 // The theme scenes the game loads name every puzzle kind: registered with the game itself.
 #include "puzzles/puzzle_kinds.h"
+#include "room/room_hash.h"
+#include "ui/screens/battle_menu_ui.h"
 #include "ui/screens/init_ui.h"
 #include "versus/match_start.h"
 
@@ -37,6 +40,40 @@ bool isDeviceId(const std::string& text) {
 }
 
 void say(const std::string& line) { std::cout << line << std::endl; }
+
+std::string joined(const std::vector<int32_t>& ids) {
+  std::string text;
+  for (int32_t id : ids) text += (text.empty() ? "" : " ") + std::to_string(id);
+  return "[" + text + "]";
+}
+
+std::string described(const PlayerDataPackage& look) {
+  return std::string(look.characterIsFemale ? "female" : "male") + ", items " + joined(look.itemsEquiped) +
+         ", colours " + joined(look.colorIds);
+}
+
+// The opponent's look as the room has it: the bot's drawn one, else the one the match server relayed.
+std::string opponentLook() {
+  if (Room::roomParams.botItems) return "the server's bot, " + described(*Room::roomParams.botItems);
+  if (!NetClient::instance || !NetClient::instance->connections) return "none";
+  for (const std::optional<NetConnection>& connection : *NetClient::instance->connections) {
+    if (!connection || connection->isLocal || !connection->cc) continue;
+    const NetCharacterCustomization& cc = *connection->cc;
+    return described({cc.itemsEquiped.value_or(std::vector<int32_t>{}), cc.colorIds.value_or(std::vector<int32_t>{}),
+                      cc.characterIsFemale});
+  }
+  return "none";
+}
+
+// What the player's own icon on the room's HUD shows.
+std::string ownIcon(const Room& room) {
+  std::string text;
+  if (!room.playerFrame || !room.playerFrame->Icon_Character) return text;
+  auto icon = std::dynamic_pointer_cast<engine::RenderTexture>(room.playerFrame->Icon_Character->texture);
+  if (!icon) return text;
+  for (const engine::DrawnRenderer& drawn : icon->lastDrawn()) text += (text.empty() ? "" : ", ") + drawn.object;
+  return text;
+}
 
 // Watches the game frame by frame: presses the buttons a player would, prints the steps and
 // decides when the run is over.
@@ -57,6 +94,7 @@ class Bot {
       if (init != initScene_) return fail("the start-up scene reloaded");
     }
     answerStartUp(now);
+    if (playMenu(now)) return;
     report();
   }
 
@@ -121,6 +159,13 @@ class Bot {
         say("room active: " + match.playTheme);
       }
     }
+    if (roomActive_ && !looksShown_) {
+      if (Room* room = engine::findObjectOfType<Room>(); room && room->twPlayer) {
+        looksShown_ = true;
+        say("opponent look: " + opponentLook());
+        say("own icon: " + ownIcon(*room));
+      }
+    }
     if (roomActive_ && !playing_) {
       const std::string phase = roomPhase();
       if (phase != phase_) {
@@ -139,6 +184,64 @@ class Bot {
       say("platform account linked");
       finish(0);
     }
+  }
+
+  // On the menu's battle tab: Play, then, once searching, Cancel; after the cancel Play again
+  // until a match is found, and done once the match start loads. True once the menu was reached.
+  bool playMenu(float now) {
+    engine::Scene* active = engine::SceneManager::activeScene();
+    if (!active || !active->isLoaded()) return menuReached_;
+    if (menuReached_ && active->name() == "MatchStart") {
+      reportFoundMatch();
+      say("match start loaded");
+      finish(0);
+      return true;
+    }
+    Menu* menu = active->name() == "Menu" ? engine::findObjectOfType<Menu>() : nullptr;
+    if (!menu || !menu->startedUp()) return menuReached_;
+    menuReached_ = true;
+    report();
+    reportFoundMatch();
+    const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
+    const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
+    if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
+      announcedBattle_ = true;
+      say("menu: Battle");
+    }
+    if (searching) playPressedAt_.reset();
+    if (!announcedBattle_ || !idle) return true;
+    // A press waits for the search panel (a press the menu dropped is made again after a while).
+    const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
+    if (!searching && !menu->battleTab.cancellingMatchMaking && !pressed) {
+      say("menu: Play");
+      searchAnnounced_ = false;
+      playPressedAt_ = now;
+      BattleMenuUI::TogglePoint_Battle_Elements_PlayButton->onClick.invoke();
+    } else if (searching && menu->joinLobbyRequestSent && !searchAnnounced_) {
+      searchAnnounced_ = true;
+      say("menu: searching");
+      if (!cancelled_) {
+        cancelled_ = true;
+        say("menu: Cancel");
+        BattleMenuUI::TogglePoint_LookingForMatch_Cancel_Image_Button->onClick.invoke();
+      }
+    }
+    return true;
+  }
+
+  // Both players of a found match, as the menu handed them on: the other's id, the room's hash
+  // and seed must be the same on both sides.
+  void reportFoundMatch() {
+    const MatchStartParams& match = MatchStart::matchStartParams;
+    if (foundReported_ || !match.roomTree || !NetClient::instance || !NetClient::instance->connections) return;
+    foundReported_ = true;
+    std::string self;
+    std::string other;
+    for (const std::optional<NetConnection>& player : *NetClient::instance->connections) {
+      if (player) (player->isLocal ? self : other) = player->mmId;
+    }
+    say("menu: match " + self + " against " + other + ", room hash " +
+        std::to_string(calculateRoomHash(*match.roomTree)) + ", seed " + std::to_string(match.seed));
   }
 
   // The room's phase as its state tells it.
@@ -162,7 +265,15 @@ class Bot {
   bool connected_ = false;
   bool found_ = false;
   bool roomActive_ = false;
+  bool looksShown_ = false;
   std::shared_ptr<Request> linkRequest_;
+  // The menu's road (playMenu).
+  bool menuReached_ = false;
+  bool announcedBattle_ = false;
+  bool searchAnnounced_ = false;
+  bool cancelled_ = false;
+  bool foundReported_ = false;
+  std::optional<float> playPressedAt_;
 };
 
 bool prepareDevice(const ClientOptions& options) {

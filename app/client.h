@@ -1,7 +1,9 @@
 #pragma once
 // `quorvia client`: one game from "Init" with frames paced in real time, played by a bot that
 // answers the start-up scene's prompts and dialogs with their buttons (signing in by device). It
-// prints a line per step and ends once the room scene of its first match is active.
+// prints a line per step and ends once the room scene of its first match is active; a player past
+// the tutorial reaches the menu, where the bot starts a search, cancels it, searches again and
+// ends once the found match's match-start scene has loaded.
 #include <optional>
 #include <string>
 
@@ -20,7 +22,7 @@ struct ClientOptions {
 // The exit code of a client the backend reports out of date.
 inline constexpr int CLIENT_OUTDATED = 3;
 
-// 0 once the room scene is active; CLIENT_OUTDATED when the backend reports the client out of
-// date; otherwise non-zero, with the reason on stderr, on the time limit, a reload of the
-// start-up scene or a failure.
+// 0 once the room scene (or, from the menu, the match start) is active; CLIENT_OUTDATED when the
+// backend reports the client out of date; otherwise non-zero, with the reason on stderr, on the
+// time limit, a reload of the start-up scene or a failure.
 int runClient(const ClientOptions& options);

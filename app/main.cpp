@@ -9,6 +9,7 @@
 #include "app/room_digest_command.h"
 #ifndef QUORVIA_DIGEST_ONLY
 #include "app/client.h"
+#include "app/obstacle_board_command.h"
 #include "app/play.h"
 #include "app/walk_room_command.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   slideSets->callback([&] { SlidePuzzleSets::printGeneratedSets(std::cout, std::cerr, slideSeed, slideCount, slideSegments); });
 
+  ObstacleBoardOptions obstacleBoard;
+  CLI::App* obstacleBoardCommand = addObstacleBoardCommand(app, obstacleBoard);
+
   UnblockLevelsOptions unblock;
   CLI::App* unblockCommand = addUnblockLevelsCommand(app, unblock);
 
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
   }
   if (*playCommand) return runPlay(play);
   if (*walkCommand) return runWalkRoom(walk);
+  if (*obstacleBoardCommand) return runObstacleBoardCommand(obstacleBoard);
 #endif
   if (argc == 1) std::cout << app.help();
   return 0;

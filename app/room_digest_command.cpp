@@ -6,6 +6,7 @@
 
 #include "match/room_digest.h"
 #include "match/room_digest_run.h"
+#include "match/room_walker.h"
 // The fixture rooms hold probe puzzles: registered here, where the command's scenes are read.
 #include "tests/support/probe_puzzle.h"
 
@@ -31,7 +32,10 @@ CLI::App* addRoomDigestCommand(CLI::App& app, RoomDigestOptions& o) {
   command->add_option("--scene", o.scene, "The room scene's name")->excludes("--cases");
   command->add_option("--tree", o.tree, "The room tree file")->excludes("--cases");
   command->add_option("--seed", o.seed, "The match's seed")->capture_default_str();
-  command->add_option("--difficulty", o.difficulty, "The match's difficulty")->capture_default_str()->check(CLI::PositiveNumber);
+  command->add_option("--difficulty", o.difficulty,
+                      "The match's difficulty (default: the tree's folder's name, "
+                      "<theme>/<difficulty>/<name>.tree, 1 when that is no number)")
+      ->check(CLI::PositiveNumber);
   command->add_option("--set", o.set, "The match's powerup set (0, 1 or 2)")->capture_default_str();
   command->add_flag("--tutorial", o.tutorial, "A tutorial match");
   command->add_option("--owned", o.owned, "Owned powerup levels, \"Dream:1,Shield:2\" (default: none handed over)");
@@ -51,7 +55,7 @@ int runRoomDigest(const RoomDigestOptions& o) {
     c.scene = o.scene;
     c.tree = std::filesystem::absolute(o.tree);
     c.seed = o.seed;
-    c.difficulty = o.difficulty;
+    c.difficulty = o.difficulty > 0 ? o.difficulty : treeFolderDifficulty(c.tree);
     c.selectedColor = o.set;
     c.tutorial = o.tutorial;
     if (!o.owned.empty()) {

@@ -13,7 +13,7 @@ struct RoomDigestOptions {
   std::string scene;
   std::string tree;
   int seed{};
-  int difficulty = 1;
+  int difficulty{};       // 0: the tree's folder's
   int set = 1;
   bool tutorial{};
   std::string owned;      // "Dream:1,Shield:2"; empty: not handed over

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -16,10 +15,13 @@ CLI::App* addWalkRoomCommand(CLI::App& app, WalkRoomOptions& o) {
       "walk-room", "Play a single-player room of a scene, a tree and a seed by touches alone, printing each step");
   command->add_option("--scene", o.scene, "The room scene's name")->required();
   command->add_option("--tree", o.tree,
-                      "The room tree file; its folder's name is the difficulty it was made for "
-                      "(<theme>/<difficulty>/<name>.tree), 1 otherwise")
+                      "The room tree file: a tree below a folder Tutorial is played as a tutorial match "
+                      "([Tutorial/]<theme>/<difficulty>/<name>.tree)")
       ->required();
   command->add_option("--seed", o.seed, "The match's seed")->required();
+  command->add_option("--difficulty", o.difficulty,
+                      "The match's difficulty (default: the tree's folder's name, 1 when that is no number)")
+      ->check(CLI::PositiveNumber);
   command->add_option("--frame-limit", o.frameLimit, "Frames before the walk gives up")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
@@ -27,13 +29,12 @@ CLI::App* addWalkRoomCommand(CLI::App& app, WalkRoomOptions& o) {
 }
 
 int runWalkRoom(const WalkRoomOptions& o) {
-  // A save of its own, and no backend: the room is played alone.
+  // A save of its own; the room is played alone, with neither backend nor match server.
   std::error_code ignored;
   const std::filesystem::path save =
       std::filesystem::temp_directory_path() / ("quorvia-walk-room-" + std::to_string(::getpid()));
   std::filesystem::create_directories(save, ignored);
   engine::Storage::setDataDirectory(save);
-  ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
   NetClient::init();
   NetClient::instance->status = NetStatus::Disconnected;
 
@@ -41,6 +42,7 @@ int runWalkRoom(const WalkRoomOptions& o) {
   c.scene = o.scene;
   c.tree = std::filesystem::absolute(o.tree);
   c.seed = o.seed;
+  c.difficulty = o.difficulty;
   c.frameLimit = o.frameLimit;
   const WalkRoomResult result = walkRoom(c, [](const std::string& line) { std::cout << line << '\n'; });
   std::cout.flush();
@@ -50,6 +52,6 @@ int runWalkRoom(const WalkRoomOptions& o) {
     std::cerr << "walk-room: " << result.error << '\n';
     return 1;
   }
-  std::cout << "walk-room: the exit flight ended with all points\n";
+  std::cout << "walk-room: " << result.proof.text() << '\n';
   return 0;
 }

@@ -1,9 +1,22 @@
 #include "backend/scene_components.h"
 
 #include "backend/init.h"
+#include "cosmetics/character_data.h"
+#include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
+#include "ui/screens/action_button_prefab_ui.h"
+#include "ui/screens/battle_tab_loot_box_button_prefab_ui.h"
+#include "ui/screens/credits_ui.h"
+#include "ui/screens/customise_ui.h"
+#include "ui/screens/dialogs_ui.h"
+#include "ui/screens/guaranteed_element_prefab_ui.h"
 #include "ui/screens/powerup_match_start_prefab_ui.h"
+#include "ui/screens/powerup_puzzle_prefab_ui.h"
+#include "ui/screens/progress_ui.h"
+#include "ui/screens/shop_category_button_prefab_ui.h"
+#include "ui/screens/shop_category_element_prefab_ui.h"
+#include "ui/screens/shop_ui.h"
 
 void registerSceneComponents() {
   engine::componentType<Init>();
@@ -11,4 +24,21 @@ void registerSceneComponents() {
   engine::componentType<FinalMenuAudioLib>();
   engine::componentType<MenuAudioLib>();
   engine::componentType<PowerupMatchStartPrefabUI>();
+  engine::componentType<CharacterData>();
+  engine::componentType<CC_Item>();
+  engine::componentType<CC_ColorCollection>();
+  engine::componentType<CharacterRoom>();
+  // The menu's.
+  engine::componentType<DialogsUI>();
+  engine::componentType<CreditsUI>();
+  engine::componentType<CustomiseUI>();
+  engine::componentType<ShopUI>();
+  engine::componentType<ProgressUI>();
+  engine::componentType<BattleTabLootBoxButtonPrefabUI>();
+  engine::componentType<ShopCategoryElementPrefabUI>();
+  engine::componentType<ShopCategoryButtonPrefabUI>();
+  engine::componentType<PowerupPuzzlePrefabUI>();
+  engine::componentType<ActionButtonPrefabUI>();
+  engine::componentType<GuaranteedElementPrefabUI>();
+  engine::componentType<SetsCreation>();
 }

@@ -1,33 +1,32 @@
-// A character's portrait: a copy of the character template rendered once, alone on the item
-// layer, through a temporary perspective camera into a new texture that the caller keeps.
+// A character's icon: a copy of the character base dressed in the look, its banner stand hidden,
+// photographed once by the base's own camera into a new texture that the caller keeps.
+#include "cosmetics/menu_looks.h"
+#include "engine/log.h"
 #include "engine/object/instantiate.h"
-#include "engine/physics/layers.h"
-#include "engine/render/camera.h"
-#include "engine/render/texture.h"
-#include "menu/menu.h"
-#include "room/utility.h"
 
-std::shared_ptr<engine::RenderTexture> Menu::renderCharacterIcon(const engine::TemplateRef& characterTemplate,
-                                                                 const PlayerDataPackage& look, int width, int height,
-                                                                 bool tutorialGenderSwap) {
-  // Dressing the copy in the look comes with the appearance operations.
-  (void)look;
-  (void)tutorialGenderSwap;
-  auto texture = std::make_shared<engine::RenderTexture>(width, height, 24);
-  engine::GameObject* original = characterTemplate.get();
-  if (!original) return texture;
-  engine::GameObject* cameraObject = engine::GameObject::create("CharacterIconCam");
-  auto* camera = cameraObject->addComponent<engine::Camera>();
-  camera->clearFlags = engine::CameraClearFlags::SolidColor;
-  camera->backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
-  camera->cullingMask = engine::LayerMask::getMask({"Item"});
-  engine::GameObject* copy = engine::instantiate(original);
-  copy->transform()->setParent(cameraObject->transform(), false);
-  copy->transform()->setLocalPosition(engine::Vector3(0.0f, -1.0f, 3.0f));
-  Utility::applyZarvoLayerToGO(*copy, ZarvoLayer::Item);
+std::shared_ptr<engine::RenderTexture> MenuLooks::renderCharacterIcon(engine::GameObject* base,
+                                                                      const PlayerDataPackage& playerData, int width,
+                                                                      int height, bool tutorialGenderSwap) {
+  auto texture = std::make_shared<engine::RenderTexture>(width, height, 16, engine::RenderTextureFormat::ARGB32);
+  engine::GameObject* copy = base ? engine::instantiate(base) : nullptr;
+  CharacterRoom* room = copy ? copy->getComponent<CharacterRoom>() : nullptr;
+  if (!room || !room->characterGO || !room->renderCamera) {
+    engine::logError("renderCharacterIcon: " + std::string(base ? base->name() : "null") +
+                     " is no character base with a model and a camera");
+    texture->clear(true, true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    if (copy) engine::destroyImmediate(copy);
+    return texture;
+  }
+  engine::GameObject* character = room->characterGO.get();
+  applyPlayerItems(character, playerData, tutorialGenderSwap);
+  if (engine::Transform* banners = character->transform()->find("Banners")) banners->gameObject()->setActive(false);
+  engine::Camera* camera = room->renderCamera.get();
+  camera->setEnabled(true);
   camera->targetTexture = texture;
   camera->render();
   camera->targetTexture = nullptr;
-  engine::destroyImmediate(cameraObject);
+  camera->setEnabled(false);
+  copy->setActive(false);
+  engine::destroyImmediate(copy);
   return texture;
 }

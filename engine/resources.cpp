@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 
 #include "engine/log.h"
@@ -13,6 +14,16 @@ namespace {
 std::filesystem::path& dataRootOverride() {
   static std::filesystem::path root;
   return root;
+}
+
+struct LoadedTextures {
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> kept;
+  std::map<std::string, int, std::less<>> loads;
+};
+
+LoadedTextures& loadedTextures() {
+  static LoadedTextures textures;
+  return textures;
 }
 
 std::optional<std::string> readWhole(const std::filesystem::path& path) {
@@ -79,6 +90,45 @@ std::optional<nlohmann::json> Resources::loadData(std::string_view name) {
     return std::nullopt;
   }
   return data;
+}
+
+std::shared_ptr<Texture> Resources::loadTexture(std::string_view name) {
+  LoadedTextures& textures = loadedTextures();
+  ++textures.loads[std::string(name)];
+  if (auto kept = textures.kept.find(name); kept != textures.kept.end()) return kept->second;
+  const std::optional<nlohmann::json> record = loadData(name);
+  if (!record || !record->is_object()) {
+    logWarning("No texture resource '" + std::string(name) + "'");
+    return nullptr;
+  }
+  const auto number = [&](const char* key) {
+    auto found = record->find(key);
+    return found != record->end() && found->is_number_integer() ? found->get<int>() : 0;
+  };
+  auto texture = std::make_shared<Texture>(number("width"), number("height"));
+  texture->setName(std::string(name));
+  const int filter = number("filterMode");
+  if (filter >= 0 && filter <= 2) texture->setFilterMode(static_cast<FilterMode>(filter));
+  textures.kept.emplace(std::string(name), texture);
+  return texture;
+}
+
+void Resources::unloadAsset(const std::shared_ptr<Texture>& texture) {
+  if (!texture) return;
+  LoadedTextures& textures = loadedTextures();
+  auto kept = textures.kept.find(texture->name());
+  if (kept != textures.kept.end() && kept->second == texture) textures.kept.erase(kept);
+}
+
+int Resources::textureLoadCount(std::string_view name) {
+  const LoadedTextures& textures = loadedTextures();
+  auto found = textures.loads.find(name);
+  return found == textures.loads.end() ? 0 : found->second;
+}
+
+bool Resources::isTextureLoaded(std::string_view name) {
+  const LoadedTextures& textures = loadedTextures();
+  return textures.kept.find(name) != textures.kept.end();
 }
 
 }  // namespace engine

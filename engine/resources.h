@@ -1,15 +1,19 @@
 #pragma once
 // The game's authored resources, found by name under <data root>/resources/. A resource name is
 // a path without its file extension ("Languages/English" is resources/Languages/English.txt);
-// text, binary and data resources are found the same way.
+// text, binary and data resources are found the same way. Texture resources are records (a data
+// resource with the texture's fields); a loaded texture is kept until its asset is unloaded.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -31,6 +35,15 @@ class Resources {
   // The file a name stands for, or nothing when there is none. Names that would leave the
   // resource folder ("..", absolute paths) stand for nothing.
   static std::optional<std::filesystem::path> find(std::string_view name);
+
+  // The texture of that name ({"width", "height", "filterMode"}, named by the resource name): the
+  // loaded one while it is kept, else read now. Nothing, and a warning, when there is no record.
+  static std::shared_ptr<Texture> loadTexture(std::string_view name);
+  // Forgets a loaded texture: the next load of its name reads it again. Holders keep their copy.
+  static void unloadAsset(const std::shared_ptr<Texture>& texture);
+  // For tests: the loads asked for under a name so far, and whether it is loaded now.
+  static int textureLoadCount(std::string_view name);
+  static bool isTextureLoaded(std::string_view name);
 };
 
 }  // namespace engine

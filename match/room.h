@@ -1,38 +1,50 @@
 #pragma once
 // The room controller: the component of every room scene that runs one match from the scene's
-// start to the match-end scene. One class spread over files by concern:
+// start to the match-end scene. One class spread over files by concern; every match/room_*.cpp:
 //
+//   room_components.cpp   the room's scene components (the room, the door's locks, every puzzle kind)
 //   room_generation.cpp   the generation context: initGen, its lookup tables and lookups
+//   room_build.cpp        the room built from the match's tree and seed
+//   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
+//                         the free room slots
+//   room_puzzle_wiring.cpp  new segment copies, puzzle initialisation, the picture pool
 //   room_puzzles.cpp      the puzzle contract's side of the room: event dispatch, the frame's
 //                         Update pass, progress points
-//   room_puzzle_wiring.cpp  new segment copies, puzzle initialisation, the picture pool
+//   room_pieces.cpp       enablement of room pieces
+//   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs, and
+//                         the frame's poof and piece-animation steps
+//   room_anim_drag.cpp    the finger's drags of room animations and their coasts
 //   room_lookups.cpp      item heaps and the collection's display copies of items
 //   room_item_icons.cpp   an item model rendered into a texture
-//   room_inventory.cpp    the inventory operations puzzles need
-//   room_door_locks.cpp   the door's locks and the penalty puzzle
+//   room_inventory.cpp    the inventory: slots, pickups, removals, hint zooms
+//   room_item_flights.cpp icons flying between room and inventory, insertions, put-item hints
+//   room_door.cpp         the door's locks
+//   room_door_locks.cpp   lighting and stowing the locks, and the penalty puzzle they put up
 //   room_input.cpp        input blocks and the input step: touches, then the UI dispatch
 //   room_touch.cpp        the gesture: fingers down, moving and lifting, the hit query, validity
 //   room_touch_click.cpp  a click on the touch targets under the finger
+//   room_buttons.cpp      the HUD buttons and the back key, powerup taps
 //   room_camera.cpp       the zoom stack, camera moves, camera-area plans and links, the zoom pose
 //   room_camera_drag.cpp  rail drags and their run-outs, the pinch, scroll hints, the screen shake
-//   room_pieces.cpp       enablement of room pieces
 //   room_hud.cpp          the room's screens at its start, the HUD layout, score panel, messages
-//   room_piece_runtime.cpp  finishing and unfinishing pieces, switchable animations, poofs
-//   room_anim_drag.cpp    the finger's drags of room animations and their coasts
-//   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
-//                         the free room slots
-//   room_build.cpp        the room built from the match's tree and seed
 //   room_startup.cpp      the start-up sequence and the room's own records
 //   room_frame.cpp        the frame's step table, overlay fades, countdown, HUD glides, the avatar
-//   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
-//   room_audio.cpp        music, footsteps, mixer fades and filters, sand bursts
-//   room_lifecycle.cpp    pause, focus, quit, unload and the debug reload
-//   room_tutorial.cpp     the first match's tutorial: its steps, what each lets the player do
-//   room_conditions.cpp   the local player's conditions: made, started, stepped and ended
+//   room_effects.cpp      the frame's effects step: the duel, the opponent-won scene, the shake,
+//                         messages and the debug text
+//   room_conditions.cpp   the local player's conditions: made, started, stepped and ended; the
+//                         earthquake
 //   room_opponent.cpp     the opponent's avatar, look and name, the mirror of its PLAYER_DATA and
 //                         its casts
 //   room_duel.cpp         the duel of every cast: its panel, picks, moves, result and queue
-//   room_pending.cpp      the calls into steps that other parts of the room still have to build
+//   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
+//   room_end.cpp          the end of a match: the door, a forfeit, a lost connection, the result
+//   room_audio.cpp        music, footsteps, mixer fades and filters, sand bursts
+//   room_lifecycle.cpp    pause, focus, quit, unload and the debug reload
+//   room_tutorial.cpp     the first match's tutorial: its steps, what each lets the player do
+//   room_digest.cpp       the digest of a built room (room_digest.h)
+//   room_digest_run.cpp   a room built from a scene, a tree file and a hand-over, and its digest
+//   room_walker.cpp       the room walker: a single-player room played by touches (room_walker.h)
+//   room_walker_adapters.cpp  the walker's puzzle adapters: a rules board's solving moves as touches
 //
 // The generator's stages are operations of the room as well, in generator/room_<stage>.cpp:
 //   room_stats.cpp        the room's puzzles within the time budget, its pickups and empty slots
@@ -540,6 +552,9 @@ class Room : public engine::Component {
   // acts, else the camera moves into the nearest tapped area; targets whose action is in
   // `ignored` cannot act. True when something acted or a camera move started.
   bool touchClick(const ExTouch& firstTouch, std::initializer_list<TTAction> ignored);
+  // Told of the target that acted in each click (a zoom target whose camera move started
+  // included); empty in the game.
+  std::function<void(const TouchTarget& tt)> clickObserver;
 
   // Camera (room_camera.cpp).
   bool isCamZoomed() const;
@@ -660,6 +675,15 @@ class Room : public engine::Component {
   // with its linked animations following; at its end it leaves the list and its piece finishes
   // (the door's segment then lets the exit take touches).
   void updatePlayingSegAnims();
+  // The frame's step of hopAnims, last to first, at duration scale 1: a hop that ended goes back
+  // to progress 0 and leaves the list; its linked animations follow without finishing.
+  void updateHopAnims();
+  // The frame's steps of the autoplaying animations, last to first, at duration scale 1: one that
+  // ended leaves its list, and a segment's finishes its piece (its linked animations following).
+  void updateAutoplayRoomAnims();
+  void updateAutoplaySegAnims();
+  // While genRoom runs: a finished piece's goTo moves no camera then.
+  bool building = false;
   // Puts every animation of the piece's sync actions at `anim`'s progress; with `finish`, at
   // progress 1 they finish.
   void syncAnimationsWithSegPiece(SegPiece* piece, const AnimatedTransform& anim, bool finish);
@@ -697,7 +721,7 @@ class Room : public engine::Component {
   bool wasSegPieceEnabled(const SegPiece* piece) const;
 
   // ---- The spine: constants, state, start-up and the frame (room_startup, room_frame,
-  // room_network, room_audio, room_lifecycle, room_pending). ----
+  // room_network, room_audio, room_lifecycle, room_effects). ----
   static constexpr float CAMERA_SEC_PER_UNIT = 0.08f;
   static constexpr float CAMERA_EXIT_TIME = 0.55f;
   static constexpr int MAX_ITEM_COUNT = 6;
@@ -861,7 +885,10 @@ class Room : public engine::Component {
                   bool randomTheme);
   void writeQuitProgress() const;
 
-  // Steps that other parts of the room build; idle until then (room_pending.cpp).
+  // The frame's and the start-up's calls into the room's concerns: the build (room_build.cpp),
+  // the duel's buttons (room_duel.cpp), the poofs and piece animations (room_piece_runtime.cpp),
+  // the inventory's steps (room_item_flights.cpp), the conditions and the earthquake
+  // (room_conditions.cpp), the effects and the debug text (room_effects.cpp).
   bool runRoomBuild();
   using ButtonHandler = void (Room::*)(engine::Button*);
   // The click handlers in the order the start-up adds them, which is the order a click reaches

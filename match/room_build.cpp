@@ -278,7 +278,15 @@ const std::vector<PID>& Room::powerupSet(int selectedColor) {
 
 const std::vector<PID>& Room::precomputePowerupSet() { return powerupSet(1); }
 
+bool Room::runRoomBuild() { return genRoom(); }
+
 bool Room::genRoom() {
+  // Set for the whole build, whichever way it returns.
+  struct Building {
+    explicit Building(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Building() { flag_ = false; }
+    bool& flag_;
+  } buildingNow(building);
   const RoomGenProcedure procedure = roomParams.roomGenProcedure;
   // The tree comes from the match server: it must fit the collection before anything is built.
   if (procedure == RoomGenProcedure::Room) {

@@ -287,3 +287,6 @@ void Room::filterBack(bool highpass) {
                                   highpass ? shared->powerupHighpassFadeOutTweenDuration
                                            : shared->powerupLowpassFadeOutTweenDuration);
 }
+
+// Idle: the earthquake's start once the camera is on the overview waits for the earthquake task.
+void Room::powerupEarthquakeStart() {}

@@ -190,7 +190,6 @@ const std::array<Room::FrameStep, Room::FRAME_STEP_COUNT>& Room::frameSteps() {
       // 32. Duel, opponent-won scene, shake, messages, debug text.
       {always,
        [](Room& r) {
-         if (r.battleshipGame) r.updateBattleshipGame();
          r.updateRoomEffects();
          r.updateDEBUGText();
        }},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend/net/net_client.h"
+#include "cosmetics/character_data.h"
 #include "engine/log.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/object/instantiate.h"
@@ -83,8 +84,15 @@ void Room::createNewEnemyPlayer() {
   const NetConnection* opponent = opponentConnection();
   const NetCharacterCustomization* cc = opponent && opponent->cc ? &*opponent->cc : nullptr;
   if (!roomParams.botItems && cc && isBotLook(*cc)) {
-    roomParams.botItems =
-        Menu::getRandomizedItems(avatar, cc->keys / 10, cc->characterIsFemale, !cc->characterIsFemale);
+    if (CharacterData* model = avatar->getComponent<CharacterData>()) {
+      roomParams.botItems =
+          Menu::getRandomizedItems(*model, cc->keys / 10, cc->characterIsFemale, !cc->characterIsFemale);
+    } else {
+      engine::logError("createNewEnemyPlayer: the avatar holds no character model; the bot gets its gender only");
+      PlayerDataPackage genderOnly;
+      genderOnly.characterIsFemale = cc->characterIsFemale;
+      roomParams.botItems = genderOnly;
+    }
   }
   PlayerDataPackage look;
   if (roomParams.botItems) {
@@ -96,7 +104,8 @@ void Room::createNewEnemyPlayer() {
   }
   Menu::applyPlayerItems(avatar, look, false);
   if (enemyFrame && enemyFrame->Icon_Character) {
-    enemyFrame->Icon_Character->texture = Menu::renderCharacterIcon(shared->enemyPlayerPrefab, look, 256, 256, false);
+    enemyFrame->Icon_Character->texture =
+        Menu::renderCharacterIcon(shared->enemyPlayerPrefab.get(), look, 256, 256, false);
     enemyFrame->Icon_Character->gameObject()->setActive(true);
   }
   if (engine::Transform* banners = avatar->transform()->find("Banners")) banners->gameObject()->setActive(false);

@@ -1,11 +1,14 @@
 // The run-time rules that tie a room's pieces together: what finishing a piece does to the pieces
 // its actions name, to its camera area, to the camera and to its segment; what unfinishing undoes;
-// which animations stay switchable; the animations the room plays to their end; and the poofs
-// that make objects vanish.
+// which animations stay switchable; the poofs that make objects vanish; and the frame's two steps
+// that run them: the poofs (step 19) and the piece animations (step 20: the animations the room
+// plays to their end, the hops that hint where an item goes, the autoplaying animations and a put
+// item's insertion).
 #include <algorithm>
 
 #include "engine/log.h"
 #include "engine/object/instantiate.h"
+#include "engine/time.h"
 #include "framework/animation/animated_transform.h"
 #include "framework/audio/corvel_audio.h"
 #include "framework/touch/touch_target.h"
@@ -116,9 +119,9 @@ void Room::finishSegPiece(SegPiece& piece) {
       AnimatedTransform::setCurrent(*transform, 0.99f, AnimatedTransform::FLAG_ALL);
     }
   }
-  // 8. Only while zoomed: on the overview (the build finishes its hidden poofs there) the camera
-  // has nowhere to move from.
-  if (SegCamArea* target = piece.goTo.get(); target && isCamZoomed() && isSegPieceEnabled(target)) {
+  // 8. Not while the room is built: the build finishes the poofs it hides, and the camera has not
+  // started yet.
+  if (SegCamArea* target = piece.goTo.get(); target && !building && isSegPieceEnabled(target)) {
     SegCamArea* zoomed = getZoomedCamArea();
     const CameraPose pose = getScrollableCamMidPosRot(*target);
     if (zoomed && holdsRef(zoomed->interactables, target)) {
@@ -206,21 +209,89 @@ void Room::syncAnimationsWithSegPiece(SegPiece* piece, const AnimatedTransform& 
   }
 }
 
+namespace {
+
+// The animation of a listed piece; a piece without one is an error and leaves its list.
+AnimatedTransform* listedAnimation(SegAnimation* piece, const char* list) {
+  AnimatedTransform* anim = piece ? piece->anim.get() : nullptr;
+  if (!anim && piece) {
+    engine::logError(std::string(list) + " animation '" + piece->gameObject()->name() + "' has no AnimatedTransform");
+  }
+  return anim;
+}
+
+template <class T>
+void eraseListedAt(std::vector<T>& list, std::size_t i) {
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+}  // namespace
+
+void Room::updateFramePoofs() { updatePoofs(engine::Time::deltaTime()); }
+
+void Room::updatePieceAnimations() {
+  updatePlayingSegAnims();
+  updateHopAnims();
+  updateAutoplayRoomAnims();
+  updateAutoplaySegAnims();
+  updateInsertingItem();
+}
+
 void Room::updatePlayingSegAnims() {
   // By index: a finish may append animations, which wait for the next frame.
   for (std::size_t i = playingSegAnims.size(); i-- > 0;) {
     SegAnimation* piece = playingSegAnims[i].get();
-    AnimatedTransform* anim = piece ? piece->anim.get() : nullptr;
+    AnimatedTransform* anim = listedAnimation(piece, "Playing");
     if (!anim) {
-      if (piece) engine::logError("Playing animation '" + piece->gameObject()->name() + "' has no AnimatedTransform");
-      playingSegAnims.erase(playingSegAnims.begin() + static_cast<std::ptrdiff_t>(i));
+      eraseListedAt(playingSegAnims, i);
       continue;
     }
     const bool ended = AnimatedTransform::play(*anim, false, AnimatedTransform::FLAG_ALL, 0.65f);
     if (ended) {
-      playingSegAnims.erase(playingSegAnims.begin() + static_cast<std::ptrdiff_t>(i));
+      eraseListedAt(playingSegAnims, i);
       segPieceFinished(piece);
       if (piece->seg && piece->seg.get() == doorSeg.get()) enableExitCollider();
+    }
+    syncAnimationsWithSegPiece(piece, *anim, true);
+  }
+}
+
+void Room::updateHopAnims() {
+  for (std::size_t i = hopAnims.size(); i-- > 0;) {
+    SegAnimation* piece = hopAnims[i].get();
+    AnimatedTransform* anim = listedAnimation(piece, "Hop");
+    if (!anim) {
+      eraseListedAt(hopAnims, i);
+      continue;
+    }
+    // A hop ends where it began, ready for the next hint.
+    if (AnimatedTransform::play(*anim, false, AnimatedTransform::FLAG_ALL, 1.0f)) {
+      anim->current = 0.0f;
+      eraseListedAt(hopAnims, i);
+    }
+    syncAnimationsWithSegPiece(piece, *anim, false);
+  }
+}
+
+void Room::updateAutoplayRoomAnims() {
+  // A looping animation never ends, so it plays as long as the room.
+  for (std::size_t i = autoplayRoomAnims.size(); i-- > 0;) {
+    AnimatedTransform* anim = autoplayRoomAnims[i].get();
+    if (!anim || AnimatedTransform::play(*anim, false, AnimatedTransform::FLAG_ALL, 1.0f)) eraseListedAt(autoplayRoomAnims, i);
+  }
+}
+
+void Room::updateAutoplaySegAnims() {
+  for (std::size_t i = autoplaySegAnims.size(); i-- > 0;) {
+    SegAnimation* piece = autoplaySegAnims[i].get();
+    AnimatedTransform* anim = listedAnimation(piece, "Autoplaying");
+    if (!anim) {
+      eraseListedAt(autoplaySegAnims, i);
+      continue;
+    }
+    if (AnimatedTransform::play(*anim, false, AnimatedTransform::FLAG_ALL, 1.0f)) {
+      eraseListedAt(autoplaySegAnims, i);
+      segPieceFinished(piece);
     }
     syncAnimationsWithSegPiece(piece, *anim, true);
   }

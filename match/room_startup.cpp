@@ -143,9 +143,8 @@ void Room::start() {
              GameplayUI::SafeArea_InventoryPowerups_Slots_SlotClosed);
   // 13. The frames were taken with the screens; the own icon is rendered once.
   if (playerFrame && playerFrame->Icon_Character && PlayerData::instance) {
-    playerFrame->Icon_Character->texture =
-        Menu::renderCharacterIcon(roomShared->enemyPlayerPrefab, Menu::exportPlayerItems(*PlayerData::instance), 256,
-                                  256, false);
+    playerFrame->Icon_Character->texture = Menu::renderCharacterIcon(
+        roomShared->enemyPlayerPrefab.get(), Menu::exportPlayerItems(*PlayerData::instance), 256, 256, false);
     playerFrame->Icon_Character->gameObject()->setActive(true);
   }
   // 14.

@@ -243,7 +243,10 @@ bool Room::touchClick(const ExTouch& firstTouch, std::initializer_list<TTAction>
       for (const Branch& branch : BRANCHES) {
         if (!isValidTTAction(tt, branch.action, ignored)) continue;
         const Then then = branch.run(click);
-        if (then == Then::EndClick) return true;
+        if (then == Then::EndClick) {
+          if (clickObserver) clickObserver(*tt);
+          return true;
+        }
         passEnded = then == Then::EndPass;
         break;
       }
@@ -256,6 +259,7 @@ bool Room::touchClick(const ExTouch& firstTouch, std::initializer_list<TTAction>
       const CamMoveAction action = getCameraMoveAction(area, camSwitchRayDisabled);
       if (!action.valid) continue;
       applyCameraMoveAction(action, candidate, tt);
+      if (clickObserver && tt) clickObserver(*tt);
       return true;
     }
   }

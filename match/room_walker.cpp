@@ -1,6 +1,10 @@
+// The room walker (room_walker.h): its frame-by-frame steps, the targets it picks and how it
+// reaches and touches them, the tutorial's step-by-step targets, the proof of a walk, and the
+// walk's set-up as the walk-room command runs it.
 #include "match/room_walker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +12,7 @@
 
 #include "backend/net/net_client.h"
 #include "backend/serialization/serialized.h"
+#include "backend/services/services.h"
 #include "engine/device.h"
 #include "engine/host.h"
 #include "engine/input/input.h"
@@ -20,92 +25,15 @@
 #include "engine/ui/event_system.h"
 #include "framework/animation/animated_transform.h"
 #include "framework/touch/touch_target.h"
-#include "puzzles/picture/comb_lock.h"
-#include "puzzles/picture/tile_rot.h"
-#include "puzzles/picture/tile_rot_board.h"
-#include "puzzles/picture/tile_swap.h"
-#include "puzzles/picture/tile_turn.h"
+#include "ui/screens/tutorial_ui.h"
 #include "versus/match_start.h"
 
 namespace {
 
 constexpr int kFinger = 0;
 constexpr int kSettleFrames = 3;
-
-// Tile-swap: the board's swaps, first to last; a lifted tile is joined by its partner, a tile
-// lifted by mistake is put down. Nothing is tapped while a tile moves or a pair waits to swap.
-std::optional<PuzzleMove> tileSwapMove(SegScriptable& scriptable) {
-  auto& puzzle = dynamic_cast<TileSwap&>(scriptable);
-  const std::vector<std::pair<int, int>> swaps = puzzle.board.solve();
-  if (swaps.empty()) return std::nullopt;
-  const int remaining = static_cast<int>(swaps.size()) * 2;
-  if (SwapTileMotion::anyMoving(puzzle.tiles)) return PuzzleMove{nullptr, remaining};
-  std::vector<int> lifted;
-  for (const SwapTilePair& pair : puzzle.activePairs) {
-    const int count = (pair[0] != SwapTileMotion::NO_TILE) + (pair[1] != SwapTileMotion::NO_TILE);
-    if (count == 2) return PuzzleMove{nullptr, remaining};
-    for (int tile : pair) {
-      if (tile != SwapTileMotion::NO_TILE) lifted.push_back(tile);
-    }
-  }
-  auto tileObject = [&](int tile) { return puzzle.tiles[static_cast<std::size_t>(tile)].gameObject; };
-  const auto [a, b] = swaps.front();
-  if (lifted.empty()) return PuzzleMove{tileObject(a), remaining};
-  const int up = lifted.front();
-  if (up == a) return PuzzleMove{tileObject(b), remaining - 1};
-  if (up == b) return PuzzleMove{tileObject(a), remaining - 1};
-  return PuzzleMove{tileObject(up), remaining};
-}
-
-// Tile-rotation: each tile tapped round to its authored quarter, lowest tile first, one tap at a
-// time once every tile rests.
-std::optional<PuzzleMove> tileRotMove(SegScriptable& scriptable) {
-  auto& puzzle = dynamic_cast<TileRot&>(scriptable);
-  if (puzzle.tiles.empty() || puzzle.initialHotspots.size() != puzzle.tiles.size() ||
-      puzzle.targetCurrents.size() != puzzle.tiles.size()) {
-    return std::nullopt;
-  }
-  TileRotBoard board;
-  board.initialHotspots = puzzle.initialHotspots;
-  for (const auto& tile : puzzle.tiles) board.hotspots.push_back(tile->currentHotspot);
-  const std::vector<int> taps = board.solve();
-  int remaining = 0;
-  for (int n : taps) remaining += n;
-  if (remaining == 0) return std::nullopt;
-  for (std::size_t i = 0; i < puzzle.tiles.size(); ++i) {
-    if (!TileTurn::atRest(*puzzle.tiles[i], *puzzle.empties[i], puzzle.targetCurrents[i])) {
-      return PuzzleMove{nullptr, remaining};
-    }
-  }
-  for (std::size_t i = 0; i < taps.size(); ++i) {
-    if (taps[i] > 0) return PuzzleMove{puzzle.tiles[i]->gameObject(), remaining};
-  }
-  return std::nullopt;
-}
-
-// Combination lock: the buttons its board says are off, lowest first, each dragged up or down by
-// as many positions as it is off, once every button rests. A drag turns a button by the share of
-// the screen the finger moves over the share its last drag's calibration measured; before its
-// first drag that is guessed, and a turn that falls short or long is dragged again.
-std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
-  auto& lock = dynamic_cast<CombLock&>(scriptable);
-  const std::vector<lock_rules::DialMove> moves = lock.solve();
-  if (moves.empty() || lock.buttonSides <= 0) return std::nullopt;
-  const int remaining = static_cast<int>(moves.size());
-  if (lock.dragButton || lock.snapButton) return PuzzleMove{nullptr, remaining};
-  const lock_rules::DialMove& move = moves.front();
-  AnimatedTransform& button = *lock.buttons[static_cast<std::size_t>(move.dial)];
-  constexpr float kGuessedRatio = 0.25f;
-  const float measured = button.screenRelToCurrentRatio;
-  const float ratio = measured > 0.0f && std::isfinite(measured) ? measured : kGuessedRatio;
-  const float direction = button.dragRotDirection < 0 ? -1.0f : 1.0f;
-  // The buttons turn round: the shorter way.
-  const int sides = lock.buttonSides;
-  int steps = ((move.position - button.currentHotspot) % sides + sides) % sides;
-  if (steps > sides / 2) steps -= sides;
-  const float turn = static_cast<float>(steps) / static_cast<float>(sides);
-  return PuzzleMove{button.gameObject(), remaining, engine::Vector2(0.0f, turn * ratio * direction)};
-}
+// Steps a puzzle's missing items may take to fly in once the camera rests on it.
+constexpr int kPuzzleItemWaits = 120;
 
 std::string pointText(const engine::Vector2& p) {
   char text[48];
@@ -145,50 +73,154 @@ std::string pieceName(const SegPiece* piece) {
   return name;
 }
 
+// A touch target as a step's line names it: its action and its piece.
+std::string reachText(const TouchTarget& tt) {
+  const std::string piece = pieceName(tt.piece.get());
+  switch (tt.action) {
+    case TTAction::Pickup: return "Pickup " + piece;
+    case TTAction::Put: return "Put " + piece;
+    case TTAction::Poof: return "Poof " + piece;
+    case TTAction::Zoom: return "Zoom " + piece;
+    case TTAction::Interaction: return "Anim " + piece;
+    case TTAction::Exit: return "Exit door";
+    case TTAction::DoorLock: return "DoorLock door";
+    default: return "target " + std::to_string(static_cast<int>(tt.action)) + " " + piece;
+  }
+}
+
+bool hopping(const Room& room, const SegItem& place) {
+  return std::any_of(place.hopAnims.begin(), place.hopAnims.end(), [&](const engine::Ref<SegAnimation>& anim) {
+    return std::find(room.hopAnims.begin(), room.hopAnims.end(), anim) != room.hopAnims.end();
+  });
+}
+
+// Whether a click's scan would let the target act, as the room tests a target (its tutorial's
+// gate aside, which the walker never asks: asking moves the tutorial on).
+bool mayAct(const Room& room, const TouchTarget& tt) {
+  if (!colliderEnabled(tt)) return false;
+  const TTAction action = tt.action;
+  const bool pieceAction = action != TTAction::Exit && action != TTAction::ExtinguishFire &&
+                           action != TTAction::PowerupAim && action != TTAction::RemoveInk &&
+                           action != TTAction::DoorLock && action != TTAction::CamBlock;
+  const SegPiece* piece = tt.piece.get();
+  if (pieceAction && piece && !room.isSegPieceEnabled(piece)) return false;
+  if (pieceAction && tt.seg) {
+    if (room.modalScriptable) return piece == room.modalScriptable->scriptable.get();
+    if (action != TTAction::Zoom && (piece ? piece->inCamArea.get() : nullptr) != room.getZoomedCamArea()) return false;
+  }
+  const auto* item = dynamic_cast<const SegItem*>(piece);
+  if (action == TTAction::Pickup && item && item->type != ItemType::PickupHint) {
+    return room.doesInventoryHasSpaceFor(item->id);
+  }
+  if (action == TTAction::Put && item) {
+    if (hopping(room, *item)) return false;
+    return room.getInventoryItemWithId(item->id) || !item->hopAnims.empty();
+  }
+  return true;
+}
+
+engine::Vector3 colliderCentre(const engine::GameObject& object) {
+  const TouchTarget* tt = object.getComponent<TouchTarget>();
+  const engine::Collider* col = tt && tt->ttCollider ? tt->ttCollider->col.get() : object.getComponent<engine::Collider>();
+  return col ? col->bounds().center : object.transform()->position();
+}
+
+// The middle of a HUD element on the screen.
+engine::Vector2 hudCentre(const engine::RectTransform& rect) {
+  const std::array<engine::Vector3, 4> corners = rect.worldCorners();
+  return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+}
+
+TouchTarget* targetOf(const engine::Component* c, TTAction action) {
+  if (!c) return nullptr;
+  for (TouchTarget* tt : c->gameObject()->getComponents<TouchTarget>()) {
+    if (tt->action == action) return tt;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-PuzzleAdapters::PuzzleAdapters() {
-  adapters_["TileSwap"] = tileSwapMove;
-  adapters_["TileRot"] = tileRotMove;
-  adapters_["CombLock"] = combLockMove;
+std::string WalkProof::text() const {
+  return "out through the door at frame " + std::to_string(frame) + ": " + std::to_string(pointsBeforeExit) + " of " +
+         std::to_string(maxPoints) + " points earned before the exit, " + std::to_string(puzzlesFinished) + " of " +
+         std::to_string(puzzles) + " puzzles finished";
 }
 
-PuzzleAdapters& PuzzleAdapters::instance() {
-  static PuzzleAdapters adapters;
-  return adapters;
+RoomWalker::RoomWalker(Room& room) : room_(&room), tutorial_(Room::roomParams.tutorial) {
+  room.clickObserver = [this](const TouchTarget& tt) {
+    if (intent_ && reached_.empty()) reached_ = reachText(tt);
+  };
 }
 
-void PuzzleAdapters::add(const PID& puzzleId, PuzzleAdapter adapter) { adapters_[puzzleId.value()] = std::move(adapter); }
-
-const PuzzleAdapter* PuzzleAdapters::find(const PID& puzzleId) const {
-  const auto at = adapters_.find(puzzleId.value());
-  return at == adapters_.end() ? nullptr : &at->second;
+RoomWalker::~RoomWalker() {
+  if (room_) room_->clickObserver = nullptr;
 }
 
 bool RoomWalker::run(int frameLimit) {
   while (step()) {
     if (frame_ >= frameLimit) {
-      fail("frame limit of " + std::to_string(frameLimit) + " reached");
+      fail("frame limit of " + std::to_string(frameLimit) + " reached; the target last tried: " +
+           (lastTried_.empty() ? std::string("none") : lastTried_));
       break;
     }
+    const int pointsBefore = room_->player.progress.points;
+    const bool endedBefore = static_cast<bool>(room_->exitProcess);
     engine::Host::step(1);
     ++frame_;
     if (!room_) {
-      fail("the room closed before the exit flight ended with all points");
+      fail("the room closed before the player was out through the door");
       break;
     }
-    if (finishedWithAllPoints()) {
-      finishLine();
-      done_ = true;
-    }
+    if (std::exchange(pressedThisFrame_, false)) noteTouchDown();
+    // The door's click changed the points in this frame's input step, before anything else did.
+    if (!endedBefore && room_->exitProcess) noteExit(pointsBefore);
+    // The exit step adds the last points once the flight has ended, however many were earned.
+    if (exited_ && error_.empty() && room_->player.progress.points == room_->player.progress.maxPoints) finishWalk();
   }
   return done_ && error_.empty();
 }
 
-bool RoomWalker::finishedWithAllPoints() const {
+void RoomWalker::noteExit(int pointsBefore) {
+  if (!room_->exitProcess->exitAnimation) {
+    fail("the match ended without the door (a forfeit or a lost connection)");
+    return;
+  }
+  exited_ = true;
+  proof_.pointsBeforeExit = pointsBefore;
+  proof_.maxPoints = room_->player.progress.maxPoints;
+}
+
+void RoomWalker::finishWalk() {
+  finishLine();
   const Room& room = *room_;
-  if (!room.exitProcess || !room.exitProcess->exitAnimation) return false;
-  return room.player.progress.points == room.player.progress.maxPoints && room.player.progress.maxPoints > 0;
+  proof_.frame = frame_;
+  std::string unfinished;
+  for (const engine::Ref<Segment>& seg : room.segList) {
+    const SegScriptable* puzzle = seg ? seg->scriptable.get() : nullptr;
+    if (!puzzle || !puzzle->isPuzzle || !puzzle->initialized) continue;
+    ++proof_.puzzles;
+    if (puzzle->finished) {
+      ++proof_.puzzlesFinished;
+    } else {
+      unfinished += " " + puzzle->id.value();
+    }
+  }
+  done_ = true;
+  const int wanted = proof_.maxPoints - Room::EXIT_PROGRESS_POINTS;
+  const std::string earned = "out through the door with " + std::to_string(proof_.pointsBeforeExit) + " of " +
+                             std::to_string(proof_.maxPoints) + " points earned before the exit";
+  std::string passed;
+  for (const std::string& label : unreached_) passed += (passed.empty() ? "" : ", ") + label;
+  if (proof_.pointsBeforeExit < wanted) {
+    fail(earned + ": " + std::to_string(wanted - proof_.pointsBeforeExit) + " points missed" +
+         (passed.empty() ? std::string() : " (not reached: " + passed + ")"));
+  } else if (proof_.pointsBeforeExit > wanted) {
+    fail(earned + ": the tree's maxPoints undercounts what the room gives (" +
+         std::to_string(proof_.pointsBeforeExit + Room::EXIT_PROGRESS_POINTS) + ")");
+  } else if (!unfinished.empty()) {
+    fail(earned + ", but puzzles left unfinished:" + unfinished);
+  }
 }
 
 bool RoomWalker::step() {
@@ -197,19 +229,20 @@ bool RoomWalker::step() {
     fail("no room");
     return false;
   }
+  Room& room = *room_;
   const std::string now = progressSignature();
   if (now != lastSignature_) {
     lastSignature_ = now;
     lastProgressFrame_ = frame_;
   } else if (frame_ - lastProgressFrame_ > STALL_FRAMES) {
     std::string left;
-    for (const engine::Ref<Segment>& seg : room_->segList) {
+    for (const engine::Ref<Segment>& seg : room.segList) {
       SegScriptable* puzzle = seg ? seg->scriptable.get() : nullptr;
-      if (puzzle && puzzle->isPuzzle && !puzzle->finished) left += " " + puzzle->id.value();
+      if (puzzle && puzzle->isPuzzle && puzzle->initialized && !puzzle->finished) left += " " + puzzle->id.value();
     }
-    fail("stalled: nothing changed for " + std::to_string(STALL_FRAMES) + " frames" +
-         (lastAction_.empty() ? std::string() : " after \"" + lastAction_ + "\"") +
-         (left.empty() ? std::string() : "; puzzles left:" + left));
+    fail("stalled for " + std::to_string(STALL_FRAMES) + " frames: " +
+         (lastWhyNot_.empty() ? std::string("its touches changed nothing") : lastWhyNot_) + "; the target last tried: " +
+         (lastTried_.empty() ? std::string("none") : lastTried_) + (left.empty() ? std::string() : "; puzzles left:" + left));
     return false;
   }
   if (gesture_) {
@@ -233,14 +266,26 @@ bool RoomWalker::step() {
   }
   if (busy()) return true;
   finishLine();
-  if (room_->itemHintZoom) {
+  // Once the door is taken the flight plays out by itself.
+  if (room.exitProcess) return true;
+  if (room.itemHintZoom) {
     closeHint();
     return true;
   }
-  // Once the exit is taken the flight plays out by itself.
-  if (room_->exitProcess) return true;
+  if (tutorial_ && room.tutorialState < TutorialStep::FindAll) {
+    bool stop = false;
+    const std::vector<Candidate> steps = tutorialCandidates(stop);
+    if (stop || !error_.empty()) return false;
+    for (const Candidate& c : steps) {
+      if (act(c) || !error_.empty()) break;
+    }
+    return error_.empty();
+  }
+  std::vector<std::string> passed;
   for (const Candidate& c : candidates()) {
+    if (c.kind == Kind::Exit) unreached_ = passed;
     if (act(c) || !error_.empty()) break;
+    if (c.kind != Kind::Exit) passed.push_back(c.label);
   }
   return error_.empty();
 }
@@ -249,6 +294,11 @@ std::string RoomWalker::progressSignature() const {
   const Room& room = *room_;
   std::string s = std::to_string(room.player.progress.points) + " " + std::to_string(room.player.camState.stack.size());
   if (const SegCamArea* area = room.getZoomedCamArea()) s += " " + pieceName(area);
+  if (const engine::Camera* camera = room.player.camera.get()) {
+    char at[32];
+    std::snprintf(at, sizeof at, " %.2f", camera->transform()->position().x);
+    s += at;
+  }
   for (const std::shared_ptr<Item>& slot : room.player.inventory.items) {
     s += " " + slot->id.value();
     for (const PID& part : slot->partsIds) s += part == PID::None ? "." : "+";
@@ -259,6 +309,7 @@ std::string RoomWalker::progressSignature() const {
     for (const engine::Ref<SegPiece>& piece : seg->pieces) finished += piece && piece->finished ? 1 : 0;
   }
   s += " " + std::to_string(finished) + " " + std::to_string(puzzleRemaining_);
+  if (tutorial_) s += std::string(" ") + tutorialStepName(room.tutorialState);
   if (room.exitProcess) s += " exit " + std::to_string(room.player.camera ? room.player.camera->transform()->position().z : 0.0f);
   return s;
 }
@@ -270,6 +321,7 @@ bool RoomWalker::busy() {
   const CameraState& cam = room.player.camState;
   if (cam.dragStop || cam.zoomDragStop || cam.camDrag || cam.zoomCamDrag) return true;
   if (!room.playingSegAnims.empty() || room.segAnimDrag || !room.segAnimDragStopList.empty()) return true;
+  if (!room.hopAnims.empty()) return true;
   if (!room.poofs.empty() || room.insertingItem || room.modalScriptable) return true;
   for (const std::shared_ptr<Item>& slot : room.player.inventory.items) {
     if (!slot->pickupAnims.empty() || slot->putAnim || slot->putAnim2) return true;
@@ -369,38 +421,158 @@ std::vector<RoomWalker::Candidate> RoomWalker::candidates() const {
   return found;
 }
 
+std::vector<RoomWalker::Candidate> RoomWalker::tutorialCandidates(bool& stop) {
+  Room& room = *room_;
+  const std::string purpose = std::string(" for the tutorial's ") + tutorialStepName(room.tutorialState);
+  // The steps point at pieces the room found when it started; without one a step never ends.
+  const std::pair<const char*, bool> pieces[] = {
+      {"room segment", static_cast<bool>(room.tutorialRoomSeg)}, {"dummy", static_cast<bool>(room.tutorialDummyItem)},
+      {"drawer", static_cast<bool>(room.tutorialDrawer)},        {"pickup item", static_cast<bool>(room.tutorialPickupItem)},
+      {"powerup item", static_cast<bool>(room.tutorialPowerupItem)},
+      {"powerup box", static_cast<bool>(room.tutorialPowerupBox)}, {"shelf", static_cast<bool>(room.tutorialShelf)}};
+  for (const auto& [what, found] : pieces) {
+    if (!found) {
+      fail(std::string("the tutorial room has no ") + what);
+      stop = true;
+      return {};
+    }
+  }
+  std::vector<Candidate> out;
+  auto target = [&](Kind kind, TouchTarget* tt, SegPiece* piece) {
+    lastTried_ = pieceName(piece) + purpose;
+    if (!tt) {
+      fail("the tutorial's " + std::string(tutorialStepName(room.tutorialState)) + " has no target on " + pieceName(piece));
+      stop = true;
+      return;
+    }
+    Candidate c;
+    c.kind = kind;
+    c.tt = tt;
+    c.piece = piece;
+    c.area = piece ? piece->inCamArea.get() : nullptr;
+    c.label = pieceName(piece);
+    c.purpose = purpose;
+    out.push_back(c);
+  };
+  switch (room.tutorialState) {
+    case TutorialStep::FindKey:
+      if (engine::Button* overlay = TutorialUI::MenuOverlay.get()) {
+        clickButton(*overlay, purpose);
+      } else {
+        fail("the tutorial's FindKey has no overlay to click");
+        stop = true;
+      }
+      break;
+    case TutorialStep::SwipeToMove:
+      // Near the segment the camera settles on it by itself.
+      panTowards(*room.tutorialRoomSeg->gameObject(), room.tutorialRoomSeg->pname.value + purpose);
+      break;
+    case TutorialStep::HighlightedRoomSeg: {
+      TouchTarget* zoom = nullptr;
+      for (const engine::Ref<SegCamArea>& area : room.tutorialRoomSeg->camAreas) {
+        TouchTarget* tt = area ? area->tt.get() : nullptr;
+        if (tt && tt->ttCollider && tt->ttCollider->col.get() == room.tutorialSegCamArea.get()) zoom = tt;
+      }
+      if (!zoom) {
+        fail("the tutorial's segment has no zoom target on the powerup's camera area");
+        stop = true;
+        break;
+      }
+      const std::optional<engine::Vector2> at = screenPoint(*zoom->gameObject(), zoom);
+      if (!at) {
+        panTowards(*zoom->gameObject(), reachText(*zoom) + purpose);
+      } else {
+        tap(*at, reachText(*zoom), purpose);
+      }
+      break;
+    }
+    case TutorialStep::HighlightedDummyItem:
+      target(Kind::Poof, targetOf(room.tutorialDummyItem.get(), TTAction::Poof), room.tutorialDummyItem.get());
+      break;
+    case TutorialStep::HighlightedDrawer: {
+      SegAnimation* drawer = room.tutorialDrawer->anims.empty() ? nullptr : room.tutorialDrawer->anims.front().get();
+      target(Kind::Anim, drawer ? drawer->tt.get() : nullptr, drawer);
+      break;
+    }
+    case TutorialStep::HighlightedPickup:
+      target(Kind::Pickup, targetOf(room.tutorialPickupItem.get(), TTAction::Pickup), room.tutorialPickupItem.get());
+      break;
+    case TutorialStep::HighlightedPowerupBox: {
+      // The box's lid first, then the powerup in it.
+      if (room.tutorialPowerupActionCount == 0) {
+        SegAnimation* lid = nullptr;
+        for (const engine::Ref<SegSlot>& slot : room.tutorialPowerupBox->slots) {
+          const Segment* inside = slot ? slot->assignedSeg.get() : nullptr;
+          if (!lid && inside && !inside->anims.empty()) lid = inside->anims.front().get();
+        }
+        target(Kind::Anim, lid ? lid->tt.get() : nullptr, lid);
+      } else {
+        target(Kind::Pickup, targetOf(room.tutorialPowerupItem.get(), TTAction::Pickup), room.tutorialPowerupItem.get());
+      }
+      break;
+    }
+    case TutorialStep::HighlightedBack:
+      tapBack("the tutorial's HighlightedBack");
+      break;
+    case TutorialStep::HighlightedPowerup:
+    case TutorialStep::ThrowingPowerup:
+      fail("the tutorial waits at its powerup throw (" + std::string(tutorialStepName(room.tutorialState)) +
+           "): a single-player walk has no opponent to throw at and duel");
+      stop = true;
+      break;
+    default: break;
+  }
+  return out;
+}
+
 bool RoomWalker::act(const Candidate& c) {
   Room& room = *room_;
-  if (room.getZoomedCamArea() != c.area.get()) return reach(c.area.get(), c.label);
+  lastTried_ = c.label + c.purpose;
+  lastWhyNot_.clear();
+  if (room.getZoomedCamArea() != c.area.get()) return reach(c.area.get(), c.label + c.purpose);
   const std::string what = std::string(kindName(static_cast<int>(c.kind))) + " " + c.label;
   switch (c.kind) {
     case Kind::Puzzle: return actOnPuzzle(c);
-    case Kind::PuzzleItems:
+    case Kind::PuzzleItems: {
       // The items fly in once the camera rests on the puzzle: nothing to touch.
-      return false;
+      auto* puzzle = dynamic_cast<SegScriptable*>(c.piece.get());
+      if (++puzzleWaits_[puzzle] > kPuzzleItemWaits) {
+        fail("the items of the puzzle " + c.label + " never flew in");
+      }
+      return true;
+    }
     case Kind::Anim: {
       auto* anim = dynamic_cast<SegAnimation*>(c.piece.get());
-      const std::optional<engine::Vector2> from = screenPoint(*c.tt->gameObject());
-      if (!anim || !from) return false;
+      const std::optional<engine::Vector2> from = screenPoint(*c.tt->gameObject(), c.tt.get());
+      if (!anim) return false;
+      if (!from) {
+        return panTowards(*c.tt->gameObject(), c.label + c.purpose);
+      }
       AnimatedTransform* animated = Room::getAnimatedTransformFromSegPiece(anim);
       if (!animated || animated->dragType == DragType::Click || animated->dragType == DragType::None) {
-        tap(*from, what);
+        tap(*from, what, c.purpose);
         return true;
       }
       const std::optional<engine::Vector2> to = animEndPoint(*anim);
-      if (!to) return false;
+      if (!to) {
+        cannot(c.label + c.purpose, "its drag's end is behind the camera");
+        return false;
+      }
       ++dragTries_[anim];
-      drag(*from, *to, what);
+      drag(*from, *to, what, c.purpose);
       return true;
     }
     default: {
-      std::optional<engine::Vector2> at = c.tt ? screenPoint(*c.tt->gameObject()) : std::nullopt;
-      if (!at) return false;
-      if (c.kind == Kind::Exit) pointsAtExit_ = room.player.progress.points;
+      const std::optional<engine::Vector2> at = c.tt ? screenPoint(*c.tt->gameObject(), c.tt.get()) : std::nullopt;
+      if (!at) {
+        if (c.tt) return panTowards(*c.tt->gameObject(), c.label + c.purpose);
+        cannot(c.label + c.purpose, "it has no touch target");
+        return false;
+      }
       if (auto* item = dynamic_cast<const SegItem*>(c.piece.get()); item && item->type == ItemType::PickupHint) {
         hintsSeen_.push_back(item);
       }
-      tap(*at, what);
+      tap(*at, what, c.purpose);
       return true;
     }
   }
@@ -423,17 +595,21 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
   }
   puzzleWaits_[puzzle] = 0;
   puzzleRemaining_ = move->remaining;
-  const std::optional<engine::Vector2> at = screenPoint(*move->target);
-  if (!at) return false;
+  const std::optional<engine::Vector2> at = screenPoint(*move->target, nullptr);
+  if (!at) {
+    cannot(c.label, "its part " + move->target->name() + " is not on the screen");
+    return false;
+  }
   const int total = puzzleMoves_.emplace(puzzle, move->remaining).first->second;
   const std::string what = "Puzzle " + c.label + " " + move->target->name() + " move " +
                            std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);
+  // The puzzle's own rules judge a touch on its parts.
   if (move->dragRel.x == 0.0f && move->dragRel.y == 0.0f) {
-    tap(*at, what);
+    tap(*at, what, c.purpose, false);
   } else {
     const engine::Vector2 by(move->dragRel.x * static_cast<float>(engine::Device::screenWidth()),
                              move->dragRel.y * static_cast<float>(engine::Device::screenHeight()));
-    drag(*at, *at + by, what);
+    drag(*at, *at + by, what, c.purpose, false);
   }
   return true;
 }
@@ -456,40 +632,104 @@ bool RoomWalker::reach(SegCamArea* area, const std::string& label) {
   if (!tapped) tapped = next;
   TouchTarget* tt = tapped->tt.get();
   if (!tt || !colliderEnabled(*tt) || !room.getCameraMoveAction(tapped, false).valid) {
-    return here ? tapBack(label) : false;
+    if (here) return tapBack(label);
+    cannot(label, "the camera cannot zoom into " + pieceName(tapped));
+    return false;
   }
-  const std::optional<engine::Vector2> at = screenPoint(*tt->gameObject());
-  if (!at) return false;
-  tap(*at, "Zoom " + pieceName(tapped) + " for " + label);
+  const std::optional<engine::Vector2> at = screenPoint(*tt->gameObject(), tt);
+  if (!at) {
+    return panTowards(*tt->gameObject(), label);
+  }
+  tap(*at, reachText(*tt), " for " + label);
   return true;
 }
 
-namespace {
-
-// The middle of a HUD element on the screen.
-engine::Vector2 hudCentre(const engine::RectTransform& rect) {
-  const std::array<engine::Vector3, 4> corners = rect.worldCorners();
-  return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
+bool RoomWalker::panTowards(const engine::GameObject& target, const std::string& label) {
+  Room& room = *room_;
+  const engine::Camera* camera = room.player.camera.get();
+  lastTried_ = label;
+  // The overview drags the room's rail; a zoomed area only when it scrolls, along its own.
+  const SegCamArea* area = room.getZoomedCamArea();
+  const bool scrolls = area && area->cameras.size() >= 2 && area->dragDirection != CamDragDirection::None;
+  if (!camera || (room.isCamZoomed() && !scrolls)) {
+    cannot(label, "no point of its collider is clear on the screen");
+    return false;
+  }
+  const int rail = !area ? 0 : area->dragDirection == CamDragDirection::Horizontal ? 1 : 2;
+  const engine::Transform* eye = camera->transform();
+  const float lateral =
+      engine::Vector3::dot(colliderCentre(target) - eye->position(), rail == 2 ? eye->up() : eye->right());
+  // A drag that brought the target no nearer was the wrong way (or the rail's end).
+  float& sign = panSigns_[static_cast<std::size_t>(rail)];
+  const std::string key = std::to_string(rail) + " " + target.name() + " " + label;
+  if (key == panLabel_ && std::fabs(lateral) >= panDistance_ - 0.01f) {
+    sign = -sign;
+    if (++panMisses_ > PAN_TRIES) {
+      cannot(label, "no drag of the camera's rail brings a clear point of it onto the screen");
+      return false;
+    }
+  } else if (key != panLabel_) {
+    panMisses_ = 0;
+  }
+  panLabel_ = key;
+  panDistance_ = std::fabs(lateral);
+  // The view follows the finger: a target to the right comes in with a drag to the left. The room's
+  // rail moves about twelve units per screen dragged, the run-out included; an area's an eighth
+  // of that.
+  const float width = static_cast<float>(engine::Device::screenWidth());
+  const float height = static_cast<float>(engine::Device::screenHeight());
+  const float perScreen = rail == 0 ? 12.0f : 1.5f;
+  const float share = std::clamp(std::fabs(lateral) / perScreen, 0.05f, 0.4f);
+  const float way = (lateral > 0.0f ? -1.0f : 1.0f) * sign * share;
+  const engine::Vector2 by = rail == 2 ? engine::Vector2(0.0f, way * height) : engine::Vector2(way * width, 0.0f);
+  for (const float across : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
+    const engine::Vector2 middle = rail == 2 ? engine::Vector2(width * across, height / 2.0f)
+                                             : engine::Vector2(width / 2.0f, height * across);
+    const engine::Vector2 from = middle - by * 0.5f;
+    if (!freeToDrag(from)) continue;
+    drag(from, from + by, rail == 0 ? "Pan the room" : "Pan " + pieceName(area), " towards " + label, false);
+    return true;
+  }
+  cannot(label, "no point of the screen is free to drag the camera from");
+  return false;
 }
 
-}  // namespace
+bool RoomWalker::freeToDrag(const engine::Vector2& point) const {
+  if (overUI(point)) return false;
+  Room& room = *room_;
+  // On the overview every finger drags the rail; zoomed in, an animated part or a puzzle under it
+  // would take it.
+  if (!room.isCamZoomed()) return true;
+  for (const bool sphere : {false, true}) {
+    for (const TouchTargetHit& hit : room.getTouchTargetHits(point, sphere, -1.0f)) {
+      const TouchTarget* other = hit.tt.get();
+      if (other && (other->action == TTAction::Interaction || other->action == TTAction::Block) && mayAct(room, *other)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 void RoomWalker::closeHint() {
   const engine::Button* close = GameplayUI::SafeArea_ZoomItem_Close.get();
   const auto* rect = close ? dynamic_cast<const engine::RectTransform*>(close->transform()) : nullptr;
   if (rect && close->isActiveAndEnabled() && engine::EventSystem::current()) {
-    tap(hudCentre(*rect), "Close the hint");
+    tap(hudCentre(*rect), "Close the hint", "", false);
     return;
   }
   pressBackKey("to close the hint");
 }
 
 bool RoomWalker::tapBack(const std::string& label) {
-  if (!room_->isCamZoomed()) return false;
+  if (!room_->isCamZoomed()) {
+    cannot(label, "nothing to go back from");
+    return false;
+  }
   const engine::Button* back = GameplayUI::SafeArea_Back_Button.get();
   const auto* rect = back ? dynamic_cast<const engine::RectTransform*>(back->transform()) : nullptr;
   if (rect && engine::EventSystem::current()) {
-    tap(hudCentre(*rect), "Back for " + label);
+    tap(hudCentre(*rect), "Back", " for " + label, false);
     return true;
   }
   // Without the UI's event system no finger reaches the HUD: the device's back key does what the
@@ -498,22 +738,38 @@ bool RoomWalker::tapBack(const std::string& label) {
   return true;
 }
 
-void RoomWalker::pressBackKey(const std::string& what) {
+void RoomWalker::clickButton(engine::Button& button, const std::string& purpose) {
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(button.transform());
+  if (rect && engine::EventSystem::current()) {
+    tap(hudCentre(*rect), "Button " + button.gameObject()->name(), purpose, false);
+    return;
+  }
+  // The room scenes have no UI event system: the click is raised as it would raise it, and
+  // reaches the room through the UI's event queue in the next input step.
+  button.onClick.invoke();
+  intent_ = Intent{frame_, "click " + button.gameObject()->name(), "", purpose, false};
+  reached_.clear();
+  settleFrames_ = kSettleFrames;
+}
+
+void RoomWalker::pressBackKey(const std::string& purpose) {
   engine::ScriptedInput::pressKey(engine::KeyCode::Escape);
   gesture_ = Gesture{{}, 0};
   gesture_->key = true;
-  pendingLine_ = "frame " + std::to_string(frame_) + " key Back " + what;
-  lastAction_ = "Back key " + what;
+  intent_ = Intent{frame_, "key Back", "", purpose.empty() ? "" : " " + purpose, false};
+  reached_.clear();
 }
 
-void RoomWalker::tap(const engine::Vector2& point, const std::string& what) {
+void RoomWalker::tap(const engine::Vector2& point, const std::string& target, const std::string& purpose, bool checked) {
   engine::ScriptedInput::press(kFinger, point);
   gesture_ = Gesture{{point}, 0};
-  pendingLine_ = "frame " + std::to_string(frame_) + " tap " + pointText(point) + " " + what;
-  lastAction_ = what;
+  intent_ = Intent{frame_, "tap " + pointText(point), target, purpose, checked};
+  reached_.clear();
+  pressedThisFrame_ = true;
 }
 
-void RoomWalker::drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& what) {
+void RoomWalker::drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& target,
+                      const std::string& purpose, bool checked) {
   Gesture g;
   for (int i = 0; i <= DRAG_FRAMES; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(DRAG_FRAMES);
@@ -521,22 +777,34 @@ void RoomWalker::drag(const engine::Vector2& from, const engine::Vector2& to, co
   }
   engine::ScriptedInput::press(kFinger, from);
   gesture_ = g;
-  pendingLine_ = "frame " + std::to_string(frame_) + " drag " + pointText(from) + "->" + pointText(to) + " " + what;
-  lastAction_ = what;
+  intent_ = Intent{frame_, "drag " + pointText(from) + "->" + pointText(to), target, purpose, checked};
+  reached_.clear();
+  pressedThisFrame_ = true;
 }
 
-std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject& object) const {
+void RoomWalker::noteTouchDown() {
+  if (!intent_ || !reached_.empty()) return;
+  const Room& room = *room_;
+  if (room.segAnimDrag && room.segAnimDrag->piece) {
+    reached_ = "Anim " + pieceName(room.segAnimDrag->piece.get());
+  } else if (const SegScriptable* puzzle = room.scriptableInteractedWith.get()) {
+    reached_ = "Puzzle " + pieceName(puzzle) + " " + puzzle->id.value();
+  }
+}
+
+std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject& object, const TouchTarget* tt) const {
   const engine::Camera* camera = room_->player.camera.get();
   if (!camera) return std::nullopt;
   engine::Vector3 centre = object.transform()->position();
   engine::Vector3 extents;
-  const TouchTarget* tt = object.getComponent<TouchTarget>();
-  const engine::Collider* col = tt && tt->ttCollider ? tt->ttCollider->col.get() : object.getComponent<engine::Collider>();
+  const TouchTarget* own = tt ? tt : object.getComponent<TouchTarget>();
+  const engine::Collider* col = own && own->ttCollider ? own->ttCollider->col.get() : object.getComponent<engine::Collider>();
   if (col) {
     centre = col->bounds().center;
     extents = col->bounds().extents;
   }
-  // The collider's centre, else (where the HUD covers it) points nearer its edges.
+  // The collider's centre, else (where the HUD or another target covers it) points nearer its
+  // edges.
   static constexpr float kOffsets[][2] = {{0, 0}, {-0.5f, 0}, {0.5f, 0}, {0, -0.5f}, {0, 0.5f},
                                           {-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
   for (const auto& offset : kOffsets) {
@@ -549,9 +817,44 @@ std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject&
       continue;
     }
     const engine::Vector2 point(screen.x, screen.y);
-    if (!overUI(point)) return point;
+    if (overUI(point)) continue;
+    if (tt && !clearShot(point, *tt)) continue;
+    return point;
   }
   return std::nullopt;
+}
+
+bool RoomWalker::clearShot(const engine::Vector2& point, const TouchTarget& tt) const {
+  Room& room = *room_;
+  // On the overview a finger only ever clicks; zoomed in, an animated part or a puzzle in the way
+  // takes it first.
+  const bool zoomed = room.isCamZoomed();
+  for (const TouchTargetHit& hit : room.getTouchTargetHits(point, false, -1.0f)) {
+    const TouchTarget* other = hit.tt.get();
+    if (other == &tt) return true;
+    if (!other || !mayAct(room, *other)) continue;
+    switch (other->action) {
+      case TTAction::Block:
+      case TTAction::Exit:
+      case TTAction::Pickup:
+      case TTAction::Poof:
+      case TTAction::Put:
+      case TTAction::DoorLock:
+      case TTAction::ExtinguishFire:
+      case TTAction::Bugs: return false;
+      case TTAction::Interaction:
+        if (zoomed) return false;
+        break;
+      case TTAction::Zoom: {
+        // A zoom target in front is tried first.
+        auto* area = dynamic_cast<SegCamArea*>(other->piece.get());
+        if (tt.action == TTAction::Zoom && area && room.getCameraMoveAction(area, false).valid) return false;
+        break;
+      }
+      default: break;
+    }
+  }
+  return false;
 }
 
 bool RoomWalker::overUI(const engine::Vector2& point) {
@@ -578,31 +881,49 @@ std::optional<engine::Vector2> RoomWalker::animEndPoint(SegAnimation& anim) cons
   AnimatedTransform::animateTransform(*standIn->transform(), end, *animated->timeline, AnimatedTransform::FLAG_ALL);
   const engine::Vector3 shift = standIn->transform()->position() - moving->position();
   engine::destroyImmediate(standIn);
-  engine::Vector3 centre = anim.transform()->position();
-  const TouchTarget* tt = anim.gameObject()->getComponent<TouchTarget>();
-  if (tt && tt->ttCollider && tt->ttCollider->col) centre = tt->ttCollider->col->bounds().center;
-  const engine::Vector3 screen = camera->worldToScreenPoint(centre + shift);
+  const engine::Vector3 screen = camera->worldToScreenPoint(colliderCentre(*anim.gameObject()) + shift);
   if (!(screen.z > 0.0f)) return std::nullopt;
   return engine::Vector2(screen.x, screen.y);
 }
 
-std::string RoomWalker::effect() const {
-  const Room& room = *room_;
-  return "zoom " + std::to_string(room.player.camState.stack.size()) + " points " +
-         std::to_string(room.player.progress.points) + "/" + std::to_string(room.player.progress.maxPoints);
-}
-
 void RoomWalker::finishLine() {
-  if (pendingLine_.empty()) return;
-  std::string line = pendingLine_ + " => " + (room_ ? effect() : std::string("room closed"));
-  pendingLine_.clear();
+  if (!intent_) return;
+  const Intent intent = *std::exchange(intent_, std::nullopt);
+  std::string line = "frame " + std::to_string(intent.frame) + " " + intent.how;
+  if (!intent.target.empty()) {
+    if (!intent.checked || reached_ == intent.target) {
+      line += " " + intent.target;
+    } else if (reached_.empty()) {
+      line += " reached nothing, meant " + intent.target;
+    } else {
+      line += " " + reached_ + ", meant " + intent.target;
+    }
+  }
+  line += intent.purpose;
+  const std::string touch = line.substr(line.find(' ', line.find(' ') + 1) + 1);
+  const Room* room = room_.get();
+  line += " => " + (room ? "zoom " + std::to_string(room->player.camState.stack.size()) + " points " +
+                               std::to_string(room->player.progress.points) + "/" +
+                               std::to_string(room->player.progress.maxPoints)
+                         : std::string("room closed"));
+  reached_.clear();
   if (onLine) onLine(line);
   lines_.push_back(std::move(line));
+  // A touch made again and again for the same purpose gets the walk nowhere.
+  if (++repeats_[touch] > REPEATS && error_.empty()) {
+    error_ = "frame " + std::to_string(frame_) + ": going round: \"" + touch + "\" made " + std::to_string(REPEATS + 1) +
+             " times; the target last tried: " + (lastTried_.empty() ? std::string("none") : lastTried_);
+  }
 }
 
 void RoomWalker::fail(const std::string& why) {
   finishLine();
   if (error_.empty()) error_ = "frame " + std::to_string(frame_) + ": " + why;
+}
+
+void RoomWalker::cannot(const std::string& label, const std::string& why) {
+  lastTried_ = label;
+  lastWhyNot_ = why;
 }
 
 namespace {
@@ -614,28 +935,35 @@ Room* walkedRoomOfActiveScene() {
   return nullptr;
 }
 
-// The difficulty a tree of the game's data is authored for: the name of its folder.
-int difficultyOfTree(const std::filesystem::path& tree) {
+}  // namespace
+
+int treeFolderDifficulty(const std::filesystem::path& tree) {
   const std::string folder = tree.parent_path().filename().string();
   char* end = nullptr;
   const long value = std::strtol(folder.c_str(), &end, 10);
   return !folder.empty() && end && *end == '\0' && value > 0 && value < 100 ? static_cast<int>(value) : 1;
 }
 
-}  // namespace
+bool isTutorialTree(const std::filesystem::path& tree) {
+  return tree.parent_path().parent_path().parent_path().filename() == "Tutorial";
+}
 
-WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const std::string&)>& onLine) {
-  WalkRoomResult result;
+Room* loadWalkRoom(const WalkRoomCase& c, std::string& error) {
   std::optional<RoomTree> tree;
   try {
     tree = Serialized<RoomTree>::readFile(c.tree);
   } catch (const SerializationError& broken) {
-    result.error = "cannot read the room tree " + c.tree.string() + ": " + broken.what();
-    return result;
+    error = "cannot read the room tree " + c.tree.string() + ": " + broken.what();
+    return nullptr;
   }
   if (!tree) {
-    result.error = "no room tree in " + c.tree.string();
-    return result;
+    error = "no room tree in " + c.tree.string();
+    return nullptr;
+  }
+  // A room played alone needs no backend: none is made (unless an earlier scene made one).
+  if (!Services::instance) {
+    Services::withoutBackend = true;
+    engine::log("walk-room: the walk runs without a backend");
   }
   engine::Host::setFixedStep(engine::Host::kDefaultFixedStep);
   // The room's timers compare float times: a walk starts on a fresh clock, as in its own process,
@@ -647,25 +975,37 @@ WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const st
   Room::roomParams = RoomParams();
   Room::roomParams.roomTree = std::move(tree);
   Room::roomParams.seed = c.seed;
-  Room::roomParams.difficulty = c.difficulty > 0 ? c.difficulty : difficultyOfTree(c.tree);
+  Room::roomParams.difficulty = c.difficulty > 0 ? c.difficulty : treeFolderDifficulty(c.tree);
   Room::roomParams.roomGenProcedure = RoomGenProcedure::Room;
+  // A tutorial match as the match server hands it out: the Dream's set, the Dream owned.
+  if (c.tutorial.value_or(isTutorialTree(c.tree))) {
+    Room::roomParams.tutorial = true;
+    Room::roomParams.selectedColor = 1;
+    (*Room::roomParams.ownedPowerups)[PowerupIds::Dream] = 1;
+  }
   if (!engine::SceneManager::loadScene(c.scene)) {
-    result.error = "cannot load the scene " + c.scene;
-    return result;
+    error = "cannot load the scene " + c.scene;
+    return nullptr;
   }
   Room* room = walkedRoomOfActiveScene();
-  if (!room) {
-    result.error = "the scene " + c.scene + " has no room controller";
-    return result;
+  if (!room) error = "the scene " + c.scene + " has no room controller";
+  return room;
+}
+
+WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const std::string&)>& onLine) {
+  WalkRoomResult result;
+  Room* room = loadWalkRoom(c, result.error);
+  if (!room) return result;
+  {
+    RoomWalker walker(*room);
+    walker.onLine = onLine;
+    result.ok = walker.run(c.frameLimit);
+    result.error = walker.error();
+    result.lines = walker.lines();
+    result.proof = walker.proof();
   }
-  RoomWalker walker(*room);
-  walker.onLine = onLine;
-  result.ok = walker.run(c.frameLimit);
   // A walk cut short may leave a finger or the back key down.
   engine::ScriptedInput::reset();
-  result.error = walker.error();
-  result.lines = walker.lines();
-  result.pointsAtExit = walker.pointsAtExit();
-  if (Room* walked = walkedRoomOfActiveScene()) result.maxPoints = walked->player.progress.maxPoints;
+  if (Room* walked = walkedRoomOfActiveScene()) result.roomSize = walked->roomDataIndex;
   return result;
 }

@@ -1,18 +1,33 @@
 #pragma once
 // The room walker: plays a single-player room from its fade-in to the exit by touches alone, the
-// way a player would. It reads the room (segments, touch targets, camera areas, inventory,
-// puzzles' boards) and acts only through ScriptedInput: a tap or a short drag on the screen point
-// of a collider's centre as the player's camera shows it, or a tap on the HUD's back button.
+// way a player would, and proves that the room can be finished. It reads the room (segments,
+// touch targets, camera areas, inventory, puzzles' boards, the tutorial's step) and acts only
+// through ScriptedInput: a tap or a short drag on a screen point of a collider as the player's
+// camera shows it, the device's back key, or a HUD button's click, which the room scenes (they
+// have no UI event system) receive as that system would raise it.
 //
 // Each step waits while scene input is blocked or something moves (camera, flight, animation,
 // poof), then picks the first target that can act, the current view first, then segment order:
 // pickups with room in the inventory, puts of held items, poofs, animated parts, puzzles with no
 // missing items (and puzzles whose missing items are all held, which take them when looked at),
-// and the exit. A hint item is looked at once and its picture closed. A target outside the current view is reached through the zoom targets of the
-// camera areas above it (the camera's own plan confirms each zoom) or by going back.
+// and, once nothing else can act, the exit. A hint item is looked at once and its picture closed.
+// A target outside the current view is reached through the zoom targets of the camera areas above
+// it (the camera's own plan confirms each zoom), by going back, or on the overview by dragging
+// the room's rail until it is on the screen. A tap is made at a point of the target's collider
+// that no other target would take first (the HUD's elements included), and each step's line
+// names what the touch actually reached.
+//
+// A tutorial match is walked as its steps gate it: each step's own target in order, until the
+// tutorial lets everything through; the walk stops at the powerup throw, as a
+// single-player walk has no opponent to duel.
+//
+// The walk is proven when the player is out through the door with every point the room gives
+// earned before the exit (exactly maxPoints - 2: the door adds the last 2) and every initialised
+// puzzle finished; otherwise it fails with the reason.
 //
 // Puzzles are solved through their rules boards: an adapter per puzzle id turns the board's
 // solving moves into taps on the puzzle's own touch targets.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,26 +62,43 @@ class PuzzleAdapters {
   std::map<std::string, PuzzleAdapter> adapters_;
 };
 
+// What a walk out through the door proved.
+struct WalkProof {
+  int frame = -1;             // the walk's frame when the exit flight had ended
+  int pointsBeforeExit = -1;  // the points when the door was touched
+  int maxPoints = 0;
+  int puzzles = 0;  // the room's initialised puzzles
+  int puzzlesFinished = 0;
+  // "out through the door at frame F: E of M points earned before the exit, P of P puzzles
+  // finished"
+  std::string text() const;
+};
+
 class RoomWalker {
  public:
   static constexpr int STALL_FRAMES = 600;
   static constexpr int DRAG_FRAMES = 18;  // 0.3 s at the fixed step
   static constexpr int DRAG_TRIES = 3;
+  static constexpr int PAN_TRIES = 12;  // rail drags towards one target that bring it no nearer
+  static constexpr int REPEATS = 20;    // the same touch for the same purpose: the walk goes round
 
-  explicit RoomWalker(Room& room) : room_(&room) {}
+  explicit RoomWalker(Room& room);
+  ~RoomWalker();
+  RoomWalker(const RoomWalker&) = delete;
+  RoomWalker& operator=(const RoomWalker&) = delete;
 
-  // Steps the host frame by frame until the exit flight has ended with all points, an error, or
-  // `frameLimit` frames. True on success; otherwise `error()` says why.
+  // Steps the host frame by frame until the player is out through the door, an error, or
+  // `frameLimit` frames. True when the walk is proven; otherwise `error()` says why.
   bool run(int frameLimit);
   // Decides and queues this frame's input; false once the walk has ended (see `done`, `error`).
   bool step();
 
   bool done() const { return done_; }
   const std::string& error() const { return error_; }
-  // One line per step: frame, touch and screen point, target and action, its effect.
+  // One line per step: frame, touch and screen point, what it reached and what for, its effect.
   const std::vector<std::string>& lines() const { return lines_; }
-  // The points when the exit was touched (-1 before), and the room's most.
-  int pointsAtExit() const { return pointsAtExit_; }
+  // Filled once the player has left through the door.
+  const WalkProof& proof() const { return proof_; }
   // Told of each line as it is completed.
   std::function<void(const std::string&)> onLine;
 
@@ -74,78 +106,127 @@ class RoomWalker {
   enum class Kind { Pickup, Put, Poof, Anim, Puzzle, PuzzleItems, Exit };
   struct Candidate {
     Kind kind{};
-    engine::Ref<TouchTarget> tt;      // the target to touch (the puzzle's: chosen by its adapter)
+    engine::Ref<TouchTarget> tt;   // the target to touch (the puzzle's: chosen by its adapter)
     engine::Ref<SegPiece> piece;
-    engine::Ref<SegCamArea> area;     // where it is touched from; null: the overview
+    engine::Ref<SegCamArea> area;  // where it is touched from; null: the overview
     std::string label;
+    std::string purpose;           // why, when not for its own sake (" for the tutorial's ...")
   };
-  // A queued gesture: one finger's frames.
+  // A queued gesture: one finger's frames, or the back key.
   struct Gesture {
     std::vector<engine::Vector2> points;  // press at the first, move through the rest
     int frame = 0;
-    bool key = false;  // the back key instead of a finger
+    bool key = false;
+  };
+  // The line of the gesture under way: how, where, what was meant and what for.
+  struct Intent {
+    int frame = 0;
+    std::string how;  // "tap (x,y)", "drag (x,y)->(x,y)", "key Back", "click Name"
+    std::string target;
+    std::string purpose;
+    bool checked = false;  // the touch's reach is compared with `target`
   };
 
   bool busy();
   std::string progressSignature() const;
   std::vector<Candidate> candidates() const;
+  std::vector<Candidate> tutorialCandidates(bool& stop);
   void addCandidate(std::vector<Candidate>& out, TouchTarget* tt) const;
   // Acts on the candidate or on the way to it; false when it cannot be reached from here.
   bool act(const Candidate& c);
   bool actOnPuzzle(const Candidate& c);
   bool reach(SegCamArea* area, const std::string& label);
+  // Drags the camera's rail (the room's on the overview, a scrolling area's when zoomed) towards
+  // the target; false when it cannot.
+  bool panTowards(const engine::GameObject& target, const std::string& label);
+  bool freeToDrag(const engine::Vector2& point) const;
   bool tapBack(const std::string& label);
   void closeHint();
+  void clickButton(engine::Button& button, const std::string& purpose);
   // The device's back key, which the game takes as the HUD's back or close button.
-  void pressBackKey(const std::string& what);
-  void tap(const engine::Vector2& point, const std::string& what);
-  void drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& what);
-  std::optional<engine::Vector2> screenPoint(const engine::GameObject& object) const;
+  void pressBackKey(const std::string& purpose);
+  void tap(const engine::Vector2& point, const std::string& target, const std::string& purpose, bool checked = true);
+  void drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& target, const std::string& purpose,
+            bool checked = true);
+  // A point of the object's collider on the screen, clear of the HUD and, for a touch target, of
+  // every other target that would act on it first; nothing when there is none.
+  std::optional<engine::Vector2> screenPoint(const engine::GameObject& object, const TouchTarget* tt) const;
+  bool clearShot(const engine::Vector2& point, const TouchTarget& tt) const;
   static bool overUI(const engine::Vector2& point);
   std::optional<engine::Vector2> animEndPoint(SegAnimation& anim) const;
-  std::string effect() const;
+  // After the frame that pressed a finger: what the touch took (an animated part, a puzzle).
+  void noteTouchDown();
   void finishLine();
   void fail(const std::string& why);
-  bool finishedWithAllPoints() const;
+  void cannot(const std::string& label, const std::string& why);
+  // After the frame in which the door was touched, and once the exit flight has ended.
+  void noteExit(int pointsBefore);
+  void finishWalk();
 
   engine::Ref<Room> room_;
+  bool tutorial_ = false;
   std::optional<Gesture> gesture_;
-  std::string pendingLine_;
+  std::optional<Intent> intent_;
+  std::string reached_;      // what the touch under way reached (the room's click, the finger's take)
+  bool pressedThisFrame_ = false;
   std::vector<std::string> lines_;
   std::string error_;
   bool done_ = false;
   int frame_ = 0;
-  // What counts as progress (points, zoom, inventory, finished pieces, puzzle moves left) and
-  // the frame it last changed: a walk that stands still that long has stalled.
+  WalkProof proof_;
+  bool exited_ = false;
+  // What counts as progress (points, zoom, camera, inventory, finished pieces, puzzle moves left,
+  // tutorial step) and the frame it last changed: a walk that stands still that long has stalled.
   std::string lastSignature_;
   int lastProgressFrame_ = 0;
   int puzzleRemaining_ = 0;
-  std::string lastAction_;
-  int settleFrames_ = 0;   // frames to let an action take effect before the next
-  int pointsAtExit_ = -1;
+  // The target the walk last tried to act on, and why it could not when it could not.
+  std::string lastTried_;
+  std::string lastWhyNot_;
+  std::vector<std::string> unreached_;  // targets passed over for the exit, by label
+  int settleFrames_ = 0;  // frames to let an action take effect before the next
   engine::Vector2 lastBackPoint_;
   // Per puzzle: its moves at first sight; per animation: drags tried.
   std::map<const SegScriptable*, int> puzzleMoves_;
   std::map<const SegAnimation*, int> dragTries_;
-  std::map<const SegScriptable*, int> puzzleWaits_;  // frames waited on it since its last move
+  std::map<const SegScriptable*, int> puzzleWaits_;  // steps waited on it since its last move
   std::vector<const SegItem*> hintsSeen_;
+  std::map<std::string, int> repeats_;  // per touch and purpose, how often it was made
+  // Rail drags: the finger's direction that brings targets nearer, and per target the drags that
+  // did not.
+  std::array<float, 3> panSigns_{1.0f, 1.0f, 1.0f};  // the room's rail, a horizontal and a vertical area
+  std::string panLabel_;
+  float panDistance_ = 0.0f;
+  int panMisses_ = 0;
 };
 
 // A walk of a room scene as the walk-room command runs it: the scene loaded in single mode with a
-// match's hand-over of the tree and seed, the walker run until the exit or `frameLimit` frames.
+// match's hand-over of the tree and seed, and no backend; the walker run until the exit or
+// `frameLimit` frames.
 struct WalkRoomCase {
   std::string scene;
   std::filesystem::path tree;
   int seed = 0;
-  int difficulty = 1;
+  int difficulty = 0;  // 0: the tree's folder's (treeFolderDifficulty)
   int frameLimit = 20000;
+  // None: a tree below a "Tutorial" folder is a tutorial match (isTutorialTree).
+  std::optional<bool> tutorial;
 };
 struct WalkRoomResult {
   bool ok = false;
   std::string error;
   std::vector<std::string> lines;
-  int pointsAtExit = -1;  // the points when the exit was touched
-  int maxPoints = 0;
+  WalkProof proof;      // filled once out through the door
+  int roomSize = -1;    // the room size the difficulty chose
 };
 // `onLine` sees each line as it is made.
 WalkRoomResult walkRoom(const WalkRoomCase& c, const std::function<void(const std::string&)>& onLine = {});
+// The walk's set-up: the scene loaded with the case's hand-over, its room not yet started (the
+// next frame starts it); null and `error` set when the tree or the scene cannot be read.
+Room* loadWalkRoom(const WalkRoomCase& c, std::string& error);
+
+// The difficulty a tree of the game's data is authored for: the name of its folder
+// ("<theme>/<difficulty>/<name>.tree"), 1 when that is no number.
+int treeFolderDifficulty(const std::filesystem::path& tree);
+// A tree of the tutorial's folder: "Tutorial/<theme>/<difficulty>/<name>.tree".
+bool isTutorialTree(const std::filesystem::path& tree);

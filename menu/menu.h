@@ -1,38 +1,459 @@
 #pragma once
-// The main menu's controller. It arrives with the menu scene; until then this holds what the
-// other scenes already use of it: the static state of the currency counters' animation, which a
-// log-out that forgets the account resets, and the export of the player's look (its appearance
-// operations live in cosmetics/).
+// Menu: the controller of the scene "Menu", the main menu between matches. It starts the scene,
+// runs the menu's frame, dispatches every click, consumes the backend's request results and
+// starts the match search that leads to every match after the tutorial. One class spread over
+// files by concern:
+//
+//   menu_startup.cpp      construction defaults and the start-up sequence, in its order
+//   menu_lifecycle.cpp    quit, pause and focus
+//   menu_frame.cpp        the frame's step table; the re-layout after a rotation, the battle tab's
+//                         lost connection and the name-length counter
+//   menu_tweens.cpp       the hand-stepped tween groups and the tab-change sequence
+//   menu_clicks.cpp       the click stages, the front layer and the chest reveal's end
+//   menu_matchmaking.cpp  Play and Cancel, the match-server packets, the battle panel's slide
+//   menu_battle_tab.cpp   the battle tab's records, its chest slots and its badge count
+//   menu_results.cpp      the redraw from backend data and the reactions to request results
+//   menu_dialogs.cpp      the error screen, the dialog window animation, delayed sounds
+//   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
+//   menu_account.cpp      the name label and the settings badges
+//   menu_tutorial.cpp     the tutorial flags
+//   menu_clock.cpp        the time texts
+// The calls the menu makes into parts of it that later work builds are declared here and idle,
+// each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
+// menu_shop.cpp, menu_chests.cpp, menu_vault.cpp, menu_progress.cpp, menu_currency.cpp,
+// menu_popup.cpp (the info bubble), and the waiting calls of the files above.
+//
+// The class-wide fields (the currency counters' remembered values, the music, the match end's
+// hand-over) outlive the scene; the export of the player's look lives in cosmetics/.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "backend/analytics.h"
+#include "backend/prompt_question.h"
 #include "backend/save/player_data.h"
+#include "backend/services/rewards.h"
+#include "cosmetics/item_category.h"
+#include "cosmetics/menu_looks.h"
+#include "engine/device.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/log.h"
+#include "engine/math/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+#include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
+#include "engine/ui/selectable.h"
+#include "framework/audio/corvel_audio.h"
+#include "framework/localization/font_swap.h"
+#include "framework/tween/autoplayer.h"
+#include "menu/menu_records.h"
+#include "ui/audio_libs.h"
+#include "ui/graphic_lib.h"
 
-class Menu {
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+class Menu : public engine::Component, public MenuLooks {
  public:
-  // The counters' last values while tweening and their final values; -1 for none.
-  static inline int32_t lastTweeningGold = -1;
-  static inline int32_t lastTweeningGems = -1;
-  static inline int32_t lastTweeningKeys = -1;
-  static inline int32_t finalGold = -1;
-  static inline int32_t finalGems = -1;
-  static inline int32_t finalKeys = -1;
+  // Seconds, unless named otherwise.
+  static constexpr float ICON_IMAGE_TWEEN_DURATION = 0.1f;
+  static constexpr float RENDER_ITEM_ALPHA_CHANGE_SPEED = 7.0f;  // per second
+  static constexpr float TIME_FOR_FAKE_LOADING = 0.05f;
+  static constexpr float DELAY_BEFORE_TEXTURE_RELEASE = 5.0f;
+  static constexpr float TWEEN_VERY_SHORT_DURATION = 0.15f;
+  static constexpr float TWEEN_SHORT_DURATION = 0.2f;
+  static constexpr float TWEEN_MEDIUM_DURATION = 0.4f;
+  static constexpr float TWEEN_LONG_DURATION = 0.6f;
+  static constexpr float TWEEN_VERY_LONG_DURATION = 1.1f;
+  static constexpr float TWEEN_LONGEST_DURATION = 1.8f;
+  static constexpr float ALPHA_TWEEN_DURATION = 0.15f;
+  static constexpr float TWEEN_SCALE_DURATION = 0.2f;
+  static constexpr float TWEEN_BLACKOVERLAY_DURATION = 1.0f;
+  static constexpr int FRAME_STEP_COUNT = 27;
 
+  // Class-wide, kept across scene loads.
+  static inline MenuParams menuParams;
+  // The menu's music; the match end may hand its own over here.
+  static inline CorvelSoundRef soundtrack;
+  static inline const engine::Color BLUR_END{0.8f, 0.8f, 0.8f, 1.0f};
+  static inline const engine::Color COLOR_GRAY_ROOM_PIECE{130.0f / 255, 130.0f / 255, 130.0f / 255, 130.0f / 255};
+  // The currency counters' values while tweening and the amounts taken into account; -1 for none.
+  static inline int32_t lastTweeningGems = -1;
+  static inline int32_t lastTweeningGold = -1;
+  static inline int32_t lastTweeningKeys = -1;
+  static inline int32_t lastFinalGems = -1;
+  static inline int32_t lastFinalGold = -1;
+  static inline int32_t lastFinalKeys = -1;
+  static inline bool urlOpened = false;  // the privacy page was opened
+
+  // Construction defaults.
+  int centerCCScrollsOnFrame = -1;
+  double keyEverySeconds = 3600.0;
+  engine::Color unselectedColor{130.0f / 255, 130.0f / 255, 130.0f / 255, 1.0f};
+  const engine::Vector3 CHARACTER_DISPLAY_DEFAULT_ROT{0.0f, -15.0f, 0.0f};
+  const engine::Vector3 NAVIGATION_BUTTON_SCALE_NORMAL{1.0f, 1.0f, 1.0f};
+  const engine::Vector3 NAVIGATION_BUTTON_SCALE_BIG{1.1f, 1.1f, 1.1f};
+  const engine::Color COLOR_UNSELECTED{1.0f, 1.0f, 1.0f, 100.0f / 255};
+  const engine::Color COLOR_ALPHA_UNSELECTED{0.0f, 0.0f, 0.0f, 100.0f / 255};
+  const engine::Color COLOR_GRAY_POWERUP_PIECE{30.0f / 255, 30.0f / 255, 30.0f / 255, 50.0f / 255};
+  engine::ScreenOrientation lastOrientation = engine::ScreenOrientation::Portrait;
+  // The game's page in the store (setting QUORVIA_RATE_LINK, else the build's).
+  std::string rateLink;
+
+  // Scene data.
+  std::shared_ptr<FontSwap> fontSwap;
+  std::shared_ptr<engine::AudioMixer> masterMixer;
+  std::string mixerMusicVolumeId;
+  std::string mixerSfxVolumeId;
+  float audioDBActive = 0.0f;
+  float audioDBInactive = -80.0f;
+  std::shared_ptr<engine::Texture> battleBackgroundPattern;
+  engine::Ref<FinalMenuAudioLib> audioLib;
+  engine::Ref<FinalMenuGraphicLib> graphicsLib;
+  // The customisation character's object; the model on it (MenuLooks::characterData) is bound once
+  // the customise tab puts the character model into the menu scene.
+  engine::Ref<engine::GameObject> characterData;
+  engine::Ref<engine::GameObject> characterDisplay;  // the model the battle and customise tabs show
+  engine::Ref<engine::GameObject> characterElements;
+  engine::Ref<engine::Animator> characterAnimator;
+  engine::Ref<engine::Button> androidBackButton;  // the back key's click
+  engine::Ref<engine::Camera> mainCamera;
+  engine::TemplateRef lootBoxButton;     // a chest slot
+  engine::TemplateRef lootBoxEmptySlot;  // an empty chest slot
+  int customiseItemsScrollPaddingRight = 0;
+  int customiseColorsScrollPaddingRight = 0;
+  float bannerMinScaleBattle = 1.0f;
+  float bannerMaxScaleBattle = 1.0f;
+  float backgroundOffsetSpeed = 0.0f;
+  int rotationShakeCount = 5;  // rotation steps of one shake
+  float chestShakeCount = 0.0f;  // seconds between two shakes
+  engine::Vector3 characterDefaultScale{1.0f, 1.0f, 1.0f};
+  engine::Vector3 battleBannerPos;
+  engine::Quaternion battleBannerRot;
+
+  // State set by the start-up.
+  std::unique_ptr<CorvelTween::Autoplayer> twPlayer;
+  MenuTabs mainMenu;
+  VaultTab vaultTab;
+  CustomiseTab customiseTab;
+  BattleTab battleTab;
+  ShopTab shopTab;
+  ProgressTab progressTab;
+  LootBoxRevelation lootBoxRevelation;
+  SettingsDialog settingsDialog;
+  PopupWindow popupWindow;
+  TabData activeTab;
+  TabData previousTab;
+  CorvelAudioClipRef buttonAudioClip;     // the click's sounds, chosen while it is handled
+  CorvelAudioClipRef buttonSecondaryClip;
+  std::string playTheme;  // the theme of the last match found
+  float updateTimersCounter = 1.0f;  // game time of the last timer pass; -1 stops them
+  float updateTimersCount = 1.0f;
+  float refreshResourcesDelayCount = 0.3f;
+  float refreshResourcesDelayCounter = -1.0f;
+  int centerShopScrollAreaOnFrame = -1;
+  int centerVaultScrollAreaOnFrame = -1;
+  int canvasStartPositionsFrame = -1;   // the first layout's frame mark; -1 once served
+  int canvasUpdatePositionsFrame = -1;  // a rotation's re-layout mark; -1 when none is pending
+  std::array<std::vector<engine::Ref<engine::GameObject>>, 3> currencyAnims;  // flying gems, gold, keys
+  std::shared_ptr<CorvelTween::Tween> currencyAnimDisplayTween;
+  std::vector<CorvelAudioClipRef> currencySounds;
+  float tweenTabPosY = 0.0f;
+  AnchorTweens barsClosePosTween;
+  AnchorTweens barsOpenPosTween;
+  AnchorTweens tabsPosTween;
+  engine::Ref<engine::GameObject> bannerDisplay;
+  std::shared_ptr<CorvelTween::TweenImgCol> blackOverlayTween;  // the opening fade from black
+  std::shared_ptr<CorvelTween::TweenRot> frontUISpinnerTween;
+  std::shared_ptr<CorvelTween::TweenPos> characterPosTween;
+  std::shared_ptr<CorvelTween::TweenPos> characterShadowPosTween;
+  std::shared_ptr<CorvelTween::TweenScale> characterScaleTween;
+  std::shared_ptr<CorvelTween::TweenRot> characterRotTween;
+  int activeGeneralCategoryIndex = 0;  // the customise tab's group; 4 is the banners
+  std::shared_ptr<ItemRewards> firstWinOfTheDayAward;  // waits behind the info dialog
+  engine::Vector2 patternDir;
+  bool checkOSNotification = false;  // a tapped notification waits for the dialogs to close
+  PromptQuestion promptQuestion = PromptQuestion::None;
+  bool confirmedRng = false;
+  bool androidBackButtonConsumed = false;
+  bool joinLobbyRequestSent = false;  // the match request went out on this connection
+  bool joinFriendlyLobby = false;
+  std::string joinFriendlyCode;
+  // A found match went to the match start: later packets are left queued for it and the room.
+  bool matchFound = false;
+  bool hasTutorialLootbox = false;
+  bool openedFirstVaultLevel = false;
+  // The deal's end last acted on, so one expiry is acted on once (unset until then).
+  std::optional<int64_t> dailyDealEndHandled;
+  // Shop and progress scroll contents' base right padding, read from their layouts at start.
+  int shopScrollPaddingRight = 0;
+  int progressScrollPaddingRight = 0;
+
+  // Sees every frame step with whether its guard let it run; empty in the game.
+  std::function<void(int step, bool ran)> stepObserver;
+
+  template <class V>
+  void fields(V& v) {
+    v("fontSwap", fontSwap);
+    v("masterMixer", masterMixer);
+    v("mixerMusicVolumeId", mixerMusicVolumeId);
+    v("mixerSfxVolumeId", mixerSfxVolumeId);
+    v("audioDBActive", audioDBActive);
+    v("audioDBInactive", audioDBInactive);
+    v("battleBackgroundPattern", battleBackgroundPattern);
+    v("audioLib", audioLib);
+    v("graphicsLib", graphicsLib);
+    v("characterData", characterData);
+    v("characterDisplay", characterDisplay);
+    v("characterElements", characterElements);
+    v("characterAnimator", characterAnimator);
+    v("androidBackButton", androidBackButton);
+    v("mainCamera", mainCamera);
+    v("lootBoxButton", lootBoxButton);
+    v("lootBoxEmptySlot", lootBoxEmptySlot);
+    v("customiseItemsScrollPaddingRight", customiseItemsScrollPaddingRight);
+    v("customiseColorsScrollPaddingRight", customiseColorsScrollPaddingRight);
+    v("bannerMinScaleBattle", bannerMinScaleBattle);
+    v("bannerMaxScaleBattle", bannerMaxScaleBattle);
+    v("backgroundOffsetSpeed", backgroundOffsetSpeed);
+    v("rotationShakeCount", rotationShakeCount);
+    v("chestShakeCount", chestShakeCount);
+    v("characterDefaultScale", characterDefaultScale);
+    v("battleBannerPos", battleBannerPos);
+    v("battleBannerRot", battleBannerRot);
+  }
+
+  Menu();
+
+  // True once the start-up has run to its end; until then (and after a start-up that failed)
+  // the menu does nothing.
+  bool startedUp() const { return startedUp_; }
+
+  // Start-up and hooks (menu_startup.cpp, menu_lifecycle.cpp).
+  static engine::Vector2 rotateVec2(const engine::Vector2& v, float degrees);
+
+  // The frame (menu_frame.cpp).
+  struct FrameStep {
+    int step;
+    bool (*guard)(const Menu&);
+    void (*run)(Menu&);
+  };
+  static const std::array<FrameStep, FRAME_STEP_COUNT>& frameSteps();
+  void relayout();
+  void checkLostConnection();
+  void updateNameLengthCounter();
+
+  // Tween groups (menu_tweens.cpp).
+  void stepTweensA();
+  void stepTabChange();
+  void stepTweensB();
+  void stepTweensC();
+
+  // Clicks (menu_clicks.cpp).
+  void onButtonClick(engine::Button* button);
+  bool isAndroidBackButton(const engine::Button* button);
+  // The end of a chest reveal, once its last card is open.
+  void endChestReveal();
+
+  // Matchmaking (menu_matchmaking.cpp).
+  void playButtonClick();
+  void cancelMatchSearch();
+  void readNetPackets();
+  void toggleBattleTab(bool close);
+  // Waits for friendly games.
+  void playFriendly(const std::string& code);
+  void checkAndJoinFriendlyGames();
+
+  // The battle tab (menu_battle_tab.cpp).
+  void setUpBattleTabRecords();
+  void buildChestSlots();
+  void refreshNotificationsBattle();
+  // Waits for the name badge.
+  void refreshBattleTabBadgeAndName();
+
+  // Backend results (menu_results.cpp).
+  void serverRefresh();
+  void consumeServicesRequestResult();
+  static int64_t safeTicks(int64_t ticks);
+
+  // Dialogs (menu_dialogs.cpp).
+  void showErrorDialog(const std::string& logError);
+  void closeErrorDialog();
+  void tweenDialogOpening(engine::RectTransform* dialogRoot, engine::RectTransform* buttonLayout,
+                          engine::RectTransform* lootBoxGoldLayout);
+  void tweenDialogClosing(engine::RectTransform* dialogMainImage);
+  void delaySound(const CorvelAudioClipRef& audio, float delay);
+  // Wait for the menu's dialogs.
+  void closeInfoDialog();
+  void closeInteractionDialog();
+
+  // Utilities (menu_utilities.cpp).
+  void addToIsDirty();
+  void removeFromIsDirty();
+  void animateImageShaking(engine::RectTransform* imageRectTranform, ScaleTweens& scaleTweens, RotTweens& rotTweens);
+  void checkOSNotificationIntent();
+  template <class T, std::size_t N>
+  T safeAt(const std::array<T, N>& array, int index, const std::string& log) const;
+  template <class T>
+  T safeAt(const std::vector<T>& list, int index, const std::string& log) const;
+  template <class Map>
+  typename Map::mapped_type safeAt(const Map& dict, const typename Map::key_type& key, const std::string& log) const;
+
+  // Account and settings (menu_account.cpp).
+  void onDisplayNameChange();
+  void toggleSettingsFeedbackNotifications(bool active);
+  void privacyInit();
+  static void onPrivacyButtonClick(engine::Button* button);
+  static void privacyApplicationFocus(bool hasFocus);
+  void refreshSettings();
+
+  // Tutorial (menu_tutorial.cpp).
+  void refreshTutorialFlags();
+  void updateTutorial();
+
+  // Time texts (menu_clock.cpp).
+  static std::string getTimeFormatted(int64_t ticks, bool truncateZeros);
+  static std::string formatTimespan(int64_t ticks, bool truncateZeros);
+  void updateTimers();
+
+  // Tabs (menu_tabs.cpp).
+  void gotoVaultTab();
+  void gotoCustomiseTab();
+  void gotoBattleTab();
+  void gotoShopTab(ItemCategoryId category);
+  void gotoProgressTab();
+  void setCharacterElementsPositions();
+  void applyBannersScale(float minScale, float maxScale);
+
+  // Customisation (menu_customise.cpp).
+  void startCC();
+  void onButtonClickCC(engine::Button* button);
+  void updateCharacterRotation();
+  void updateCC();
+  void setCustomiseItemsCards();
+  void loadCharacterData();
+  void renderCharacter(bool items, bool color, bool ui);
+  void randomizeCC();
+  void releaseRenderTexture(const std::shared_ptr<engine::Texture>& texture);
+  void refreshNotificationsCustomise();
+
+  // Shop (menu_shop.cpp).
+  void buildShopTab();
+  void refreshShopUI();
+  void refreshDailyDealTimer();
+  // The deal's end minus the UTC time now, in ticks (negative once it is over or unset).
+  int64_t dailyDealTimeLeft() const;
+  void updateShopTimers();
+  void updateShopScrollArea();
+  void refreshNotificationsShop();
+
+  // Chests (menu_chests.cpp).
+  void refreshBattleTabLootBoxes();
+  void showLootBox(int index);
+  void showLootBox(const ItemRewards& rewards, int rarity, int bonusGold, int gemsGiven);
+  void closeLootBoxDialog(bool tweenBlur, bool tweenWindow);
+  void updateChestShakes();
+  void cleanUpChestShakes();
+
+  // Vault (menu_vault.cpp).
+  void buildVaultTab();
+  void refreshVaultUI();
+  void setVaultFakeBackground();
+  void centerVaultScrollArea(bool animate);
+  void refreshNotificationsVault();
+  void updateVaultRewardShakes();
+  void updateVaultPulses();
+  void updateVaultKeyBars();
+  void cleanUpVaultShakes();
+
+  // Progress (menu_progress.cpp).
+  void buildProgressTab();
+  void refreshProgressUI();
+  void updateProgressScrollArea();
+  void progressCategoryButtonsColorChange();
+  void refreshNotificationsProgress();
+
+  // Currency display (menu_currency.cpp).
+  void initResources();
+  void setResourcesAnimations();
+  void updateCurrencyAnimations();
+
+  // The first win of the day's dialog (menu_dialogs.cpp).
+  void showFirstWinOfTheDay();
+
+  // Clears the class-wide counters (a log-out that forgets the account).
   static void clearStatic();
 
-  // The player's look as the match scenes and the lobby join take it.
-  static PlayerDataPackage exportPlayerItems(const PlayerData& save);
-  // A bot opponent's look for its keys' level and gender, and the dressing of a character in a
-  // look; until the item catalogue arrives a bot's look holds its gender only and nothing is
-  // dressed (cosmetics/appearance.cpp).
-  static PlayerDataPackage getRandomizedItems(const engine::GameObject* character, int level, bool forceFemale,
-                                              bool forceMale);
-  static void applyPlayerItems(engine::GameObject* character, const PlayerDataPackage& look, bool tutorialGenderSwap);
-  // The character template, dressed in the look, rendered once into a new texture of width x
-  // height that the caller owns (cosmetics/character_icon.cpp).
-  static std::shared_ptr<engine::RenderTexture> renderCharacterIcon(const engine::TemplateRef& characterTemplate,
-                                                                    const PlayerDataPackage& look, int width,
-                                                                    int height, bool tutorialGenderSwap);
+ protected:
+  void start() override;
+  void update() override;
+  void onApplicationQuit() override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationFocus(bool hasFocus) override;
+
+ private:
+  void runStartUp();
+  void applySoundSettings();
+  void fillNavigationArrays();
+  void prepareSettingsLabels();
+  void updateBookkeeping();
+  void requestProvisionalName();
+  void promptAfterWin();
+  void logSafeAtMiss(const std::string& message) const;
+
+  bool startedUp_ = false;
 };
+ENGINE_DECLARE_COMPONENT(Menu)
+
+template <class T, std::size_t N>
+T Menu::safeAt(const std::array<T, N>& array, int index, const std::string& log) const {
+  if constexpr (N == 0) {
+    logSafeAtMiss("Zero len array access for " + log);
+    return T{};
+  } else if (index < 0) {
+    logSafeAtMiss("Neg index array access for " + log);
+    return array[0];
+  } else if (static_cast<std::size_t>(index) >= N) {
+    logSafeAtMiss("Out of range array access for " + log);
+    return array[0];
+  } else {
+    return array[static_cast<std::size_t>(index)];
+  }
+}
+
+template <class T>
+T Menu::safeAt(const std::vector<T>& list, int index, const std::string& log) const {
+  if (list.empty()) {
+    logSafeAtMiss("Zero len list access for " + log);
+    return T{};
+  }
+  if (index < 0) {
+    logSafeAtMiss("Neg index list access for " + log);
+    return list.front();
+  }
+  if (static_cast<std::size_t>(index) >= list.size()) {
+    logSafeAtMiss("Out of range list access for " + log);
+    return list.front();
+  }
+  return list[static_cast<std::size_t>(index)];
+}
+
+template <class Map>
+typename Map::mapped_type Menu::safeAt(const Map& dict, const typename Map::key_type& key,
+                                       const std::string& log) const {
+  auto found = dict.find(key);
+  if (found != dict.end()) return found->second;
+  logSafeAtMiss("Dict lookup with no result for " + log);
+  return typename Map::mapped_type{};
+}

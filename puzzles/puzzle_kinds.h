@@ -16,3 +16,4 @@
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_slide.h"
 #include "puzzles/picture/tile_swap.h"
+#include "puzzles/place/tetromino.h"

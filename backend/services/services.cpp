@@ -42,12 +42,13 @@ void Services::init() {
   instance = std::make_unique<Services>();
   Services& services = *instance;
 
-  if (engine::GameObject* hostTemplate = engine::Templates::load("BackendHost")) {
+  // Without a host the client is never made, so nothing connects.
+  if (engine::GameObject* hostTemplate = withoutBackend ? nullptr : engine::Templates::load("BackendHost")) {
     engine::GameObject* host = engine::instantiate(hostTemplate);
     host->setName("BackendHost");
     engine::SceneManager::dontDestroyOnLoad(host);
     services.backendGO = host;
-  } else {
+  } else if (!withoutBackend) {
     engine::logError("Services: no backend host (template \"BackendHost\"); the backend is unreachable");
   }
 

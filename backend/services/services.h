@@ -117,6 +117,8 @@ class Services : public engine::AdsListener {
 
   // Makes the singleton once; later calls return at once.
   static void init();
+  // Set before the first init, a run makes no backend client (a room played alone needs none).
+  static inline bool withoutBackend = false;
   // The per-frame step (from the scenes' per-frame hook).
   static void update();
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<std::string_view, 32> kLayerNames = {
     "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Item", "Volumes", "ModalCam", "QuestRender", "Floor", "ItemSlot"};
+    "Item", "Volumes", "ModalCam", "QuestRender", "Floor", "ItemSlot", "Character"};
 
 }  // namespace
 

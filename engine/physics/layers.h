@@ -3,7 +3,8 @@
 // draw and casts see the layers whose bits are set in their masks.
 //
 //   0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI",
-//   8 "Item", 9 "Volumes", 10 "ModalCam", 11 "QuestRender", 12 "Floor", 13 "ItemSlot".
+//   8 "Item", 9 "Volumes", 10 "ModalCam", 11 "QuestRender", 12 "Floor", 13 "ItemSlot",
+//   14 "Character" (the character models, which icon cameras draw alone).
 #include <initializer_list>
 #include <string>
 #include <string_view>

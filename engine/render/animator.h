@@ -64,6 +64,8 @@ class Animator : public Component {
   float getLayerWeight(int index) const;
   void setLayerWeight(int index, float weight);
   int layerCount() const { return static_cast<int>(layers_.size()); }
+  // Layers come with the scene; code that builds a character adds them here.
+  void addLayer(std::string name, float weight) { layers_.push_back({std::move(name), weight}); }
 
   template <class V>
   void fields(V& v) {

@@ -5,6 +5,7 @@
 #include "engine/device.h"
 #include "engine/object/game_object.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/time.h"
 
 namespace engine {
@@ -153,9 +154,41 @@ void Camera::render() {
     apply(buffer);
     record.commandBuffers.push_back(std::move(buffer));
   }
-  if (targetTexture) targetTexture->recordRender();
+  if (targetTexture) {
+    // Only renders into a texture are read back: the screen's draw nothing to look up.
+    std::vector<DrawnRenderer> drawn;
+    detail::findObject([&](GameObject& object) {
+      if (!object.activeInHierarchy() || !(cullingMask & (1 << object.layer()))) return false;
+      for (Renderer* renderer : object.getComponents<Renderer>()) {
+        if (!renderer->enabled() || !sees(renderer->bounds())) continue;
+        DrawnRenderer entry{object.name(), {}};
+        for (const std::shared_ptr<Material>& material : renderer->sharedMaterials()) {
+          entry.materials.push_back(material ? std::make_shared<Material>(*material) : nullptr);
+        }
+        drawn.push_back(std::move(entry));
+      }
+      return false;
+    });
+    targetTexture->recordRender(std::move(drawn));
+  }
   ++renderCount_;
   lastRender_ = std::move(record);
+}
+
+bool Camera::sees(const Bounds& box) const {
+  const Vector3 low = box.min();
+  const Vector3 high = box.max();
+  std::vector<Vector3> points{box.center};
+  for (int corner = 0; corner < 8; ++corner) {
+    points.emplace_back(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
+  }
+  for (const Vector3& point : points) {
+    const Vector3 at = worldToViewportPoint(point);
+    if (at.x >= 0.0f && at.x <= 1.0f && at.y >= 0.0f && at.y <= 1.0f && at.z >= nearClipPlane && at.z <= farClipPlane) {
+      return true;
+    }
+  }
+  return false;
 }
 
 Camera* Camera::main() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/ray.h"
@@ -74,7 +75,9 @@ class Camera : public Component {
   Ray viewportPointToRay(const Vector3& position) const;
 
   // Renders once now, enabled or not: a record of the render, the target texture's render
-  // count, and the passes of the RenderPassProvider components on the camera's object.
+  // count and what it drew into the texture (the enabled renderers on active objects of the
+  // culling mask's layers whose bounds reach into the view), and the passes of the
+  // RenderPassProvider components on the camera's object.
   void render();
   int renderCount() const { return renderCount_; }
   // The last render; a default record before the first.
@@ -105,6 +108,8 @@ class Camera : public Component {
   }
 
  private:
+  // Whether any corner or the centre of the box lies in the view, between the clip planes.
+  bool sees(const Bounds& box) const;
   // View space points on the near (ndcZ -1) and far (+1) planes under a viewport point.
   Vector3 unproject(float viewportX, float viewportY, float ndcZ) const;
   Vector3 viewToWorld(const Vector3& view) const;

@@ -28,9 +28,10 @@ void RenderTexture::clear(bool clearDepth, bool clearColor, const Color& backgro
   if (clearColor) lastClearColor_ = backgroundColor;
 }
 
-void RenderTexture::recordRender() {
+void RenderTexture::recordRender(std::vector<DrawnRenderer> drawn) {
   create();
   ++renderCount_;
+  lastDrawn_ = std::move(drawn);
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::getTemporary(int width, int height, int depth,

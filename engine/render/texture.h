@@ -1,9 +1,11 @@
 #pragma once
 // Textures as records: nothing holds pixels. A render texture remembers whether its memory was
-// created or released, how it was last cleared and which camera renders drew into it.
+// created or released, how it was last cleared, how often cameras rendered into it and what the
+// last render drew.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/render/asset.h"
@@ -35,6 +37,15 @@ class Texture : public Asset {
   FilterMode filterMode_ = FilterMode::Bilinear;
 };
 
+class Material;
+
+// A renderer that a render into a texture drew: its object's name and copies of its materials as
+// they were then.
+struct DrawnRenderer {
+  std::string object;
+  std::vector<std::shared_ptr<Material>> materials;
+};
+
 enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, Default = 7 };
 
 class RenderTexture : public Texture {
@@ -61,9 +72,10 @@ class RenderTexture : public Texture {
   Color lastClearColor() const { return lastClearColor_; }
   bool lastClearDepth() const { return lastClearDepth_; }
 
-  // Camera renders into this texture so far.
+  // Camera renders into this texture so far, and what the last one drew.
   int renderCount() const { return renderCount_; }
-  void recordRender();
+  void recordRender(std::vector<DrawnRenderer> drawn = {});
+  const std::vector<DrawnRenderer>& lastDrawn() const { return lastDrawn_; }
 
   // A texture from the temporary pool: a free pooled texture of the same size, depth and
   // format, or a new one. It stays the caller's until releaseTemporary.
@@ -92,6 +104,7 @@ class RenderTexture : public Texture {
   Color lastClearColor_;
   bool lastClearDepth_ = false;
   int renderCount_ = 0;
+  std::vector<DrawnRenderer> lastDrawn_;
   bool temporary_ = false;
   bool temporaryInUse_ = false;
 };

@@ -34,9 +34,19 @@ void Image::setFillAmount(float amount) { fillAmount_ = Mathf::clamp01(amount); 
 
 std::string Text::parsedText() const {
   if (!richText) return text;
+  static constexpr std::string_view kNoParse = "<noparse>";
+  static constexpr std::string_view kNoParseEnd = "</noparse>";
   std::string shown;
   std::size_t i = 0;
   while (i < text.size()) {
+    if (text.compare(i, kNoParse.size(), kNoParse) == 0) {
+      const std::size_t from = i + kNoParse.size();
+      const std::size_t end = text.find(kNoParseEnd, from);
+      shown += text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      if (end == std::string::npos) break;
+      i = end + kNoParseEnd.size();
+      continue;
+    }
     if (text[i] == '<') {
       std::size_t close = text.find('>', i + 1);
       if (close != std::string::npos) {
@@ -47,6 +57,18 @@ std::string Text::parsedText() const {
     shown += text[i++];
   }
   return shown;
+}
+
+std::string Text::escapeRichText(std::string_view plain) {
+  std::string escaped;
+  for (char c : plain) {
+    if (c == '<') {
+      escaped += "<noparse><</noparse>";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
 }
 
 float Text::preferredWidth() const {

@@ -3,6 +3,7 @@
 // is drawn; their state is kept for code and tests, and their rectangles are what pointers hit.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
@@ -125,8 +126,12 @@ class Text : public Graphic {
 
   // Lays the text out now; with auto-sizing `fontSize` is then the size chosen.
   void forceMeshUpdate();
-  // The text as shown: rich-text tags removed.
+  // The text as shown: rich-text tags removed; what stands between "<noparse>" and "</noparse>"
+  // is shown as it stands.
   std::string parsedText() const;
+  // A text that shows `plain` as it stands inside a rich text: every "<" is shown, never read as
+  // the start of a tag.
+  static std::string escapeRichText(std::string_view plain);
   // The size the text takes at the current font size.
   float preferredWidth() const;
   float preferredHeight() const;

@@ -66,7 +66,7 @@ Text textField(const nlohmann::json& request, const char* key) {
 BackendServer::BackendServer(BackendSettings settings)
     : settings_(std::move(settings)),
       store_(settings_.database),
-      catalogue_(GoodsCatalogue::load(settings_.goodsFile)),
+      catalogue_(GoodsCatalogue::load(settings_.goodsFile, settings_.cosmeticsFile)),
       economy_(catalogue_, EconomyRules::load(settings_.rulesFile),
                settings_.randomSeed ? *settings_.randomSeed : std::random_device{}()),
       socket_({nullptr,

@@ -38,6 +38,8 @@ struct BackendSettings {
   uint16_t port = 0;
   std::string database = ":memory:";
   std::string goodsFile = std::string(QUORVIA_DATA_ROOT) + "/backend/goods.json";
+  // Its "ITM_" goods, and what a saved look must be.
+  std::string cosmeticsFile = std::string(QUORVIA_DATA_ROOT) + "/cosmetics/catalogue.json";
   std::string rulesFile = std::string(QUORVIA_DATA_ROOT) + "/backend/rules.json";
   // The backend's clock in epoch milliseconds (the system clock when empty), and the seed of its
   // draws (a random one when empty), so that tests move time and draws repeat.

@@ -84,7 +84,7 @@ std::vector<T> listOf(const nlohmann::json& value) {
 }  // namespace
 
 Economy::Economy(const GoodsCatalogue& catalogue, EconomyRules rules, uint64_t seed)
-    : rules_(rules), random_(seed) {
+    : catalogue_(catalogue), rules_(rules), random_(seed) {
   const nlohmann::json& tables = catalogue.tables();
   try {
     for (const nlohmann::json& kind : tables.at("lootboxConfigs")) {
@@ -279,11 +279,20 @@ EventResult Economy::saveLook(EventContext& context, const nlohmann::json& attri
   nlohmann::json cc = {{"isFemale", *female}};
   for (const char* key : {"equippedItems", "itemsColor"}) {
     auto list = look->find(key);
-    if (list == look->end() || !list->is_array() || list->size() > MAX_LOOK_ENTRIES) return refused("IID", "INVALID");
+    // One entry per category: no model can dress a shorter look.
+    if (list == look->end() || !list->is_array() || list->size() > MAX_LOOK_ENTRIES ||
+        list->size() != catalogue_.lookEntries()) {
+      return refused("IID", "INVALID");
+    }
     for (const nlohmann::json& id : *list) {
       std::optional<int64_t> item = wholeNumber(id, -1, std::numeric_limits<int32_t>::max());
       if (!item) return refused("IID", "INVALID");
-      if (*item != -1 && ownedCount(owned, "ITM_" + std::to_string(*item)) <= 0) return refused("IID", "NOT_OWNED");
+      // An item is owned through its other-body variant too, so a look saved after a gender switch passes.
+      const int32_t other = catalogue_.oppositeGenderItem(static_cast<int32_t>(*item));
+      if (*item != -1 && ownedCount(owned, "ITM_" + std::to_string(*item)) <= 0 &&
+          (other == -1 || ownedCount(owned, "ITM_" + std::to_string(other)) <= 0)) {
+        return refused("IID", "NOT_OWNED");
+      }
     }
     cc[key] = *list;
   }

@@ -29,7 +29,8 @@ inline constexpr size_t MAX_LOOK_ENTRIES = 32;
 
 class Economy {
  public:
-  // Reads the tables of the catalogue; throws std::runtime_error naming a broken one.
+  // Reads the tables of the catalogue, which outlives it; throws std::runtime_error naming a
+  // broken one.
   Economy(const GoodsCatalogue& catalogue, EconomyRules rules, uint64_t seed);
 
   const EconomyRules& rules() const { return rules_; }
@@ -89,6 +90,7 @@ class Economy {
   // timer (the backend cannot see the ad itself).
   EventResult adReward(EventContext& context, const nlohmann::json& attributes);
 
+  const GoodsCatalogue& catalogue_;
   EconomyRules rules_;
   std::vector<ChestKind> chestKinds_;
   std::vector<int32_t> duplicatePuzzleGold_;

@@ -23,15 +23,20 @@ std::optional<std::string> optionalText(const nlohmann::json& good, const char* 
 
 }  // namespace
 
-GoodsCatalogue GoodsCatalogue::load(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) throw std::runtime_error("cannot read the goods catalogue " + path);
+GoodsCatalogue GoodsCatalogue::load(const std::string& goodsPath, const std::string& cosmeticsPath) {
+  std::ifstream file(goodsPath);
+  if (!file) throw std::runtime_error("cannot read the goods catalogue " + goodsPath);
   nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-  if (document.is_discarded()) throw std::runtime_error("the goods catalogue is not JSON: " + path);
-  return fromJson(document);
+  if (document.is_discarded()) throw std::runtime_error("the goods catalogue is not JSON: " + goodsPath);
+  const CosmeticsCatalogue cosmetics = CosmeticsCatalogue::load(cosmeticsPath);
+  try {
+    return fromJson(document, cosmetics);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(goodsPath + " with " + cosmeticsPath + ": " + error.what());
+  }
 }
 
-GoodsCatalogue GoodsCatalogue::fromJson(const nlohmann::json& document) {
+GoodsCatalogue GoodsCatalogue::fromJson(const nlohmann::json& document, const CosmeticsCatalogue& cosmetics) {
   GoodsCatalogue catalogue;
   try {
     for (const auto& entry : document.at("goods")) {
@@ -51,13 +56,40 @@ GoodsCatalogue GoodsCatalogue::fromJson(const nlohmann::json& document) {
       }
       catalogue.goods_.push_back(std::move(good));
     }
+    std::vector<std::string> defaults;
+    for (const CosmeticGood& cosmetic : cosmetics.goods()) {
+      if (catalogue.find(cosmetic.shortCode)) {
+        throw std::runtime_error(cosmetic.shortCode + " is both a good and a cosmetic of the cosmetics catalogue");
+      }
+      CatalogueGood good;
+      good.shortCode = cosmetic.shortCode;
+      good.type = "VGOOD";
+      good.tags = cosmetic.tags;
+      good.name = cosmetic.name;
+      good.currency1Cost = cosmetic.currency1Cost;
+      good.currency2Cost = cosmetic.currency2Cost;
+      if (cosmetic.isDefault) defaults.push_back(cosmetic.shortCode);
+      catalogue.goods_.push_back(std::move(good));
+    }
+    for (const CatalogueCategory& category : cosmetics.categories()) {
+      for (const CatalogueItem& item : category.items) {
+        if (item.oppositeGenderID != -1) catalogue.oppositeGenderItems_[item.id] = item.oppositeGenderID;
+      }
+    }
+    catalogue.lookEntries_ = cosmetics.categories().size();
     const nlohmann::json& start = document.at("newAccount");
     for (int i = 0; i < 3; ++i) {
       catalogue.newAccount_.currencies[i] =
           start.value("currency" + std::to_string(i + 1), int64_t{0});
     }
     catalogue.newAccount_.goods = start.value("goods", std::vector<std::string>());
+    catalogue.newAccount_.goods.insert(catalogue.newAccount_.goods.end(), defaults.begin(), defaults.end());
     catalogue.newAccount_.playerData = start.value("scriptData", nlohmann::json::object());
+    if (catalogue.newAccount_.playerData.is_object()) {
+      const CatalogueLook& look = cosmetics.defaultLook();
+      catalogue.newAccount_.playerData["cc"] = {
+          {"equippedItems", look.items}, {"itemsColor", look.colors}, {"isFemale", look.female}};
+    }
     catalogue.tables_ = document.at("tables");
     if (!catalogue.tables_.is_object() || !catalogue.newAccount_.playerData.is_object()) {
       throw std::runtime_error("tables and scriptData must be objects");
@@ -66,6 +98,11 @@ GoodsCatalogue GoodsCatalogue::fromJson(const nlohmann::json& document) {
     throw std::runtime_error(std::string("bad goods catalogue: ") + error.what());
   }
   return catalogue;
+}
+
+int32_t GoodsCatalogue::oppositeGenderItem(int32_t id) const {
+  auto found = oppositeGenderItems_.find(id);
+  return found == oppositeGenderItems_.end() ? -1 : found->second;
 }
 
 const CatalogueGood* GoodsCatalogue::find(const std::string& shortCode) const {

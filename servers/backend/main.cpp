@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--database", settings.database, "SQLite file, or :memory:")->capture_default_str();
   app.add_option("--goods", settings.goodsFile, "Goods catalogue (JSON)")->capture_default_str();
+  app.add_option("--cosmetics", settings.cosmeticsFile, "Cosmetics catalogue (JSON): the items and colours sold")
+      ->capture_default_str();
   app.add_option("--match-host", settings.matchHost, "Match server host handed out with tokens")
       ->capture_default_str();
   app.add_option("--match-port", settings.matchPort, "Match server port handed out with tokens");

@@ -54,8 +54,10 @@ TEST(QuorviaPlay, BothPlayersReachTheirRoomsAndNoServerIsLeft) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 
   for (const char* player : {"[p1] ", "[p2] "}) {
+    // A new account wears the default look, which its own icon shows from the hat down.
     for (const char* step : {"signed in as ", "match token received", "connected to the match server",
-                             "match found: theme DetectiveOffice", "room active: DetectiveOffice"}) {
+                             "match found: theme DetectiveOffice", "room active: DetectiveOffice",
+                             "opponent look: ", "own icon: Cap M, Short M, T-shirt M"}) {
       EXPECT_NE(output.find(std::string(player) + step), std::string::npos) << player << step << "\n" << output;
     }
   }

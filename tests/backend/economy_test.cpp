@@ -8,6 +8,7 @@
 #include "backend/save/player_data.h"
 #include "backend/services/backend_host.h"
 #include "backend/services/services.h"
+#include "cosmetics/catalogue.h"
 #include "servers/backend/backend_store.h"
 #include "servers/backend/goods_catalogue.h"
 #include "tests/support/analytics_lines.h"
@@ -27,7 +28,7 @@ class EconomyTest : public testing_support::SignedInAccountTest {};
 
 TEST_F(EconomyTest, ASyncReadsEveryKeyOfTheAccount) {
   AccountChange goods;
-  goods.granted = {{"ITM_500", 0}, {"PZL_SquidPowerup_2", 0}, {"COMBINE_SquidPowerup_1", 1},
+  goods.granted = {{"ITM_105", 0}, {"PZL_SquidPowerup_2", 0}, {"COMBINE_SquidPowerup_1", 1},
                    {"PZL_room1_1", 1}, {"COMBINE_Room1", 1}, {"PZL_FreezePowerup_1", 2}, {"ITM_x", 1}};
   goods.currencyDelta[2] = 2500;
   change(goods);
@@ -44,7 +45,12 @@ TEST_F(EconomyTest, ASyncReadsEveryKeyOfTheAccount) {
   LogCapture log;
   ASSERT_TRUE(sync());
   const PlayerData& p = player();
-  EXPECT_EQ(p.ccSaveData.unlockedItems, (std::vector<int32_t>{101, 102}));
+  // The new account's default cosmetics; a good held 0 times is not owned.
+  std::vector<int32_t> defaults;
+  for (const CosmeticGood& good : CosmeticsCatalogue::load(testing_support::localBackendSettings().cosmeticsFile).goods()) {
+    if (good.isDefault) defaults.push_back(std::stoi(good.shortCode.substr(4)));
+  }
+  EXPECT_EQ(p.ccSaveData.unlockedItems, defaults);
   EXPECT_EQ(p.unlockedPuzzles, (std::vector<std::string>{"SquidPowerup_2", "SquidPowerup_1_combine", "room1_1",
                                                          "Room1_combine", "FreezePowerup_1"}));
   ASSERT_TRUE(p.powerupsLevel && p.powerupsOwnedPieces);
@@ -154,7 +160,8 @@ TEST_F(EconomyTest, TheTablesFollowTheListing) {
 TEST_F(EconomyTest, AListingWithoutAPositiveSkipBlockKeepsTheLastOneAndTheRest) {
   // The backend's own tables with a block of `minutes`, and one good more.
   const auto listing = [](int minutes, const std::string& code) {
-    nlohmann::json tables = backend_server::GoodsCatalogue::load(backend_server::BackendSettings{}.goodsFile).tables();
+    const backend_server::BackendSettings files;
+    nlohmann::json tables = backend_server::GoodsCatalogue::load(files.goodsFile, files.cosmeticsFile).tables();
     tables["config"]["skipTimerCost"]["minutes"] = minutes;
     backend::VirtualGoodsAnswer answer;
     answer.scriptData = backend::ScriptData(tables);
@@ -369,14 +376,34 @@ TEST_F(EconomyTest, VaultClaimsNameTheirTrackAndGiveTheirAward) {
   EXPECT_EQ(services().request->error, R"({"NAME":"UNKNOWN_OFFER"})");
 }
 
-TEST_F(EconomyTest, TheSavedLookTakesOnlyOwnedItems) {
-  services().saveItemsToServer({101, -1}, {-1, 102}, false);
+// The account owns the default cosmetics of both bodies; the beanie only in its female variant.
+TEST_F(EconomyTest, TheSavedLookFitsTheModelAndHoldsOwnedGoods) {
+  AccountChange beanie;
+  beanie.granted = {{"ITM_104", 1}};
+  change(beanie);
+  const std::vector<int32_t> items{101, 121, 141, 161, 171, -1, 191, 201, 211, 221, 241, 251, 281, -1};
+  const std::vector<int32_t> colors{530, 510, 531, 510, 500, 560, 510, 520, 500, 532, 550, 533, 500, 561};
+  const nlohmann::json stored = playerData()["cc"];
+
+  // A look for 13 categories: no model could dress it, nothing is stored.
+  services().saveItemsToServer(std::vector<int32_t>(items.begin(), items.end() - 1), colors, false);
+  std::shared_ptr<Request> shortLook = finish();
+  EXPECT_EQ(shortLook->result, RequestResult::Failed);
+  EXPECT_EQ(shortLook->error, R"({"IID":"INVALID"})");
+  services().saveItemsToServer(items, std::vector<int32_t>(colors.begin() + 1, colors.end()), false);
+  EXPECT_EQ(finish()->error, R"({"IID":"INVALID"})");
+  EXPECT_EQ(playerData()["cc"], stored);
+
+  std::vector<int32_t> topHat = items;
+  topHat[0] = 105;  // neither body's top hat is owned
+  services().saveItemsToServer(topHat, colors, false);
+  EXPECT_EQ(finish()->error, R"({"IID":"NOT_OWNED"})");
+
+  std::vector<int32_t> maleBeanie = items;
+  maleBeanie[0] = 103;  // the male variant of the owned female beanie
+  services().saveItemsToServer(maleBeanie, colors, false);
   ASSERT_EQ(finish()->result, RequestResult::Succeded);
-  EXPECT_EQ(player().ccSaveData.itemsEquiped, (std::vector<int32_t>{101, -1}));
+  EXPECT_EQ(player().ccSaveData.itemsEquiped, maleBeanie);
   EXPECT_FALSE(player().ccSaveData.characterIsFemale);
-  EXPECT_EQ(playerData()["cc"]["equippedItems"], (nlohmann::json{101, -1}));
-  services().saveItemsToServer({999}, {}, true);
-  std::shared_ptr<Request> refused = finish();
-  EXPECT_EQ(refused->result, RequestResult::Failed);
-  EXPECT_EQ(player().ccSaveData.itemsEquiped, (std::vector<int32_t>{101, -1}));
+  EXPECT_EQ(playerData()["cc"]["equippedItems"], nlohmann::json(maleBeanie));
 }

@@ -212,13 +212,13 @@ TEST_F(SignInTest, LogoutKeepsTheAccountUnlessItForgetsIt) {
   PlayerData::instance->disk->settings->qualityLevel = 3;
   PlayerData::instance->disk->surveyDialogShowCount = 2;
   PlayerData::instance->disk->lastVaultLevel = 5;
-  Menu::finalGold = 120;
+  Menu::lastFinalGold = 120;
 
   services().logout(false);
   EXPECT_EQ(services().authenticatedWith, 0u);
   EXPECT_EQ(services().backendAuthToken, "");
   EXPECT_EQ(saved().providers, providerBits(AuthenticationProvider::DeviceId));
-  EXPECT_EQ(Menu::finalGold, 120);
+  EXPECT_EQ(Menu::lastFinalGold, 120);
 
   services().logout(true);
   EXPECT_EQ(saved().providers, 0u);
@@ -227,7 +227,7 @@ TEST_F(SignInTest, LogoutKeepsTheAccountUnlessItForgetsIt) {
   EXPECT_EQ(PlayerData::instance->disk->settings->qualityLevel, 3);
   EXPECT_EQ(PlayerData::instance->disk->surveyDialogShowCount, 2);
   EXPECT_EQ(PlayerData::instance->disk->lastVaultLevel, -1);
-  EXPECT_EQ(Menu::finalGold, -1);
+  EXPECT_EQ(Menu::lastFinalGold, -1);
   std::optional<SaveData> onDisk = Serialized<SaveData>::readFile(SaveData::savePath());
   ASSERT_TRUE(onDisk);
   EXPECT_EQ(onDisk->authentication->providers, 0u);

@@ -1,11 +1,13 @@
 // Render records: material copies and per-renderer instances, renderer bounds, the temporary
-// texture pool, particle systems, animator parameters and the UI shine.
+// texture pool, what a render into a texture drew, particle systems, animator parameters and the
+// UI shine.
 #include <gtest/gtest.h>
 
 #include "engine/host.h"
 #include "engine/object/builder.h"
 #include "engine/object/game_object.h"
 #include "engine/render/animator.h"
+#include "engine/render/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitive.h"
@@ -116,6 +118,40 @@ TEST(RenderTextures, TemporaryPoolReusesMatchingTextures) {
   EXPECT_EQ(icon.releaseCount(), 1);
   RenderTexture::releaseTemporary(std::make_shared<RenderTexture>(8, 8, 0));  // not pooled
   EXPECT_EQ(RenderTexture::temporariesInUse(), 3);
+}
+
+// What a render into a texture drew: the enabled renderers on active objects of the camera's
+// layers whose bounds reach into its view, with their materials as they were then.
+TEST(RenderTextures, ARenderIntoATextureRecordsWhatItDrew) {
+  GameObject* eye = GameObject::create("Eye");
+  auto* camera = eye->addComponent<Camera>();
+  camera->cullingMask = 1 << 14;
+  const auto place = [](const std::string& name, Vector3 at, int layer) {
+    GameObject* object = GameObject::create(name);
+    object->transform()->setPosition(at);
+    object->setLayer(layer);
+    auto* renderer = object->addComponent<MeshRenderer>();
+    renderer->setSharedMaterials({wood()});
+    return renderer;
+  };
+  MeshRenderer* seen = place("Seen", {0, 0, 5}, 14);
+  place("OtherLayer", {0, 0, 5}, 0);
+  place("Behind", {0, 0, -5}, 14);
+  place("Aside", {20, 0, 5}, 14);
+  place("Hidden", {0, 0, 5}, 14)->gameObject()->setActive(false);
+  place("Disabled", {0, 0, 5}, 14)->setEnabled(false);
+  place("TooFar", {0, 0, 2000}, 14);
+
+  camera->render();  // onto the screen: nothing kept
+  auto texture = std::make_shared<RenderTexture>(64, 64, 16);
+  camera->targetTexture = texture;
+  camera->render();
+  seen->materials()[0]->setMainTextureOffset({0, -0.5f});
+  ASSERT_EQ(texture->lastDrawn().size(), 1u);
+  EXPECT_EQ(texture->lastDrawn()[0].object, "Seen");
+  EXPECT_EQ(texture->lastDrawn()[0].materials[0]->mainTextureOffset(), Vector2(0.25f, 0)) << "as drawn";
+  camera->render();
+  EXPECT_EQ(texture->lastDrawn()[0].materials[0]->mainTextureOffset(), Vector2(0, -0.5f));
 }
 
 class Particles : public ::testing::Test {

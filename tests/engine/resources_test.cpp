@@ -69,3 +69,24 @@ TEST(Resources, TheBuildsDataFolderIsTheDefault) {
   engine::setDataRoot({});
   EXPECT_EQ(engine::dataRoot(), fs::path(QUORVIA_DATA_ROOT));
 }
+
+TEST_F(ResourcesTest, ATextureIsKeptFromItsLoadUntilItsAssetIsUnloaded) {
+  put("Banners/Stars.json", R"({"width": 512, "height": 256, "filterMode": 0})");
+  const std::shared_ptr<engine::Texture> first = Resources::loadTexture("Banners/Stars");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->name(), "Banners/Stars");
+  EXPECT_EQ(first->width(), 512);
+  EXPECT_EQ(first->filterMode(), engine::FilterMode::Point);
+  EXPECT_EQ(Resources::loadTexture("Banners/Stars"), first);
+  EXPECT_EQ(Resources::textureLoadCount("Banners/Stars"), 2);
+  Resources::unloadAsset(first);
+  EXPECT_FALSE(Resources::isTextureLoaded("Banners/Stars"));
+  const std::shared_ptr<engine::Texture> again = Resources::loadTexture("Banners/Stars");
+  EXPECT_NE(again, first);  // read anew
+  Resources::unloadAsset(first);  // a texture no longer kept unloads nothing
+  EXPECT_TRUE(Resources::isTextureLoaded("Banners/Stars"));
+
+  testing_support::LogCapture log;
+  EXPECT_FALSE(Resources::loadTexture("Banners/Moon"));
+  EXPECT_TRUE(log.contains("No texture resource 'Banners/Moon'", engine::LogLevel::Warning));
+}

@@ -360,7 +360,7 @@ TEST_F(RoomDuel, NothingAfterTheBuildDrawsFromTheRoomsStream) {
   ASSERT_TRUE(holds(ConditionIds::Dream));
   auto data = std::make_shared<NetPlayer>();
   data->position = NetVector3{1.0f, 1.6f, 5.0f};
-  data->progress = NetRoomProgress{4, 30};
+  data->progress = NetRoomProgress{4, 12};
   data->conditions = std::vector<std::optional<NetCondition>>{NetCondition{"Freeze", 1, 20, 0, 0}};
   deliver(NetMessage::PLAYER_DATA, data);
   for (const auto& c : std::vector<std::shared_ptr<Condition>>(room->player.conditions)) room->removeCondition(c);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/nav/nav_mesh.h"
+#include "cosmetics/character_data.h"
 #include "match/battleship_game.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/room_harness.h"
@@ -23,7 +24,7 @@ class RoomOpponent : public testing_support::MatchRoomTest {
                   std::optional<NetVector3> position = std::nullopt) {
     auto data = std::make_shared<NetPlayer>();
     data->position = position;
-    data->progress = NetRoomProgress{points, 30};
+    data->progress = NetRoomProgress{points, 12};
     data->hasLastKey = lastKey;
     data->conditions.emplace();
     for (const std::string& id : conditions) {
@@ -61,7 +62,7 @@ TEST_F(RoomOpponent, TheAvatarWearsTheOpponentsLookAndName) {
   const Case cases[] = {
       {"a player", connection(false, "Rival", {101, 102}, {3, 1}), "DetectiveOffice/2/office.tree", "Rival", false, nullptr},
       {"the server's bot", connection(false, "Player #042", {-2}, {-2}, true, 57), "DetectiveOffice/2/office.tree",
-       "Player #042", true, "the bot of level 5"},
+       "Player #042", true, nullptr},
       {"the tutorial's bot", connection(false, "OPPONENT", {-2}, {-2}), "Tutorial/DetectiveOffice/1/tutorial.tree",
        "Opponent", true, nullptr},
       {"a look without items", connection(false, "Rival", {}, {3}), "DetectiveOffice/2/office.tree", "Rival", false,
@@ -80,8 +81,20 @@ TEST_F(RoomOpponent, TheAvatarWearsTheOpponentsLookAndName) {
     EXPECT_EQ(enemy.nameBlackText->text, c.shownName);
     EXPECT_TRUE(enemy.nameText->gameObject()->activeSelf());
     EXPECT_EQ(Room::roomParams.botItems.has_value(), c.bot);
+    // The avatar wears the look: the bot's drawn one (an item for each of the model's 14
+    // categories, the body the server names), else the opponent's own items.
+    const CharacterData* model = enemy.go->getComponent<CharacterData>();
+    ASSERT_NE(model, nullptr);
+    std::vector<std::int32_t> worn;
     if (c.bot && c.opponent) {
       EXPECT_EQ(Room::roomParams.botItems->characterIsFemale, c.opponent->cc->characterIsFemale);
+      worn = Room::roomParams.botItems->itemsEquiped;
+      EXPECT_EQ(worn.size(), 14u);
+    } else if (c.opponent) {
+      worn = c.opponent->cc->itemsEquiped.value_or(std::vector<std::int32_t>{});
+    }
+    for (std::size_t i = 0; i < worn.size() && i < model->ccCategories.size(); ++i) {
+      EXPECT_EQ(model->ccCategories[i].activeItemID.value, worn[i]) << "category " << i;
     }
     if (c.logged) {
       EXPECT_TRUE(log.contains(c.logged)) << c.logged;
@@ -111,15 +124,15 @@ TEST_F(RoomOpponent, PlayerDataMirrorsPointsKeyAndConditions) {
     std::vector<std::string> removedLog;
   };
   const Step steps[] = {
-      {20, true, {"Freeze", "Shield"}, 20, true, {"Freeze", "Shield"}, {}},
-      // 20 -> 16 with the key lost: a loss of 4 that takes the key.
-      {16, false, {"Freeze", "Shield"}, 16, false, {"Freeze", "Shield"}, {}},
+      {10, true, {"Freeze", "Shield"}, 10, true, {"Freeze", "Shield"}, {}},
+      // 10 -> 6 with the key lost: a loss of 4 that takes the key.
+      {6, false, {"Freeze", "Shield"}, 6, false, {"Freeze", "Shield"}, {}},
       // The key flag alone changes nothing.
-      {16, true, {"Freeze", "Shield"}, 16, false, {"Freeze", "Shield"}, {}},
+      {6, true, {"Freeze", "Shield"}, 6, false, {"Freeze", "Shield"}, {}},
       // Fire appended, then Shield and Freeze removed, the last first.
-      {16, true, {"Fire"}, 16, false, {"Fire"}, {"conditionRemovedFromEnemyPlayer Shield", "conditionRemovedFromEnemyPlayer Freeze"}},
-      // Points beyond the room's are taken as its maximum; below zero as zero.
-      {99, true, {"Fire"}, 30, true, {"Fire"}, {}},
+      {6, true, {"Fire"}, 6, false, {"Fire"}, {"conditionRemovedFromEnemyPlayer Shield", "conditionRemovedFromEnemyPlayer Freeze"}},
+      // Points beyond the room's 12 are taken as its maximum; below zero as zero.
+      {99, true, {"Fire"}, 12, true, {"Fire"}, {}},
       {-5, false, {"Fire"}, 0, false, {"Fire"}, {}},
       // An id the game does not know is skipped.
       {0, false, {"Rocket", "Dream"}, 0, false, {"Dream"}, {"conditionRemovedFromEnemyPlayer Fire"}},

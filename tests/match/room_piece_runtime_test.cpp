@@ -408,18 +408,35 @@ TEST(RoomPieceRuntime, AGoToAreaMovesTheCamera) {
     SegCamArea* targets[] = {tray, lamp, top};
     knob->goTo = targets[static_cast<int>(c.target)];
 
-    // Without a zoom level nothing moves.
-    room->segPieceFinished(knob);
-    EXPECT_TRUE(room->player.camState.stack.empty());
-    EXPECT_FALSE(drawer->finished);
-
-    knob->finished = false;
     room->zoomCameraTo({}, {}, top, top, 1.0f);
     room->zoomCameraTo({}, {}, drawer, drawer, 1.0f);
     room->segPieceFinished(knob);
     EXPECT_EQ(room->player.camState.stack.size(), c.depth);
     EXPECT_EQ(room->getZoomedCamArea(), targets[static_cast<int>(c.shown)]);
     EXPECT_EQ(drawer->finished, c.drawerFinished);
+  }
+}
+
+// A goTo moves the camera from the overview too, as from any view (the target zoomed into, the
+// piece's own area finished); only while the room is built does it move nothing, as the build
+// finishes the poofs it hides before the camera has started.
+TEST(RoomPieceRuntime, AGoToMovesTheCameraFromTheOverviewButNotDuringTheBuild) {
+  for (const bool building : {false, true}) {
+    SCOPED_TRACE(building ? "during the build" : "on the overview in play");
+    Room* room = GameObject::create("Room")->addComponent<Room>();
+    room->player.camera = GameObject::create("Camera")->addComponent<engine::Camera>();
+    Segment* desk = GameObject::create("Desk")->addComponent<Segment>();
+    auto* drawer = piece<SegCamArea>("Drawer", desk);
+    auto* lamp = piece<SegCamArea>("Lamp", desk);
+    auto* knob = piece<SegItem>("Knob", desk);
+    knob->inCamArea = drawer;
+    drawer->interactables = {knob};
+    knob->goTo = lamp;
+    room->building = building;
+    room->segPieceFinished(knob);
+    EXPECT_EQ(room->player.camState.stack.size(), building ? 0u : 1u);
+    EXPECT_EQ(room->getZoomedCamArea(), building ? nullptr : lamp);
+    EXPECT_EQ(drawer->finished, !building);
   }
 }
 
@@ -464,4 +481,79 @@ TEST(RoomPieceRuntime, PlayingAnimationsRunToTheirEndAndFinish) {
   EXPECT_EQ(handleAnim->current, 1.0f);
   EXPECT_TRUE(handle->finished);  // followed with finish set
   EXPECT_TRUE(exitCollider->enabled());  // the door's segment opened the exit
+}
+
+// The fixture room's cabinet fan autoplays from the build: played to its end (made to end: it
+// loops), it leaves the list and finishes its piece.
+TEST(RoomPieceRuntime, TheFixtureRoomsFanFinishesItsPieceAtItsEnd) {
+  testing_support::FixtureRoom f;
+  ASSERT_TRUE(f.room->genRoom());
+  ASSERT_EQ(f.room->autoplaySegAnims.size(), 1u);
+  SegAnimation* fan = f.room->autoplaySegAnims[0].get();
+  ASSERT_EQ(fan->gameObject()->name(), "Fan");
+  fan->anim->loop = false;
+  fan->anim->duration = 1000;
+  int frames = 0;
+  while (!f.room->autoplaySegAnims.empty() && frames < 100) {
+    playFrame(0.1f);
+    f.room->updatePieceAnimations();
+    ++frames;
+  }
+  EXPECT_LE(frames, 11) << "a second at duration scale 1, its first frame marking the play";
+  EXPECT_TRUE(fan->finished);
+}
+
+// The frame's other piece animations play forward at duration scale 1, each list last to first: a
+// hop ends back at progress 0 with its linked animation following but never finishing; a room
+// autoplay leaves its list when it ends, a looping one never; a segment autoplay finishes its piece
+// at its end, its linked animation finished with it.
+TEST(RoomPieceRuntime, HopsAndAutoplaysPlayAtFullSpeedAndLeaveAtTheirEnd) {
+  BoxRoom r;
+  auto animated = [&](const std::string& name) {
+    auto* p = piece<SegAnimation>(name, r.shelf);
+    addAnim(p);
+    return p;
+  };
+  SegAnimation* hop = animated("Hop");
+  SegAnimation* hopFollower = animated("HopFollower");
+  hop->actions.sync = {hopFollower};
+  SegAnimation* fan = animated("Fan");
+  SegAnimation* fanFollower = animated("FanFollower");
+  fan->actions.sync = {fanFollower};
+  AnimatedTransform* clock = animated("Clock")->anim.get();
+  clock->loop = true;
+  AnimatedTransform* once = animated("Once")->anim.get();
+  r.room->hopAnims = {hop};
+  r.room->autoplaySegAnims = {fan};
+  r.room->autoplayRoomAnims = {clock, once};
+
+  // 1 s at duration scale 1: each 0.1 s frame moves 0.1.
+  for (int frame = 1; frame <= 9; ++frame) {
+    playFrame(0.1f);
+    r.room->updatePieceAnimations();
+    const float at = 0.1f * static_cast<float>(frame);
+    EXPECT_NEAR(hop->anim->current, at, 1e-5f) << frame;
+    EXPECT_FLOAT_EQ(hopFollower->anim->current, hop->anim->current) << frame;
+    EXPECT_NEAR(fan->anim->current, at, 1e-5f) << frame;
+    EXPECT_NEAR(once->current, at, 1e-5f) << frame;
+  }
+  ASSERT_EQ(r.room->hopAnims.size(), 1u);
+  playFrame(0.1f);
+  r.room->updatePieceAnimations();
+  EXPECT_TRUE(r.room->hopAnims.empty());
+  EXPECT_EQ(hop->anim->current, 0.0f);
+  EXPECT_EQ(hopFollower->anim->current, 0.0f);
+  EXPECT_FALSE(hop->finished);
+  EXPECT_FALSE(hopFollower->finished);
+  EXPECT_TRUE(r.room->autoplaySegAnims.empty());
+  EXPECT_TRUE(fan->finished);
+  EXPECT_EQ(fanFollower->anim->current, 1.0f);
+  EXPECT_TRUE(fanFollower->finished);
+  ASSERT_EQ(r.room->autoplayRoomAnims.size(), 1u);
+  EXPECT_EQ(r.room->autoplayRoomAnims[0].get(), clock);
+  for (int frame = 0; frame < 30; ++frame) {
+    playFrame(0.1f);
+    r.room->updatePieceAnimations();
+  }
+  EXPECT_EQ(r.room->autoplayRoomAnims.size(), 1u) << "a looping autoplay plays on";
 }

@@ -16,8 +16,10 @@
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
+#include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/animation/animated_transform.h"
 #include "framework/localization/localization.h"
 #include "match/battleship_game.h"
 #include "match/room.h"
@@ -493,4 +495,42 @@ TEST_F(RoomTouchClick, APutFliesTheHeldItemOrHopsThePlaceAndNeverTakesAnItemTwic
     EXPECT_NEAR(flight.endSize.x, s, s * 1e-4f);
     EXPECT_EQ(flight.endSize.x, flight.endSize.y);
   }
+}
+
+// A place tapped without its item hops once: the frame's piece step plays the hop to its end within
+// its length and puts it back at its start, and a tap with the item held then puts it. (A hop that
+// never ended kept the place hopping, and every later tap passed it by.)
+TEST_F(RoomTouchClick, APlaceTappedWithoutItsItemHopsOnceThenTakesTheItem) {
+  fresh(true);
+  SegItem* place = testing_support::fixtureItem(seg, PID("Key"), ItemType::Put);
+  TouchTarget* tt = target(seg->gameObject(), TTAction::Put, -1.0f, place);
+  SegAnimation* hop = testing_support::fixturePiece<SegAnimation>(GameObject::create("Hop", seg->transform()), seg);
+  hop->anim = hop->gameObject()->addComponent<AnimatedTransform>();
+  hop->anim->duration = 400;
+  place->hopAnims = {hop};
+
+  ASSERT_TRUE(click());
+  ASSERT_EQ(room->hopAnims.size(), 1u) << "not held: the place hops";
+  // 0.4 s at 1/60 s a frame.
+  int frames = 0;
+  std::shared_ptr<Item> slot;
+  while (!room->hopAnims.empty() && frames < 60) {
+    engine::Time::advanceFrame(1.0f / 60.0f, 1.0f / 60.0f);
+    room->updatePieceAnimations();
+    ++frames;
+    if (frames == 10) {
+      // Held while the place still hops: the tap passes it by.
+      slot = room->addItem(PID("Key"));
+      EXPECT_FALSE(click());
+      EXPECT_EQ(slot->putAnim2, nullptr);
+      EXPECT_GT(hop->anim->current, 0.0f);
+    }
+  }
+  EXPECT_EQ(frames, 24);
+  EXPECT_EQ(hop->anim->current, 0.0f);
+  EXPECT_FALSE(hop->finished);
+  ASSERT_TRUE(slot);
+  EXPECT_TRUE(click());
+  EXPECT_NE(slot->putAnim2, nullptr) << "the item flies to the place";
+  EXPECT_FALSE(enabled(tt));
 }

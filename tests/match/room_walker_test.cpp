@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "tests/support/puzzle_harness.h"
 #include "tests/support/random_range_recorder.h"
 #include "tests/support/room_harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -130,15 +135,18 @@ TEST(RoomWalkerAdapters, TheirMovesSolveThePuzzleInTheMovesAnnounced) {
 namespace {
 
 using RoomWalk = testing_support::RoomSceneTest;
+namespace fs = std::filesystem;
 
-WalkRoomCase studyWalk() {
+WalkRoomCase walkOf(const fs::path& tree, int seed) {
   WalkRoomCase c;
   c.scene = "DetectiveOffice";
-  c.tree = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms/DetectiveOffice/2/study.tree";
-  c.seed = 4242;
+  c.tree = tree;
+  c.seed = seed;
   c.frameLimit = 20000;
   return c;
 }
+
+fs::path dataTree(const std::string& file) { return fs::path(QUORVIA_DATA_ROOT) / file; }
 
 // The errors logged.
 std::vector<std::string> errorsOf(const testing_support::LogCapture& log) {
@@ -149,45 +157,195 @@ std::vector<std::string> errorsOf(const testing_support::LogCapture& log) {
   return errors;
 }
 
+// A step whose line holds both texts.
+bool stepWith(const WalkRoomResult& walk, const std::string& how, const std::string& what) {
+  return std::any_of(walk.lines.begin(), walk.lines.end(), [&](const std::string& line) {
+    return line.find(how) != std::string::npos && line.find(what) != std::string::npos;
+  });
+}
+
+// Every tree of the match server's regular rooms and of the test rooms (a tutorial is walked on
+// its own), with a few seeds each.
+struct TreeSeed {
+  std::string tree;  // below the data folder
+  int seed;
+};
+
+void PrintTo(const TreeSeed& c, std::ostream* out) { *out << c.tree << " seed " << c.seed; }
+
+std::vector<TreeSeed> treesAndSeeds() {
+  std::vector<std::string> trees;
+  for (const char* folder : {"rooms", "test-rooms"}) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataTree(folder))) {
+      const fs::path file = entry.path().lexically_relative(QUORVIA_DATA_ROOT);
+      if (entry.is_regular_file() && file.extension() == ".tree" && !isTutorialTree(file)) trees.push_back(file);
+    }
+  }
+  std::sort(trees.begin(), trees.end());
+  std::vector<TreeSeed> cases;
+  for (const std::string& tree : trees) {
+    for (int seed : {1, 2, 3}) cases.push_back(TreeSeed{tree, seed});
+  }
+  return cases;
+}
+
+std::string caseName(const testing::TestParamInfo<TreeSeed>& info) {
+  std::string name = info.param.tree + "_seed" + std::to_string(info.param.seed);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class TreeWalk : public testing_support::RoomSceneTest, public testing::WithParamInterface<TreeSeed> {};
+
 }  // namespace
 
-// The first theme's study from the fade-in to the door by touches alone: its drawer tapped open,
-// its shutter dragged down, its hint looked at, all three puzzles solved, every point earned before the exit, nothing logged as an error; the same seed walks the same
-// steps again.
-TEST_F(RoomWalk, TheStudyIsPlayedByTouchesFromFadeInToTheExitAndAgainTheSame) {
+// Each tree at its folder's difficulty, by touches alone: out through the door with exactly the
+// points the room gives earned before the exit and every puzzle finished, nothing logged as an
+// error, and the same walk line for line a second time.
+TEST_P(TreeWalk, LeavesThroughTheDoorWithEveryPointAndPuzzleAndWalksAlikeAgain) {
+  const fs::path tree = dataTree(GetParam().tree);
   std::vector<std::string> first;
   {
     testing_support::LogCapture log;
-    std::vector<std::string> puzzlesLeft;
-    const WalkRoomResult walk = walkRoom(studyWalk());
+    const WalkRoomResult walk = walkRoom(walkOf(tree, GetParam().seed));
     ASSERT_TRUE(walk.ok) << walk.error << "\n" << (walk.lines.empty() ? "" : walk.lines.back());
+    const WalkProof& proof = walk.proof;
+    EXPECT_EQ(proof.pointsBeforeExit, proof.maxPoints - Room::EXIT_PROGRESS_POINTS);
+    EXPECT_EQ(proof.puzzlesFinished, proof.puzzles);
+    EXPECT_EQ(proof.text(), "out through the door at frame " + std::to_string(proof.frame) + ": " +
+                                std::to_string(proof.maxPoints - 2) + " of " + std::to_string(proof.maxPoints) +
+                                " points earned before the exit, " + std::to_string(proof.puzzles) + " of " +
+                                std::to_string(proof.puzzles) + " puzzles finished");
+    const int difficulty = treeFolderDifficulty(tree);
+    EXPECT_EQ(walk.roomSize, difficulty < 4 ? 0 : difficulty < 7 ? 1 : 2);
     EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
-    Room* walked = engine::findObjectOfType<Room>();
-    ASSERT_NE(walked, nullptr);
-    for (const engine::Ref<Segment>& seg : walked->segList) {
-      if (seg && seg->scriptable && seg->scriptable->isPuzzle && !seg->scriptable->finished) {
-        puzzlesLeft.push_back(seg->scriptable->id.value());
-      }
-    }
-    EXPECT_EQ(puzzlesLeft, std::vector<std::string>{});
-    EXPECT_EQ(walked->analyticData.solvedPuzzles.size(), 3u);
-    EXPECT_EQ(walked->player.progress.points, walked->player.progress.maxPoints);
-    // Every point but the exit's was earned in the room.
-    EXPECT_EQ(walk.pointsAtExit, walk.maxPoints - Room::EXIT_PROGRESS_POINTS);
-    // A step whose line holds both texts.
-    const auto stepWith = [&](const std::string& how, const std::string& what) {
-      return std::any_of(walk.lines.begin(), walk.lines.end(), [&](const std::string& line) {
-        return line.find(how) != std::string::npos && line.find(what) != std::string::npos;
-      });
-    };
-    EXPECT_TRUE(stepWith(" tap ", "Anim Drawer@Study"));
-    EXPECT_TRUE(stepWith(" drag ", "Anim Shutter@Study"));
-    EXPECT_TRUE(stepWith(" tap ", "Pickup CombCode@CombCode"));
-    EXPECT_TRUE(stepWith(" key ", "close the hint"));
     first = walk.lines;
     releaseMatchEnd();
   }
-  const WalkRoomResult again = walkRoom(studyWalk());
+  const WalkRoomResult again = walkRoom(walkOf(tree, GetParam().seed));
   ASSERT_TRUE(again.ok) << again.error;
   EXPECT_EQ(again.lines, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(AuthoredTrees, TreeWalk, testing::ValuesIn(treesAndSeeds()), caseName);
+
+// The study's walk plays every kind of step: its drawer tapped open, its shutter dragged down, its
+// hint looked at and closed, its three puzzles through their adapters; each line names what the
+// touch reached, and the exit is taken last.
+TEST_F(RoomWalk, TheStudyIsPlayedByEveryKindOfStep) {
+  const WalkRoomResult walk = walkRoom(walkOf(dataTree("rooms/DetectiveOffice/2/study.tree"), 4242));
+  ASSERT_TRUE(walk.ok) << walk.error;
+  Room* walked = engine::findObjectOfType<Room>();
+  ASSERT_NE(walked, nullptr);
+  EXPECT_EQ(walked->analyticData.solvedPuzzles.size(), 3u);
+  EXPECT_EQ(walked->player.progress.points, walked->player.progress.maxPoints);
+  EXPECT_TRUE(stepWith(walk, " tap ", "Anim Drawer@Study"));
+  EXPECT_TRUE(stepWith(walk, " drag ", "Anim Shutter@Study"));
+  EXPECT_TRUE(stepWith(walk, " tap ", "Pickup CombCode@CombCode"));
+  EXPECT_TRUE(stepWith(walk, " key ", "close the hint"));
+  for (const char* puzzle : {"TileSwap", "TileRot", "CombLock"}) EXPECT_TRUE(stepWith(walk, " Puzzle ", puzzle)) << puzzle;
+  EXPECT_TRUE(stepWith(walk, " tap ", "Zoom StudyArea@Study for "));
+  EXPECT_FALSE(stepWith(walk, "", ", meant ")) << "every touch reached what it was meant for";
+  ASSERT_FALSE(walk.lines.empty());
+  EXPECT_NE(walk.lines.back().find(" Exit door => "), std::string::npos) << walk.lines.back();
+  releaseMatchEnd();
+}
+
+// The tutorial is walked as its steps gate it, each step's own target in order, and the walk stops
+// at the powerup throw: a single-player walk has no opponent to duel.
+TEST_F(RoomWalk, TheTutorialIsWalkedStepByStepToItsPowerupThrowAndStopsThere) {
+  testing_support::LogCapture log;
+  const WalkRoomResult walk = walkRoom(walkOf(dataTree("rooms/Tutorial/DetectiveOffice/1/tutorial.tree"), 1));
+  EXPECT_FALSE(walk.ok);
+  EXPECT_NE(walk.error.find("the tutorial waits at its powerup throw (HighlightedPowerup)"), std::string::npos)
+      << walk.error;
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {"click MenuOverlay", "FindKey"},
+      {"tap ", "Zoom SideboardArea@Sideboard for the tutorial's HighlightedRoomSeg"},
+      {"tap ", "Poof "},
+      {"tap ", "Anim Front@TutorialDrawer for the tutorial's HighlightedDrawer"},
+      {"tap ", "Pickup Notebook@Notebook for the tutorial's HighlightedPickup"},
+      {"tap ", "Anim Lid@DreamCase for the tutorial's HighlightedPowerupBox"},
+      {"tap ", "Pickup Dream@DreamCase for the tutorial's HighlightedPowerupBox"},
+      {"key Back", "the tutorial's HighlightedBack"},
+  };
+  ASSERT_EQ(walk.lines.size(), steps.size()) << testing::PrintToString(walk.lines);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_NE(walk.lines[i].find(steps[i].first), std::string::npos) << walk.lines[i];
+    EXPECT_NE(walk.lines[i].find(steps[i].second), std::string::npos) << walk.lines[i];
+  }
+  // The dummy the tutorial highlights, not another poof.
+  Room* walked = engine::findObjectOfType<Room>();
+  ASSERT_NE(walked, nullptr);
+  EXPECT_TRUE(walked->tutorialDummyItem->finished);
+  EXPECT_EQ(walked->tutorialState, TutorialStep::HighlightedPowerup);
+  EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
+}
+
+namespace {
+
+// A copy of a data tree, changed, where its folder still says its difficulty.
+fs::path changedTree(const testing_support::TempDir& dir, const std::string& file,
+                     const std::function<void(RoomTree&)>& change) {
+  std::optional<RoomTree> tree = Serialized<RoomTree>::readFile(dataTree(file));
+  EXPECT_TRUE(tree) << file;
+  if (!tree) return {};
+  change(*tree);
+  const fs::path copy = dir / fs::path(file).lexically_relative("rooms");
+  fs::create_directories(copy.parent_path());
+  Serialized<RoomTree>::writeFile(*tree, copy);
+  return copy;
+}
+
+// A tile-swap adapter that names a move it cannot make: a tap on a part off the screen.
+std::optional<PuzzleMove> unreachableMove(SegScriptable& puzzle) {
+  static engine::GameObject* far = [] {
+    engine::GameObject* go = engine::GameObject::create("FarAway");
+    go->transform()->setPosition({500, 500, 500});
+    engine::SceneManager::dontDestroyOnLoad(go);
+    return go;
+  }();
+  (void)puzzle;
+  return PuzzleMove{far, 4};
+}
+
+}  // namespace
+
+// Walks that cannot prove their room fail with the reason and name what they were at: a puzzle the
+// walker cannot solve, points missed before the exit, a tree whose maxPoints undercounts what the
+// room gives, and a stall.
+TEST_F(RoomWalk, AWalkThatCannotProveItsRoomSaysWhy) {
+  const PuzzleAdapter tileSwap = *PuzzleAdapters::instance().find(PID("TileSwap"));
+  struct Case {
+    const char* what;
+    std::string tree;
+    std::function<void(RoomTree&)> change;
+    PuzzleAdapter adapter;  // in place of the tile-swap's; none: its own
+    std::vector<std::string> says;
+  };
+  const std::vector<Case> cases = {
+      {"a puzzle the walker cannot solve", "test-rooms/DetectiveOffice/2/tile-swap.tree", nullptr,
+       [](SegScriptable&) { return std::optional<PuzzleMove>(); }, {"the puzzle TileSwap was solved but never finished"}},
+      {"points missed", "rooms/DetectiveOffice/2/office.tree", [](RoomTree& t) { t.maxPoints += 4; }, nullptr,
+       {"out through the door with 10 of 16 points earned before the exit: 4 points missed"}},
+      {"maxPoints undercounts", "rooms/DetectiveOffice/2/office.tree", [](RoomTree& t) { t.maxPoints -= 4; }, nullptr,
+       {"with 10 of 8 points earned before the exit: the tree's maxPoints undercounts what the room gives (12)"}},
+      {"a stall", "test-rooms/DetectiveOffice/2/tile-swap.tree",
+       // Without the desk the door's key is nowhere: the puzzle is all there is to do.
+       [](RoomTree& t) { t.roomSegs->pop_back(); }, unreachableMove,
+       {"stalled for 600 frames: its part FarAway is not on the screen", "the target last tried: TileSwap@TileSwap TileSwap"}},
+  };
+  testing_support::TempDir dir("quorvia-walks");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path tree = c.change ? changedTree(dir, c.tree, c.change) : dataTree(c.tree);
+    PuzzleAdapters::instance().add(PID("TileSwap"), c.adapter ? c.adapter : tileSwap);
+    const WalkRoomResult walk = walkRoom(walkOf(tree, 1));
+    EXPECT_FALSE(walk.ok);
+    for (const std::string& text : c.says) EXPECT_NE(walk.error.find(text), std::string::npos) << walk.error;
+    releaseMatchEnd();
+  }
+  PuzzleAdapters::instance().add(PID("TileSwap"), tileSwap);
 }

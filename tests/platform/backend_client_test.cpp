@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "cosmetics/catalogue.h"
 #include "platform/match_token.h"
 #include "tests/support/local_backend.h"
 
@@ -47,8 +48,18 @@ TEST(BackendClient, DeviceSignInGivesTheSameAccountEveryTimeWithItsDetails) {
   EXPECT_EQ(account.currency1, 50);  // the new account's start in data/backend/goods.json
   EXPECT_EQ(account.currency2, 500);
   EXPECT_EQ(account.currency3, 0);
-  ASSERT_EQ(account.virtualGoods.size(), 2u);
-  EXPECT_EQ(account.virtualGoods[0].first, "ITM_101");
+  // It owns the default cosmetics and wears the cosmetics catalogue's default look.
+  const CosmeticsCatalogue cosmetics = CosmeticsCatalogue::load(testing_support::localBackendSettings().cosmeticsFile);
+  std::vector<std::pair<std::string, int64_t>> defaults;
+  for (const CosmeticGood& good : cosmetics.goods()) {
+    if (good.isDefault) defaults.emplace_back(good.shortCode, 1);
+  }
+  EXPECT_EQ(account.virtualGoods, defaults);
+  std::optional<ScriptData> cc = account.scriptData.getObject("cc");
+  ASSERT_TRUE(cc);
+  EXPECT_EQ(cc->getIntList("equippedItems"), cosmetics.defaultLook().items);
+  EXPECT_EQ(cc->getIntList("itemsColor"), cosmetics.defaultLook().colors);
+  EXPECT_EQ(cc->getBoolean("isFemale"), cosmetics.defaultLook().female);
   ASSERT_TRUE(account.scriptData.getObject("keyLimit"));
   EXPECT_EQ(account.scriptData.getObject("keyLimit")->getNumber("maxKeys"), 20);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_file.h"
 #include "match/room.h"
+#include "match/room_walker.h"
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
@@ -167,7 +169,9 @@ TEST(DetectiveOffice, ACopyOfATemplatePointsIntoItselfAndSharesItsGroup) {
   Segment* desk = segNamed(*room, "Desk#roomseg");
   Segment* copy = engine::instantiate(desk);
   ASSERT_NE(copy, desk);
-  EXPECT_EQ(copy->slots.at(0)->gameObject()->transform()->parent(), copy->transform());
+  // The drawer slots lie in the desk's camera area.
+  EXPECT_EQ(copy->slots.at(0)->gameObject()->transform()->parent(), copy->camAreas.at(0)->transform());
+  EXPECT_EQ(copy->camAreas.at(0)->transform()->parent(), copy->transform());
   EXPECT_EQ(copy->slots.at(0)->enableSlots.at(0).get(), copy->slots.at(1).get());
   EXPECT_EQ(copy->slots.at(0)->seg.get(), copy);
   EXPECT_EQ(copy->camAreas.at(0)->cameras.at(2)->transform()->parent(), copy->camAreas.at(0)->transform());
@@ -274,44 +278,54 @@ TEST(DetectiveOffice, TheDifficultyChoosesTheSizeAndOnlyItsLayoutStaysActive) {
   }
 }
 
-// The match server's trees are the authored ones, and each fits its theme's collection in the
-// room size its difficulty chooses.
-TEST(DetectiveOffice, EveryTreeTheMatchServerHandsOutFitsItsTheme) {
+// The trees of data/rooms (the match server's) and of data/test-rooms are the authored ones, every
+// file there is one of them, each fits its theme's collection in the room size its folder's
+// difficulty chooses, and the match server's library holds exactly those of data/rooms.
+TEST(DetectiveOffice, EveryAuthoredTreeIsOnDiskAndFitsItsTheme) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(QUORVIA_DATA_ROOT) / "rooms";
-  std::set<std::string> authoredFiles;
+  const fs::path data(QUORVIA_DATA_ROOT);
+  std::map<std::string, std::set<std::string>> authoredFiles;
   for (const AuthoredTree& authored : authoredRoomTrees()) {
-    authoredFiles.insert(authored.file);
-    std::optional<RoomTree> onDisk = Serialized<RoomTree>::readFile(folder / authored.file);
-    ASSERT_TRUE(onDisk) << authored.file << ": run quorvia-room-trees to write it";
+    const std::string where = authored.folder + "/" + authored.file;
+    authoredFiles[authored.folder].insert(authored.file);
+    std::optional<RoomTree> onDisk = Serialized<RoomTree>::readFile(data / authored.folder / authored.file);
+    ASSERT_TRUE(onDisk) << where << ": run quorvia-room-trees to write it";
     EXPECT_EQ(Serialized<RoomTree>::write(*onDisk), Serialized<RoomTree>::write(authored.tree))
-        << authored.file << ": run quorvia-room-trees to write it again";
-  }
+        << where << ": run quorvia-room-trees to write it again";
 
-  std::string error;
-  std::optional<RoomLibrary> library = RoomLibrary::load(folder, error);
-  ASSERT_TRUE(library) << error;
-  std::vector<RoomEntry> entries = library->entries();
-  entries.insert(entries.end(), library->tutorials().begin(), library->tutorials().end());
-  std::set<std::string> files;
-  for (const RoomEntry& entry : entries) {
-    const std::string file = entry.file.lexically_relative(folder).generic_string();
-    files.insert(file);
-    const std::string theme(RoomThemes::names[static_cast<std::size_t>(entry.themeIndex)]);
-    ASSERT_TRUE(engine::SceneManager::loadScene(theme)) << file;
+    // "[Tutorial/]<theme>/<difficulty>/<name>.tree"
+    fs::path relative(authored.file);
+    if (isTutorialTree(relative)) relative = relative.lexically_relative(RoomLibrary::TUTORIAL_FOLDER);
+    ASSERT_TRUE(engine::SceneManager::loadScene(relative.begin()->string())) << where;
     Room* room = nullptr;
     for (engine::GameObject* root : engine::SceneManager::activeScene()->rootObjects()) {
       if (Room* found = root->getComponent<Room>()) room = found;
     }
-    ASSERT_NE(room, nullptr) << file;
-    EXPECT_EQ(checkRoomCollection(room->roomCollection), std::nullopt) << theme;
+    ASSERT_NE(room, nullptr) << where;
+    EXPECT_EQ(checkRoomCollection(room->roomCollection), std::nullopt) << where;
     RoomParams params;
-    params.roomTree = entry.tree;
-    params.difficulty = entry.difficulty;
+    params.roomTree = authored.tree;
+    params.difficulty = treeFolderDifficulty(relative);
     params.roomGenProcedure = RoomGenProcedure::Room;
-    EXPECT_EQ(checkRoomHandOver(params, room->roomCollection), std::nullopt) << file;
+    EXPECT_EQ(checkRoomHandOver(params, room->roomCollection), std::nullopt) << where;
   }
-  EXPECT_EQ(files, authoredFiles);
+  ASSERT_EQ(authoredFiles.size(), 2u) << "trees for the match server and test rooms";
+  for (const auto& [folder, authored] : authoredFiles) {
+    std::set<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data / folder)) {
+      if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(data / folder).generic_string());
+    }
+    EXPECT_EQ(files, authored) << folder;
+  }
+
+  std::string error;
+  std::optional<RoomLibrary> library = RoomLibrary::load(data / "rooms", error);
+  ASSERT_TRUE(library) << error;
+  std::set<std::string> served;
+  for (const std::vector<RoomEntry>* list : {&library->entries(), &library->tutorials()}) {
+    for (const RoomEntry& entry : *list) served.insert(entry.file.lexically_relative(data / "rooms").generic_string());
+  }
+  EXPECT_EQ(served, authoredFiles["rooms"]);
 }
 
 // A piece is usable while its `disable` and `hide` counters still stand above 0 (they count down
@@ -333,7 +347,7 @@ TEST(DetectiveOffice, AtRestOnlyPiecesWaitingForAnEnableOrAShowAreUnusable) {
   }
   EXPECT_GT(pieces, 20);
   EXPECT_EQ(unusable, (std::vector<std::string>{"Desk#roomseg/Drawer2#slotDrawer", "Desk#roomseg/Drawer3#slotDrawer",
-                                                "Cabinet#roomseg/Inside#slotSmall", "Drawer#segDrawer/Inside#slotSmall",
+                                                "Cabinet#roomseg/Inside#slotSmall", "Cabinet#roomseg/InsideArea", "Drawer#segDrawer/Inside#slotSmall",
                                                 "TutorialDrawer#segDrawer/Inside#slotSmall", "Study#roomseg/Gem#slotSmall",
                                                 "Study#roomseg/Gem2#slotSmall", "Study#roomseg/RotPiece#slotSmall",
                                                 "Study#roomseg/Key#slotSmall"}));

@@ -14,7 +14,8 @@ using namespace backend_server;
 const std::string DATA = QUORVIA_DATA_ROOT;
 
 Economy realEconomy(uint64_t seed) {
-  static const GoodsCatalogue catalogue = GoodsCatalogue::load(DATA + "/backend/goods.json");
+  static const GoodsCatalogue catalogue =
+      GoodsCatalogue::load(DATA + "/backend/goods.json", DATA + "/cosmetics/catalogue.json");
   return Economy(catalogue, EconomyRules::load(DATA + "/backend/rules.json"), seed);
 }
 

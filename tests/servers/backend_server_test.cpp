@@ -8,8 +8,10 @@
 #include <cctype>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <set>
 
+#include "cosmetics/catalogue.h"
 #include "platform/match_token.h"
 #include "tests/support/local_backend.h"
 #include "tests/support/log_capture.h"
@@ -181,12 +183,56 @@ TEST(BackendServer, ListingCarriesTheCatalogueAndItsTables) {
     client.listVirtualGoods(ScriptData().set("version", 1), std::nullopt, callback);
   });
   ASSERT_FALSE(listing.hasErrors()) << listing.errorsJson();
-  auto catalogue = backend_server::GoodsCatalogue::load(localBackendSettings().goodsFile);
+  const backend_server::BackendSettings settings = localBackendSettings();
+  auto catalogue = backend_server::GoodsCatalogue::load(settings.goodsFile, settings.cosmeticsFile);
   ASSERT_EQ(listing.goods.size(), catalogue.goods().size());
   EXPECT_EQ(listing.goods[0].shortCode, catalogue.goods()[0].shortCode);
   for (const char* table : {"dailyDeal", "lootboxConfigs", "config", "currencyConvert", "vaultRewards"}) {
     EXPECT_TRUE(listing.scriptData.has(table)) << table;
   }
+  // Every item and colour of the cosmetics catalogue is sold, with the shop's facts as tags.
+  const CosmeticsCatalogue cosmetics = CosmeticsCatalogue::load(settings.cosmeticsFile);
+  std::map<std::string, const backend::VirtualGood*> listed;
+  for (const backend::VirtualGood& good : listing.goods) listed[good.shortCode] = &good;
+  for (const CosmeticGood& cosmetic : cosmetics.goods()) {
+    ASSERT_TRUE(listed.count(cosmetic.shortCode)) << cosmetic.shortCode;
+    EXPECT_EQ(listed[cosmetic.shortCode]->tags, std::optional<std::string>(cosmetic.tags));
+  }
+  const std::vector<std::pair<std::string, std::string>> tags{
+      {"ITM_101", "Item,PriceCategory0,Male,Default"},
+      {"ITM_108", "Item,PriceCategory1,FemaleOnly"},
+      {"ITM_109", "Item,PriceCategory2,Unisex,CCSetPirate"},
+      {"ITM_274", "Item,PriceCategory2,Unisex"},
+      {"ITM_302", "Item,PriceCategory4,Unisex,CCSetRoom"},
+      {"ITM_500", "Color,PriceCategory0,Unisex,Default"}};
+  for (const auto& [code, expected] : tags) {
+    ASSERT_TRUE(listed.count(code)) << code;
+    EXPECT_EQ(listed[code]->tags, std::optional<std::string>(expected)) << code;
+  }
+  EXPECT_EQ(listed["ITM_109"]->currency1Cost, 30);
+  EXPECT_EQ(listed["ITM_109"]->currency2Cost, 200);
+  EXPECT_EQ(listed["ITM_110"]->currency2Cost, 120);
+  EXPECT_FALSE(listed["ITM_110"]->currency1Cost);
+}
+
+TEST(BackendServer, AShortCodeInBothCataloguesStopsTheBackendNamingIt) {
+  testing_support::TempDir dir("quorvia-goods");
+  const backend_server::BackendSettings settings = localBackendSettings();
+  std::ifstream in(settings.goodsFile);
+  nlohmann::json goods = nlohmann::json::parse(in);
+  goods["goods"].push_back({{"shortCode", "ITM_274"}, {"type", "VGOOD"}, {"tags", "Item,PriceCategory3,Unisex"},
+                            {"name", "Old banner"}, {"currency1Cost", 50}});
+  dir.write("goods.json", goods.dump());
+  backend_server::BackendSettings twice = settings;
+  twice.goodsFile = (dir / "goods.json").string();
+  std::string error = "started";
+  try {
+    backend_server::BackendServer server(twice);
+  } catch (const std::runtime_error& refused) {
+    error = refused.what();
+  }
+  EXPECT_NE(error.find("ITM_274"), std::string::npos) << error;
+  EXPECT_NE(error.find("goods.json"), std::string::npos) << error;
 }
 
 TEST(BackendServer, CombinationBringsItsBundledCosmetics) {
@@ -206,7 +252,8 @@ TEST(BackendServer, CombinationBringsItsBundledCosmetics) {
 }
 
 TEST(BackendServer, CatalogueIsConsistent) {
-  auto catalogue = backend_server::GoodsCatalogue::load(localBackendSettings().goodsFile);
+  const backend_server::BackendSettings settings = localBackendSettings();
+  auto catalogue = backend_server::GoodsCatalogue::load(settings.goodsFile, settings.cosmeticsFile);
   std::set<std::string> codes;
   // The short code's prefix names its kind, and what follows it is what the game parses.
   auto wellFormed = [](const std::string& shortCode) {

@@ -9,6 +9,7 @@
 
 #include "backend/net/net_client.h"
 #include "backend/net/socket_client.h"
+#include "cosmetics/catalogue.h"
 #include "tests/servers/match_test_support.h"
 #include "tests/support/local_backend.h"
 #include "tests/support/log_capture.h"
@@ -131,6 +132,10 @@ TEST(TokenHandoff, AForeignExpiredOrBorrowedTokenLosesTheConnection) {
   }
 }
 
+// A look of default goods, no glasses and no banner.
+const std::vector<int32_t> ADA_ITEMS{101, 121, 141, 161, 171, -1, 191, 201, 211, 221, 241, 251, 281, -1};
+const std::vector<int32_t> ADA_COLORS{530, 510, 531, 510, 500, 560, 510, 520, 500, 532, 550, 533, 500, 561};
+
 TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
   auto server = match_testing::startServer(match_testing::testSettings());
   LocalBackend backend(backendFor(*server, match_testing::SECRET));
@@ -149,8 +154,8 @@ TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
   backend::Answer dressed = testing_support::sendEvent(
       ada, "PLY_SAVE",
       backend::ScriptData().set("IID", backend::ScriptData()
-                                           .set("equippedItems", std::vector<int32_t>{101, -1, 102})
-                                           .set("itemsColor", std::vector<int32_t>{-1, 102})
+                                           .set("equippedItems", ADA_ITEMS)
+                                           .set("itemsColor", ADA_COLORS)
                                            .set("isFemale", false)));
   ASSERT_FALSE(dressed.hasErrors()) << dressed.errorsJson();
   backend::Answer adaToken = testing_support::sendEvent(
@@ -171,8 +176,8 @@ TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
     ASSERT_TRUE(shownAda.cc && shownAda.cc->powerups);
     EXPECT_EQ(shownAda.cc->powerups->squidPowerup, 1);
     EXPECT_EQ(shownAda.cc->powerups->freezePowerup, 0);
-    EXPECT_EQ(shownAda.cc->itemsEquiped, (std::vector<int32_t>{101, -1, 102}));
-    EXPECT_EQ(shownAda.cc->colorIds, (std::vector<int32_t>{-1, 102}));
+    EXPECT_EQ(shownAda.cc->itemsEquiped, ADA_ITEMS);
+    EXPECT_EQ(shownAda.cc->colorIds, ADA_COLORS);
     EXPECT_FALSE(shownAda.cc->characterIsFemale);
     EXPECT_EQ(shownAda.cc->keys, 0);
     EXPECT_FALSE(shownAda.cc->premium);
@@ -181,9 +186,12 @@ TEST(TokenHandoff, TheMatchShowsEachPlayerAsTheBackendStoredThem) {
     EXPECT_EQ(shownOther.authenticatedName.size(), 11u);
     ASSERT_TRUE(shownOther.cc && shownOther.cc->powerups);
     EXPECT_EQ(shownOther.cc->powerups->squidPowerup, 0);
-    // The new account's stored look.
-    EXPECT_EQ(shownOther.cc->itemsEquiped->size(), 14u);
-    EXPECT_TRUE(shownOther.cc->characterIsFemale);
+    // The new account's stored look: the cosmetics catalogue's default.
+    const CatalogueLook start =
+        CosmeticsCatalogue::load(testing_support::localBackendSettings().cosmeticsFile).defaultLook();
+    EXPECT_EQ(shownOther.cc->itemsEquiped, start.items);
+    EXPECT_EQ(shownOther.cc->colorIds, start.colors);
+    EXPECT_EQ(shownOther.cc->characterIsFemale, start.female);
   }
 }
 

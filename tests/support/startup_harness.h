@@ -61,6 +61,7 @@ struct StartupOptions {
   std::optional<uint16_t> matchPort;  // a match server of the test's own
   backend_server::FaultSettings faults;
   int minimumVersion = 0;
+  std::optional<std::filesystem::path> goodsFile;  // a goods catalogue other than the game's
 };
 
 class StartupHarness {
@@ -137,6 +138,7 @@ class StartupHarness {
   }
 
   LocalBackend& backend() { return *backend_; }
+  int matchPort() const { return match_ ? match_->port() : 0; }
   backend_server::BackendStore store() { return backend_server::BackendStore((database_ / "backend.db").string()); }
   SeenRequests& seen() { return seen_; }
   const TempDir& dataDir() const { return dataDir_; }
@@ -150,6 +152,7 @@ class StartupHarness {
     settings.platformSecret = STARTUP_PLATFORM_SECRET;
     settings.faults = options_.faults;
     settings.minimumVersion = options_.minimumVersion;
+    if (options_.goodsFile) settings.goodsFile = options_.goodsFile->string();
     settings.requestObserver = seen_.observer();
     settings.matchSecret = match_testing::SECRET;
     if (match_) settings.matchPort = static_cast<uint16_t>(match_->port());

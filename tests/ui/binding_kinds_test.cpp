@@ -1,6 +1,7 @@
 // The four kinds of generated binding on screens of a small fixture scene: a self-initialising
 // screen binds once per component whoever calls first, a component-hosted one like a static one,
-// and a template copy made at run time resolves its own fields and delivers its clicks.
+// a template copy made at run time resolves its own fields and delivers its clicks, and one in a
+// scene keeps the references stored with it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,6 +95,22 @@ TEST_F(BindingKindsTest, ATemplateCopyMadeLaterResolvesItsFieldsAndDeliversClick
   engine::Host::step();
   engine::ScriptedInput::release(0);
   engine::Host::step();
+  CorvelUI::update();
+  EXPECT_EQ(clicked, std::vector<engine::Button*>{row->Buy.get()});
+}
+
+// A template binding keeps the references its object stores (here a button of another name)
+// and finds the rest by path; the stored button is wired like the found ones.
+TEST_F(BindingKindsTest, ATemplateInstanceKeepsTheReferencesItsObjectStores) {
+  auto* row = CorvelUI::findUIElement("StoredRow")->getComponent<RowTestPrefabUI>();
+  ASSERT_NE(row, nullptr);
+  engine::GameObject* purchase = CorvelUI::findUIElement("StoredRow/Purchase");
+  EXPECT_EQ(row->Buy.get(), purchase->getComponent<engine::Button>());
+  EXPECT_EQ(row->Label->gameObject()->name(), "Label");
+  EXPECT_EQ(row->Icon_List[1], row->Icon2);
+  std::vector<engine::Button*> clicked;
+  CorvelUI::addButtonClickDelegate([&](engine::Button* button) { clicked.push_back(button); });
+  row->Buy->onClick.invoke();
   CorvelUI::update();
   EXPECT_EQ(clicked, std::vector<engine::Button*>{row->Buy.get()});
 }

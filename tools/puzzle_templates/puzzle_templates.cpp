@@ -19,6 +19,7 @@
 #include "puzzles/picture/conn_buttons.h"
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/slide_puzzle.h"
+#include "puzzles/place/tetromino.h"
 
 namespace {
 
@@ -398,6 +399,73 @@ GameObject* dots() {
   });
 }
 
+constexpr float kTetrominoCell = 0.12f;
+
+// A flat mesh of one square per cell of the piece, at its offsets: the piece's touch collider, so
+// a touch between the arms of an L misses it.
+std::shared_ptr<engine::Mesh> tetrominoMesh(int kind, const Tetromino::Cells& cells) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->setName("Tetromino/Piece" + std::to_string(kind) + " cells");
+  std::vector<int> triangles;
+  const float half = kTetrominoCell / 2.0f;
+  for (const engine::Vector2Int& cell : cells) {
+    const float x = static_cast<float>(cell.x) * kTetrominoCell;
+    const float y = static_cast<float>(cell.y) * kTetrominoCell;
+    const int first = static_cast<int>(mesh->vertices.size());
+    for (const auto& corner : {Vector3(-half, -half, 0), Vector3(-half, half, 0), Vector3(half, half, 0),
+                               Vector3(half, -half, 0)}) {
+      mesh->vertices.push_back(Vector3(x, y, 0) + corner);
+      mesh->normals.push_back(Vector3(0, 0, -1));
+    }
+    triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
+  mesh->subMeshes.push_back(std::move(triangles));
+  return mesh;
+}
+
+// The tetromino board of 6 x 6 cells: below the element holder the cell markers "cell00" ...
+// "cell35" with columns along +x and rows along +y (a piece's quarter turn about z then shows the
+// turn of its cells), seven holders beside the board, unrotated against it, and the piece group
+// with the seven piece templates in kind order and the filler. A piece template's first child is
+// its anchor cell, one cube per cell at the cell's offset. The board plate stands beside the
+// element holder: everything below it that is neither holder nor piece group is a cell marker.
+GameObject* tetromino() {
+  return engine::buildTree("Tetromino", [](GameObject& root) {
+    puzzleSegment<Tetris>(root, "Tetromino");
+    GameObject* parts = empty("elements", root.transform());
+    constexpr int side = 6;
+    const auto cellAt = [](int row, int column) {
+      return Vector3((static_cast<float>(column) - 2.5f) * kTetrominoCell, (static_cast<float>(row) - 2.5f) * kTetrominoCell, 0);
+    };
+    for (int c = 0; c < side * side; ++c) {
+      const std::string number = (c < 10 ? "0" : "") + std::to_string(c);
+      empty("cell" + number, parts->transform(), cellAt(c / side, c % side));
+    }
+    for (int h = 0; h < 7; ++h) {
+      empty("holder" + std::to_string(h), parts->transform(),
+            {0.5f + 0.25f * static_cast<float>(h % 2), 0.27f - 0.18f * static_cast<float>(h / 2), 0});
+    }
+    GameObject* group = empty("tetrominoes", parts->transform(), {0, -0.6f, 0});
+    const Vector3 cube(kTetrominoCell - 0.01f, kTetrominoCell - 0.01f, 0.04f);
+    const auto& pieces = TetrominoBoard::baseTetrominoes();
+    for (int k = 0; k < TetrominoBoard::TETRO_VARIANTS_COUNT; ++k) {
+      GameObject* piece = empty("tetromino" + std::to_string(k), group->transform(),
+                                {(static_cast<float>(k) - 3.0f) * 0.5f, 0, 0});
+      const Tetromino::Cells& cells = pieces[static_cast<std::size_t>(k)].coordinates;
+      piece->addComponent<engine::MeshFilter>()->sharedMesh = tetrominoMesh(k, cells);
+      const auto look = material("Tetromino/Piece" + std::to_string(k));
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        shape("cube" + std::to_string(i), piece->transform(),
+              {static_cast<float>(cells[i].x) * kTetrominoCell, static_cast<float>(cells[i].y) * kTetrominoCell, 0}, cube,
+              {look});
+      }
+    }
+    shape("Empty", group->transform(), {2.0f, 0, 0}, cube, {material("Tetromino/Filler")});
+    shape("board", root.transform(), {0, 0, 0.03f}, {side * kTetrominoCell + 0.02f, side * kTetrominoCell + 0.02f, 0.02f},
+          {material("Tetromino/Board")});
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -415,6 +483,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/Maze6x6", square(6), [] { return maze(6); }},
       {"Puzzles/SlidePuzzle", square(6), slidePuzzle},
       {"Puzzles/Dots", square(5), dots},
+      {"Puzzles/Tetromino", square(6), tetromino},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

@@ -24,17 +24,21 @@ TreeRootNode at(std::uint8_t roomSlot, std::uint16_t seg, Children children = {}
   return node;
 }
 
-// No quest graph yet: the theme has no puzzles to hang quests on. `maxPoints` stands in for the
-// generator's sum of the quest points plus the door's 4 until the generator writes these trees.
-RoomTree tree(std::vector<std::optional<TreeRootNode>> roomSegs) {
+// No quest graph yet: the office trees hold no puzzles to hang quests on. `maxPoints` is what the
+// room gives: 4 per pickup (hints and powerups give none), 2 per put (the door's key included), 8
+// per puzzle, and the exit's 2.
+RoomTree tree(std::vector<std::optional<TreeRootNode>> roomSegs, std::uint16_t maxPoints) {
   RoomTree tree;
   tree.roomSegs = std::move(roomSegs);
   tree.questLayers.emplace();
-  tree.maxPoints = 30;
+  tree.maxPoints = maxPoints;
   tree.puzzles.emplace();
   tree.questIds.emplace();
   return tree;
 }
+
+// Each office: the key in the desk's drawer and the magnifier picked up, the key put in the door.
+constexpr std::uint16_t OFFICE_POINTS = 2 * 4 + 2 + 2;
 
 // DetectiveOffice templates: 0 Wall3, 1 Wall2, 2 Wall1, 3 Picture, 4 Door, 5 Desk, 6 Cabinet,
 // 7 Drawer, 8 KeyBox, 9 Magnifier, 10 Papers, 11 Clue. Every wall shelf, the cabinet's inside
@@ -51,7 +55,8 @@ enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
 RoomTree officeSmall() {
   return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}),
                at(1, Wall3, {in(0, Papers), in(1, DreamPowerup), in(2, EarthquakePowerup)}),
-               at(5, Cabinet, {in(0, Magnifier)}), at(6, Picture)});
+               at(5, Cabinet, {in(0, Magnifier)}), at(6, Picture)},
+              OFFICE_POINTS);
 }
 
 // Size 1 (difficulty 4 to 6): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 RightA,
@@ -59,7 +64,8 @@ RoomTree officeSmall() {
 RoomTree officeMedium() {
   return tree({at(0, Door), at(1, Wall3, {in(0, Papers), in(1, DreamPowerup), in(2, Clue)}),
                at(4, Wall2, {in(0, EarthquakePowerup), in(1, Magnifier)}),
-               at(6, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(7, Cabinet), at(9, Picture)});
+               at(6, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(7, Cabinet), at(9, Picture)},
+              OFFICE_POINTS);
 }
 
 // Size 2 (difficulty 7 and up): 0 door, 1 FarLeft, 2 Left, 3 LeftA, 4 LeftA1, 5 LeftA2, 6 LeftB,
@@ -67,7 +73,8 @@ RoomTree officeMedium() {
 RoomTree officeLarge() {
   return tree({at(0, Door), at(1, Wall2, {in(0, Papers)}), at(4, Wall1, {in(0, Clue)}),
                at(6, Cabinet, {in(0, Magnifier)}), at(7, Desk, {in(0, Drawer, {in(0, KeyBox)}), in(1, Drawer)}),
-               at(8, Wall3, {in(0, DreamPowerup), in(1, EarthquakePowerup)}), at(13, Picture)});
+               at(8, Wall3, {in(0, DreamPowerup), in(1, EarthquakePowerup)}), at(13, Picture)},
+              OFFICE_POINTS);
 }
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
@@ -86,15 +93,24 @@ enum : std::uint16_t { Study = 41, GemBoxA, GemBoxB, RotPieceBox, StudyKey };
 // is a hint item on the wall above it. Slots: 0 gem A, 1 gem B, 2 rotation piece, 3 key, 4 the
 // tile-swap, 5 the tile-rotation, 6 the lock, 7 the hint. A wall on the right holds the powerups.
 RoomTree officeStudy() {
+  // Four pickups of 4, two puts of 2, three puzzles of 8 and the exit's 2; a hint gives none.
   RoomTree t = tree({at(0, Door), at(1, Study,
                                       {in(0, GemBoxA), in(1, GemBoxB), in(2, RotPieceBox), in(3, StudyKey),
                                        in(4, TileSwap), in(5, TileRot), in(6, CombLock), in(7, CombCode)}),
-                     at(5, Wall2, {in(0, DreamPowerup), in(1, EarthquakePowerup)})});
+                     at(5, Wall2, {in(0, DreamPowerup), in(1, EarthquakePowerup)})},
+                    4 * 4 + 2 * 2 + 3 * 8 + 2);
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileSwap", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileRot", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"CombLock", 3});
-  // Four pickups of 4, two puts of 2, three puzzles of 8 and the exit's 2; a hint gives none.
-  t.maxPoints = 4 * 4 + 2 * 2 + 3 * 8 + 2;
+  return t;
+}
+
+// A test room for the tile-swap alone: the puzzle in the study's swap area, the door's key in the
+// desk's drawer. The key and the puzzle give 4 and 8, the key's put 2, the exit 2.
+RoomTree tileSwapRoom() {
+  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, TileSwap)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    4 + 8 + 2 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"TileSwap", 2});
   return t;
 }
 
@@ -103,17 +119,21 @@ RoomTree officeTutorial() {
                at(4, Sideboard,
                   {in(0, BookGap), in(1, Clutter), in(2, PowerupBox, {in(0, DreamCase)}),
                    in(3, TutorialDrawer, {in(0, Notebook)})}),
-               at(1, Wall3, {in(0, KeyCase), in(1, Papers)})});
+               at(1, Wall3, {in(0, KeyCase), in(1, Papers)})},
+              // A stand-in: a single-player walk stops at the tutorial's powerup throw, having no
+              // opponent to duel, and no book in the room fits its book gap.
+              30);
 }
 
 }  // namespace
 
 std::vector<AuthoredTree> authoredRoomTrees() {
   return {
-      {"DetectiveOffice/2/office.tree", officeSmall()},
-      {"DetectiveOffice/5/office.tree", officeMedium()},
-      {"DetectiveOffice/8/office.tree", officeLarge()},
-      {"DetectiveOffice/2/study.tree", officeStudy()},
-      {"Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
+      {"rooms", "DetectiveOffice/2/office.tree", officeSmall()},
+      {"rooms", "DetectiveOffice/5/office.tree", officeMedium()},
+      {"rooms", "DetectiveOffice/8/office.tree", officeLarge()},
+      {"rooms", "DetectiveOffice/2/study.tree", officeStudy()},
+      {"rooms", "Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
+      {"test-rooms", "DetectiveOffice/2/tile-swap.tree", tileSwapRoom()},
   };
 }

@@ -1,6 +1,8 @@
 // The C++ of a binding class. Static kinds hold static fields and an `init` that binds them
-// through ui::ScreenBinder; a template binding holds instance fields that each copy resolves below
-// its own object when it wakes, and then wires its controls in field order.
+// through ui::ScreenBinder; a template binding holds instance fields, which the object that
+// carries it may store (scene data, copied and remapped with the object); when a copy wakes it
+// resolves by path below itself every field left empty, and then wires its controls in field
+// order.
 #include <set>
 
 #include "tools/ui_bindgen/screen_model.h"
@@ -77,10 +79,16 @@ std::string emitHeader(const Screen& screen) {
       out += "\n protected:\n  void awake() override;\n";
       out += "\n private:\n  static void bind();\n";
       break;
-    case BindingKind::Template:
-      out += "\n protected:\n  // Resolves the fields below this copy, then wires its buttons and toggles.\n";
+    case BindingKind::Template: {
+      out += "\n  // The references the object stores; the ones it leaves empty are found by path.\n";
+      out += "  template <class V>\n  void fields(V& v) {\n";
+      if (screen.root) out += "    v(\"root\", root);\n";
+      for (const Field& field : screen.fields) out += "    v(" + cppString(field.name) + ", " + field.name + ");\n";
+      out += "  }\n";
+      out += "\n protected:\n  // Resolves the empty fields below this copy, then wires its buttons and toggles.\n";
       out += "  void awake() override;\n";
       break;
+    }
   }
   out += "};\n";
   if (component) out += "ENGINE_DECLARE_COMPONENT(" + screen.className + ")\n";
@@ -98,8 +106,10 @@ std::string emitSource(const Screen& screen, std::string_view includeName) {
   std::string body;
   body += screen.kind == BindingKind::Template ? "  ui::ScreenBinder binder(" + cppString(name) + ", gameObject());\n"
                                                : "  ui::ScreenBinder binder(" + cppString(name) + ");\n";
-  auto bindLine = [&body](const Field& field) {
-    body += "  binder.bind(" + field.name + ", " + cppString(field.name) + ", " + cppString(field.path) + ");\n";
+  const bool stored = screen.kind == BindingKind::Template;
+  auto bindLine = [&body, stored](const Field& field) {
+    body += std::string(stored ? "  if (!" + field.name + ") " : "  ") + "binder.bind(" + field.name + ", " +
+            cppString(field.name) + ", " + cppString(field.path) + ");\n";
   };
   if (screen.root) bindLine(*screen.root);
   for (const Field& field : screen.fields) bindLine(field);

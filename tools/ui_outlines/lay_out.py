@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lays the screens of the room, the match start and the match end out from their outlines.
+"""Lays the screens of the room, the match start, the match end and the menu out from their outlines.
 
 Each outline (one "path kind" line per bound object, as the binding classes name them) is turned
 into a tree by `quorvia-ui-bindgen scaffold`; this script then places every object on the
@@ -66,7 +66,7 @@ def finish(root, texts, in_game):
     def visit(obj, path):
         name = obj["name"]
         place(obj, path)
-        if name == "SafeArea":
+        if name == "SafeArea" or name.startswith("SafeArea#"):
             # In a match the outermost panel fits itself; one inside it (the duel's) never refits.
             outermost = "/SafeArea" not in path[:-len("/SafeArea")]
             obj["components"].append({"type": "CorvelSafeArea", "isInGameUI": in_game,
@@ -147,6 +147,157 @@ def template_root(tool, outline, root, binding):
     return tree
 
 
+def background(tool):
+    """The menu's background with its moving pattern, which the match-end scene shows as well."""
+    tree = canvas_root(tool, "MenuBackgroundUI.outline", "MenuBackgroundUI", -10, in_game=False)
+    find(tree["roots"][0], "Pattern")["components"][1]["texture"] = "Menu/BackgroundPattern"
+    return tree
+
+
+def ref(path, kind):
+    return {"ref": path, "component": kind}
+
+
+def add_component(obj, component):
+    obj["components"].append(component)
+
+
+def set_active(root, paths, active):
+    for path in paths:
+        find(root, path)["active"] = active
+
+
+# The menu's canvases, back to front: (class, root object, sorting order, binding on the root).
+MENU_SCREENS = [
+    ("VaultUI", "VaultUI", 0, None), ("CustomiseUI", "CustomiseUI", 0, "CustomiseUI"),
+    ("BattleMenuUI", "BattleMenuUI", 0, None), ("ShopUI", "ShopUI", 0, "ShopUI"),
+    ("ProgressUI", "ProgressUI", 0, "ProgressUI"), ("MainMenuUI", "MainMenuUI", 5, None),
+    ("DialogsUI", "DialogsUI#off", 10, "DialogsUI"), ("CreditsUI", "CreditsUI#off", 12, "CreditsUI"),
+    ("LootBoxBackUI", "LootBoxBackUI", 15, None), ("LootBoxFrontUI", "LootBoxFrontUI", 16, None),
+    ("CurrencyAnimUI", "CurrencyAnimUI", 18, None), ("FrontUI", "FrontUI", 20, None), ("ErrorUI", "ErrorUI", 30, None),
+]
+
+def menu(tool):
+    """The menu scene: 14 canvases (the background first), the controller, the libraries, the
+    stage with the character, the camera, the back-key button; and the menu's templates."""
+    roots = background(tool)["roots"]
+    canvases = {}
+    for cls, root, order, binding in MENU_SCREENS:
+        tree = canvas_root(tool, cls + ".outline", root, order, binding, in_game=False)
+        canvases[cls] = tree["roots"][0]
+        roots += tree["roots"]
+    front, dialogs, shop, progress = canvases["FrontUI"], canvases["DialogsUI"], canvases["ShopUI"], canvases["ProgressUI"]
+
+    # Only the battle tab, the navigation bar and the background show when the scene loads.
+    for cls in ("VaultUI", "CustomiseUI", "ShopUI", "ProgressUI", "LootBoxBackUI", "LootBoxFrontUI",
+                "CurrencyAnimUI", "FrontUI", "ErrorUI"):
+        canvases[cls]["active"] = False
+    set_active(front, ["Arrow#gen", "Blur", "SafeArea/Authenticate", "SafeArea/RegisterDialog", "SafeArea/Prompt",
+                       "Spinner"], False)
+    find(front, "BlackOverlay")["components"][1]["color"] = [0, 0, 0, 1]
+
+    # Dialog windows fade through a canvas group; so does the info bubble.
+    for path in ("SafeArea/Settings#gen-off", "SafeArea/PlayWithFriends#gen-off", "SafeArea/LootBoxDialog#off",
+                 "SafeArea/InteractionDialog#off", "SafeArea/InfoDialog#off", "SafeArea/ChangeNameDialog#off"):
+        add_component(find(dialogs, path), {"type": "CanvasGroup"})
+    add_component(find(canvases["MainMenuUI"], "SafeArea#gen/Popup#gen-off"), {"type": "CanvasGroup"})
+
+    # The settings dialog's four button labels size themselves; the start-up gives all the smallest.
+    labels = {"DataPrivacyButton/Text": "Data privacy", "ButtonRate/Background/Text": "Rate us",
+              "ButtonCredits/Background/Text": "Credits", "ConnectMain/Button/Text": "Sign in with another account"}
+    for path, text in labels.items():
+        label = component(find(dialogs, "SafeArea/Settings#gen-off/Background/" + path), "Text")
+        label.update({"text": text, "enableAutoSizing": True, "fontSizeMin": 10, "fontSizeMax": 40})
+
+    # The scroll lists with their contents; the four that reach the screen's right edge have a
+    # layout group whose right padding the menu widens by the safe area's inset.
+    scrolls = [
+        (canvases["VaultUI"], "VaultUI", "TogglePoint#gen/ScrollArea#gen", "Viewport/Area#gen", None),
+        (canvases["CustomiseUI"], "CustomiseUI", "TogglePoint#gen/Panel#gen/MaskArea/ScrollItems",
+         "Viewport/Content#gen", "GridLayoutGroup"),
+        (canvases["CustomiseUI"], "CustomiseUI", "TogglePoint#gen/BottomRight#gen/Bar#gen/ColorPicker#gen/ScrollArea",
+         "Viewport/Content#gen", "HorizontalLayoutGroup"),
+        (shop, "ShopUI", "TogglePoint#gen/ScrollArea#gen", "Viewport/Area#gen", "HorizontalLayoutGroup"),
+        (progress, "ProgressUI", "TogglePoint#gen/ScrollArea#gen", "Viewport/Area#gen", "HorizontalLayoutGroup"),
+    ]
+    for canvas, name, path, content, layout in scrolls:
+        scroll = component(find(canvas, path), "ScrollRect")
+        scroll.update({"content": ref(name + "/" + path + "/" + content, "RectTransform"), "horizontal": True,
+                       "vertical": False})
+        if layout:
+            add_component(find(canvas, path + "/" + content),
+                          {"type": layout, "padding": {"left": 20, "right": 40, "top": 0, "bottom": 0}})
+
+    # The category elements carry their binding with its references (the button bears the
+    # category's name).
+    elements = [(shop, "ShopUI", "TogglePoint#gen/BottomRight#gen/Categories#gen/Category%d#gen", n)
+                for n in enumerate(["Chests", "Puzzles", "CC", "Keys", "Coins"])]
+    elements += [(progress, "ProgressUI", "TogglePoint#gen/BottomRight#gen/Category%d#gen", n)
+                 for n in enumerate(["Powerups", "Rooms"])]
+    for canvas, name, pattern, (i, button) in elements:
+        path = pattern % i
+        at = name + "/" + path
+        add_component(find(canvas, path), {
+            "type": "ShopCategoryElementPrefabUI", "root": ref(at, "RectTransform"),
+            "Background": ref(at + "/Background", "Image"), "Button": ref(at + "/" + button, "Button"),
+            "Button_Icon": ref(at + "/" + button + "/Icon", "Image"),
+            "Button_NotificationIconPrefab": ref(at + "/" + button + "/NotificationIconPrefab", "Image"),
+            "Button_NotificationIconPrefab_Text": ref(at + "/" + button + "/NotificationIconPrefab/Text", "Text")})
+
+    # The chest dialog's guaranteed cards are copies of one element.
+    cards = "SafeArea/LootBoxDialog#off/Front#gen/LootBoxContent#gen/GuaranteedRow/LayoutGroup#gen"
+    for i in range(9, -1, -1):
+        include(dialogs, f"{cards}/GuaranteedElementPrefab{i}#gen", "Menu/GuaranteedElement")
+
+    menu_object = {"name": "Menu", "components": [{
+        "type": "Menu",
+        "masterMixer": {"name": "MenuMixer", "parameters": [{"name": "MusicVolume", "value": 0},
+                                                           {"name": "SfxVolume", "value": 0}]},
+        "mixerMusicVolumeId": "MusicVolume", "mixerSfxVolumeId": "SfxVolume",
+        "audioDBActive": 0, "audioDBInactive": -80,
+        "battleBackgroundPattern": "Menu/BackgroundPattern",
+        "audioLib": ref("FinalMenuAudioLib", "FinalMenuAudioLib"),
+        "graphicsLib": ref("GraphicLib", "FinalMenuGraphicLib"),
+        "characterData": {"ref": "MenuStage/Character"}, "characterDisplay": {"ref": "MenuStage/Character"},
+        "characterElements": {"ref": "MenuStage/CharacterElements"},
+        "androidBackButton": ref("AndroidBackButton", "Button"),
+        "mainCamera": ref("MainCamera", "Camera"),
+        "lootBoxButton": {"template": "Menu/ChestSlot"}, "lootBoxEmptySlot": {"template": "Menu/EmptySlot"},
+        "customiseItemsScrollPaddingRight": 40, "customiseColorsScrollPaddingRight": 40,
+        "bannerMinScaleBattle": 0.8, "bannerMaxScaleBattle": 1.0, "backgroundOffsetSpeed": 0.05,
+        "rotationShakeCount": 5, "chestShakeCount": 3.0,
+        "characterDefaultScale": [1, 1, 1], "battleBannerPos": [0.6, 1.2, 0], "battleBannerRot": [0, 0, 0, 1],
+    }]}
+    stage = {"name": "MenuStage", "children": [
+        {"name": "Character", "children": [{"name": "Banners"}]},
+        {"name": "CharacterElements"}]}
+    camera = {"name": "MainCamera", "position": [0, 1.2, -5],
+              "components": [{"type": "Camera", "fieldOfView": 40}]}
+    back = {"name": "AndroidBackButton", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}
+    libraries = [{"template": "Libraries/GraphicLib"}, {"template": "Libraries/FinalMenuAudioLib"}]
+    events = {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
+    write("data/scenes/Menu.json", {"roots": roots + [menu_object, stage, camera, back, events] + libraries})
+
+    # The templates: a chest slot and an empty one, the category button and element, the powerup
+    # entry, the action button and the guaranteed card.
+    write("data/templates/Menu/ChestSlot.json",
+          template_root(tool, "ChestSlot.outline", "Lootbox", "BattleTabLootBoxButtonPrefabUI"))
+    write("data/templates/Menu/EmptySlot.json", {"roots": [{"name": "EmptySlot", "components": [
+        {"type": "RectTransform", "sizeDelta": [120, 120]}, {"type": "Image"}]}]})
+    button = template_root(tool, "CategoryButton.outline", "CategoryButton", "ShopCategoryButtonPrefabUI")
+    button["roots"][0]["components"][1:1] = [{"type": "Image"}, {"type": "Button"}]
+    write("data/templates/Menu/CategoryButton.json", button)
+    write("data/templates/Menu/CategoryElement.json",
+          template_root(tool, "CategoryElement.outline", "CategoryElement#gen", "ShopCategoryElementPrefabUI"))
+    write("data/templates/Menu/PowerupEntry.json",
+          template_root(tool, "PowerupEntry.outline", "PowerupEntry", "PowerupPuzzlePrefabUI"))
+    action = template_root(tool, "ActionButton.outline", "ActionButton", "ActionButtonPrefabUI")
+    action["roots"][0]["components"][1:1] = [{"type": "Image"}, {"type": "Button"}]
+    write("data/templates/Menu/ActionButton.json", action)
+    write("data/templates/Menu/GuaranteedElement.json",
+          template_root(tool, "GuaranteedElement.outline", "GuaranteedElement", "GuaranteedElementPrefabUI"))
+
+
 def main(tool):
     countdown = {"Three": "3", "Two": "2", "One": "1", "Start": "Go!"}
 
@@ -174,7 +325,8 @@ def main(tool):
     libraries = [{"template": "Libraries/GraphicLib"}, {"template": "Libraries/MenuAudioLib"}]
     write("data/scenes/MatchStart.json", {"roots": start["roots"] + front["roots"] + libraries})
     end = canvas_root(tool, "MatchEndUI.outline", "MatchEndUI", 0, in_game=False)
-    write("data/scenes/MatchEnd.json", {"roots": end["roots"] + libraries})
+    write("data/scenes/MatchEnd.json", {"roots": background(tool)["roots"] + end["roots"] + libraries})
+    menu(tool)
 
     render_test = canvas_root(tool, "RenderTestCanvasUI.outline", "RenderTestCanvas", 0)
     duel = canvas_root(tool, "BattleshipUI.outline", "RoomShared/GameplayUI/Battleship#gen", 0)

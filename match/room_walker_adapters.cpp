@@ -1,0 +1,108 @@
+// The room walker's puzzle adapters: per puzzle id, the rules board's solving moves from the board
+// as it stands, one at a time, as touches on the puzzle's own touch targets.
+#include <cmath>
+
+#include "framework/animation/animated_transform.h"
+#include "match/room_walker.h"
+#include "puzzles/picture/comb_lock.h"
+#include "puzzles/picture/tile_rot.h"
+#include "puzzles/picture/tile_rot_board.h"
+#include "puzzles/picture/tile_swap.h"
+#include "puzzles/picture/tile_turn.h"
+
+namespace {
+
+// Tile-swap: the board's swaps, first to last; a lifted tile is joined by its partner, a tile
+// lifted by mistake is put down. Nothing is tapped while a tile moves or a pair waits to swap.
+std::optional<PuzzleMove> tileSwapMove(SegScriptable& scriptable) {
+  auto& puzzle = dynamic_cast<TileSwap&>(scriptable);
+  const std::vector<std::pair<int, int>> swaps = puzzle.board.solve();
+  if (swaps.empty()) return std::nullopt;
+  const int remaining = static_cast<int>(swaps.size()) * 2;
+  if (SwapTileMotion::anyMoving(puzzle.tiles)) return PuzzleMove{nullptr, remaining};
+  std::vector<int> lifted;
+  for (const SwapTilePair& pair : puzzle.activePairs) {
+    const int count = (pair[0] != SwapTileMotion::NO_TILE) + (pair[1] != SwapTileMotion::NO_TILE);
+    if (count == 2) return PuzzleMove{nullptr, remaining};
+    for (int tile : pair) {
+      if (tile != SwapTileMotion::NO_TILE) lifted.push_back(tile);
+    }
+  }
+  auto tileObject = [&](int tile) { return puzzle.tiles[static_cast<std::size_t>(tile)].gameObject; };
+  const auto [a, b] = swaps.front();
+  if (lifted.empty()) return PuzzleMove{tileObject(a), remaining};
+  const int up = lifted.front();
+  if (up == a) return PuzzleMove{tileObject(b), remaining - 1};
+  if (up == b) return PuzzleMove{tileObject(a), remaining - 1};
+  return PuzzleMove{tileObject(up), remaining};
+}
+
+// Tile-rotation: each tile tapped round to its authored quarter, lowest tile first, one tap at a
+// time once every tile rests.
+std::optional<PuzzleMove> tileRotMove(SegScriptable& scriptable) {
+  auto& puzzle = dynamic_cast<TileRot&>(scriptable);
+  if (puzzle.tiles.empty() || puzzle.initialHotspots.size() != puzzle.tiles.size() ||
+      puzzle.targetCurrents.size() != puzzle.tiles.size()) {
+    return std::nullopt;
+  }
+  TileRotBoard board;
+  board.initialHotspots = puzzle.initialHotspots;
+  for (const auto& tile : puzzle.tiles) board.hotspots.push_back(tile->currentHotspot);
+  const std::vector<int> taps = board.solve();
+  int remaining = 0;
+  for (int n : taps) remaining += n;
+  if (remaining == 0) return std::nullopt;
+  for (std::size_t i = 0; i < puzzle.tiles.size(); ++i) {
+    if (!TileTurn::atRest(*puzzle.tiles[i], *puzzle.empties[i], puzzle.targetCurrents[i])) {
+      return PuzzleMove{nullptr, remaining};
+    }
+  }
+  for (std::size_t i = 0; i < taps.size(); ++i) {
+    if (taps[i] > 0) return PuzzleMove{puzzle.tiles[i]->gameObject(), remaining};
+  }
+  return std::nullopt;
+}
+
+// Combination lock: the buttons its board says are off, lowest first, each dragged up or down by
+// as many positions as it is off, once every button rests. A drag turns a button by the share of
+// the screen the finger moves over the share its last drag's calibration measured; before its
+// first drag that is guessed, and a turn that falls short or long is dragged again.
+std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
+  auto& lock = dynamic_cast<CombLock&>(scriptable);
+  const std::vector<lock_rules::DialMove> moves = lock.solve();
+  if (moves.empty() || lock.buttonSides <= 0) return std::nullopt;
+  const int remaining = static_cast<int>(moves.size());
+  if (lock.dragButton || lock.snapButton) return PuzzleMove{nullptr, remaining};
+  const lock_rules::DialMove& move = moves.front();
+  AnimatedTransform& button = *lock.buttons[static_cast<std::size_t>(move.dial)];
+  constexpr float kGuessedRatio = 0.25f;
+  const float measured = button.screenRelToCurrentRatio;
+  const float ratio = measured > 0.0f && std::isfinite(measured) ? measured : kGuessedRatio;
+  const float direction = button.dragRotDirection < 0 ? -1.0f : 1.0f;
+  // The buttons turn round: the shorter way.
+  const int sides = lock.buttonSides;
+  int steps = ((move.position - button.currentHotspot) % sides + sides) % sides;
+  if (steps > sides / 2) steps -= sides;
+  const float turn = static_cast<float>(steps) / static_cast<float>(sides);
+  return PuzzleMove{button.gameObject(), remaining, engine::Vector2(0.0f, turn * ratio * direction)};
+}
+
+}  // namespace
+
+PuzzleAdapters::PuzzleAdapters() {
+  adapters_["TileSwap"] = tileSwapMove;
+  adapters_["TileRot"] = tileRotMove;
+  adapters_["CombLock"] = combLockMove;
+}
+
+PuzzleAdapters& PuzzleAdapters::instance() {
+  static PuzzleAdapters adapters;
+  return adapters;
+}
+
+void PuzzleAdapters::add(const PID& puzzleId, PuzzleAdapter adapter) { adapters_[puzzleId.value()] = std::move(adapter); }
+
+const PuzzleAdapter* PuzzleAdapters::find(const PID& puzzleId) const {
+  const auto at = adapters_.find(puzzleId.value());
+  return at == adapters_.end() ? nullptr : &at->second;
+}

@@ -1,0 +1,123 @@
+// `quorvia client --bot` past the tutorial, as processes against the local servers run by the
+// test: alone it searches, cancels, searches again and plays the server's bot; two of them find
+// each other, both told of the same room.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "servers/match/match_server.h"
+#include "tests/servers/match_test_support.h"
+#include "tests/support/local_backend.h"
+#include "tests/support/past_tutorial_goods.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct MenuBotRun {
+  std::string output;
+  int status = -1;
+};
+
+class MenuBotsTest : public testing::Test {
+ protected:
+  void startServers(std::chrono::milliseconds botWait) {
+    MatchServerSettings settings = match_testing::testSettings(7);
+    settings.rules.botWait = botWait;
+    match_ = match_testing::startServer(std::move(settings));
+    backend_server::BackendSettings backend = testing_support::localBackendSettings();
+    backend.matchSecret = match_testing::SECRET;
+    backend.matchPort = static_cast<uint16_t>(match_->port());
+    backend.goodsFile = testing_support::writeGoodsPastTutorial(folder_).string();
+    backend.database = (folder_ / "backend.db").string();
+    backend_ = std::make_unique<testing_support::LocalBackend>(std::move(backend));
+  }
+
+  // One bot client to its end, its output and exit status.
+  MenuBotRun client(const std::string& device) const {
+    const std::string command = std::string(QUORVIA_BINARY_DIR) + "/quorvia client --bot --backend " + backend_->url() +
+                                " --data-dir " + (folder_ / device).string() + " --time-limit 40 2>&1";
+    MenuBotRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
+    run.status = pclose(pipe);
+    return run;
+  }
+
+  // The bot's line about its match: itself, the other player, the room's hash and seed.
+  static std::vector<std::string> matchLine(const std::string& output) {
+    const std::string prefix = "menu: match ";
+    const std::size_t at = output.find(prefix);
+    if (at == std::string::npos) return {};
+    std::istringstream line(output.substr(at + prefix.size(), output.find('\n', at) - at - prefix.size()));
+    std::string self, against, other, room, hash, hashValue, seed, seedValue;
+    line >> self >> against >> other >> room >> hash >> hashValue >> seed >> seedValue;
+    if (!other.empty() && other.back() == ',') other.pop_back();
+    if (!hashValue.empty() && hashValue.back() == ',') hashValue.pop_back();
+    return {self, other, hashValue, seedValue};
+  }
+
+  static bool exitedWith(const MenuBotRun& run, int code) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code; }
+
+  // Each line once, in this order.
+  static void expectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+      const std::size_t found = output.find(line, at);
+      ASSERT_NE(found, std::string::npos) << "\"" << line << "\" missing after position " << at << "\n" << output;
+      at = found + line.size();
+    }
+  }
+
+ private:
+  testing_support::TempDir folder_{"quorvia-menu-bots"};
+  std::unique_ptr<MatchServer> match_;
+  std::unique_ptr<testing_support::LocalBackend> backend_;
+};
+
+TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
+  startServers(std::chrono::seconds(2));
+  const MenuBotRun run = client("alone");
+  EXPECT_TRUE(exitedWith(run, 0)) << run.output;
+  expectInOrder(run.output, {"menu: Battle", "menu: Play", "menu: searching", "menu: Cancel", "Matchmaking chanceled",
+                             "menu: Play", "menu: searching", "match found: theme ", "match start loaded"});
+}
+
+// Two players who press Play find each other (the server's bot never comes): each is told of the
+// other and of the same room.
+TEST_F(MenuBotsTest, TwoBotsFindEachOtherInOneRoom) {
+  startServers(std::chrono::minutes(10));
+  MenuBotRun first;
+  MenuBotRun second;
+  std::thread other([&] { second = client("second"); });
+  first = client("first");
+  other.join();
+  ASSERT_TRUE(exitedWith(first, 0)) << first.output;
+  ASSERT_TRUE(exitedWith(second, 0)) << second.output;
+  const std::vector<std::string> a = matchLine(first.output);
+  const std::vector<std::string> b = matchLine(second.output);
+  ASSERT_EQ(a.size(), 4u) << first.output;
+  ASSERT_EQ(b.size(), 4u) << second.output;
+  EXPECT_FALSE(a[0].empty() || a[1].empty());
+  EXPECT_EQ(a[0], b[1]);
+  EXPECT_EQ(a[1], b[0]);
+  EXPECT_EQ(a[2], b[2]) << "the room's hash";
+  EXPECT_EQ(a[3], b[3]) << "the seed";
+  for (const MenuBotRun* run : {&first, &second}) {
+    int found = 0;
+    for (std::size_t at = run->output.find("Found match"); at != std::string::npos;
+         at = run->output.find("Found match", at + 1)) {
+      ++found;
+    }
+    EXPECT_EQ(found, 1) << run->output;
+  }
+}
+
+}  // namespace
