@@ -31,8 +31,11 @@
 //   room_frame.cpp        the frame's step table, overlay fades, countdown, HUD glides, the avatar
 //   room_effects.cpp      the frame's effects step: the duel, the opponent-won scene, the shake,
 //                         messages and the debug text
-//   room_conditions.cpp   the player's conditions and the earthquake
-//   room_duel.cpp         the duel's buttons
+//   room_conditions.cpp   the local player's conditions: made, started, stepped and ended; the
+//                         earthquake
+//   room_opponent.cpp     the opponent's avatar, look and name, the mirror of its PLAYER_DATA and
+//                         its casts
+//   room_duel.cpp         the duel of every cast: its panel, picks, moves, result and queue
 //   room_network.cpp      the match-server exchange, packets, connection blocks, a lost connection
 //   room_end.cpp          the end of a match: the door, a forfeit, a lost connection, the result
 //   room_audio.cpp        music, footsteps, mixer fades and filters, sand bursts
@@ -50,6 +53,7 @@
 //   room_paths.cpp        the segment paths from each content id's segments up to room segments
 //   room_path_merge.cpp   a segment path merged into a path group
 #include <array>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -432,11 +436,80 @@ class Room : public engine::Component {
   void powerupTap(const std::shared_ptr<Item>& slot);
   // A cast the server has not relayed within CAST_PENDING_TIMEOUT frees its slot (a warning).
   void updateCastsPending();
-  // Puts the powerup's condition on the local player.
-  void addConditionToPlayer(const Powerup& powerup);
-  // The condition a powerup makes, or null for a kind that makes none.
-  std::shared_ptr<Condition> addCondition(const Powerup& powerup);
   static constexpr float CAST_PENDING_TIMEOUT = 5.0f;
+
+  // Conditions (room_conditions.cpp).
+  CorvelSoundRef powerupSoundtrack;  // the music of a running condition
+  std::weak_ptr<Condition> powerupSoundtrackCondition;  // the condition that started it
+  CorvelSoundRef squidCleaning;  // the wiping of the ink
+  // Puts the powerup's condition on the local player (a test list may swap it first) and starts
+  // what its kind starts.
+  void addConditionToPlayer(const Powerup& powerup);
+  // The condition a powerup makes, or null: for Pickpocket and Bugs, which act at once, and for
+  // an id that names no powerup (an error).
+  std::shared_ptr<Condition> addCondition(const Powerup& powerup);
+  // The frame step: the running condition advances.
+  void updatePlayerConditions();
+  // The first condition other than a Shield, in the order they came; none while a duel runs.
+  std::shared_ptr<Condition> runningCondition() const;
+  // Ends the condition with its kind's clean-up; null does nothing.
+  void removeCondition(std::shared_ptr<Condition> condition);
+  // True in the tutorial's HighlightedPowerup step, which it moves on.
+  bool canThrowPowerup(const Powerup& powerup);
+  // A condition whose task covers the screen (Freeze, Dream, Squid) is held.
+  bool gameplayUICovered() const;
+  // The HUD opens unless such a condition is held.
+  void showGameplayUIUnlessCovered();
+  // What every application of a kind starts: block, HUD, start sound, music and filter, then the
+  // kind's own task.
+  void startConditionEffects(const Powerup& powerup, const std::shared_ptr<Condition>& condition);
+  // The places of each kind's own task, which the powerup tasks fill.
+  void startConditionTask(const Powerup& powerup, const std::shared_ptr<Condition>& condition);
+  void stepConditionTask(const std::shared_ptr<Condition>& condition);
+  void endConditionTask(const std::shared_ptr<Condition>& condition);
+  // The soundtrack's high-pass (true) or low-pass filter moves to the condition's cut-off, or back.
+  void startFilterTween(bool highpass);
+  void filterBack(bool highpass);
+
+  // The opponent (room_opponent.cpp).
+  void createNewEnemyPlayer();
+  // PLAYER_DATA: the avatar's target, the points and last key, the mirrored conditions.
+  void readPlayerData(const NetPacket& packet);
+  // CLIENT_CAST_POWERUP: a duel, and on the thrower's side its slot gone.
+  void readCastPowerup(const NetPacket& packet);
+  // The avatar walks towards the room point before the furniture at the opponent's x.
+  void setEnemyPlayerNewTarget(const engine::Vector3& position);
+  void setEnemyPlayerNewDirectTarget(const engine::Vector3& position, int areaMask);
+  // The active segment whose x is nearest (the first of equals), or null.
+  Segment* GetClosestSegmentToPosition(float xPos) const;
+  void conditionAddedToEnemyPlayer(Condition& condition);
+  void conditionRemovedFromEnemyPlayer(Condition& condition);
+
+  // The duel (room_duel.cpp).
+  static constexpr float BATTLESHIP_SILENT_PEER_WAIT = 5.0f;
+  std::deque<std::shared_ptr<BattleshipGame>> queuedBattleshipGames;  // casts relayed during a duel
+  int lateBattleshipMoves = 0;   // opponent's moves given up on, dropped when they come
+  int lateBattleshipEchoes = 0;  // echoes of own moves of closed duels, dropped when they come
+  int battleshipFramesCount(bool isAttacker, const Powerup& powerup) const;
+  // Opens the duel, or queues it while one runs.
+  void startBattleshipGame(bool isAttacker, const Powerup& powerup);
+  void openBattleshipGame(const std::shared_ptr<BattleshipGame>& game);
+  void battleshipButtonClick(engine::Button* button);
+  // The own move set and, in a two-player match, sent.
+  void sendOwnBattleshipMove(int fieldId);
+  // Frame step while a duel runs: the clock, the moves and the phases.
+  void updateBattleshipGame();
+  void enterBattleshipResults();
+  void showBattleshipShields(bool own);
+  // The defender (the opponent for a local attacker) holds a Shield.
+  bool battleshipDefenderShielded() const;
+  // True when the attack hits; shieldWasHit when it met a frame only the Shield guarded.
+  bool getBattleshipResult(bool& shieldWasHit) const;
+  // Applies the result, closes the duel and opens the next queued one.
+  void endBattleshipGame();
+  // CLIENT_BATTLESHIP_MOVE: the echo of the own move, or the other side's for the oldest duel
+  // lacking it.
+  void readBattleshipMove(const NetPacket& packet);
 
   // The door's locks and the penalty puzzle (room_door_locks.cpp). The locks: those below the
   // door segment's active objects, by number.
@@ -759,7 +832,6 @@ class Room : public engine::Component {
   int soundtrackIndexFor(const std::string& sceneName) const;
   // The number in the last two characters of a track name, minus 1; 0 (a warning) without them.
   static int musicIndexFromName(const std::string& assetName);
-  void createNewEnemyPlayer();
   // The Squid task's ink splats, made only when the opponent owns Squid.
   void prepareSquidInk();
 
@@ -838,7 +910,6 @@ class Room : public engine::Component {
   // the inventory's steps (room_item_flights.cpp), the conditions and the earthquake
   // (room_conditions.cpp), the effects and the debug text (room_effects.cpp).
   bool runRoomBuild();
-  void battleshipButtonClick(engine::Button* button);
   using ButtonHandler = void (Room::*)(engine::Button*);
   // The click handlers in the order the start-up adds them, which is the order a click reaches
   // them: the game's, the tutorial's (in a tutorial match only), the duel's.
@@ -849,7 +920,6 @@ class Room : public engine::Component {
   void updateInventoryDestroyAnims();
   void updateInventoryFalseAnims();
   void updateSlotTint();
-  void updatePlayerConditions();
   void updateRoomEffects();
   void updateDEBUGText();
   void updatePutItemHints();

@@ -8,7 +8,6 @@
 #include "backend/save/save_data.h"
 #include "engine/log.h"
 #include "engine/object/game_object.h"
-#include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
@@ -177,30 +176,4 @@ void Room::updateCastsPending() {
     engine::logWarning("The cast of " + slot->id.value() + " was not relayed in time; the slot can be tapped again");
     slot->castPendingSince = -1.0f;
   }
-}
-
-void Room::addConditionToPlayer(const Powerup& powerup) {
-  engine::log("Enemy throwing '" + powerup.id.value() + "' at you");
-  if (powerup.id != PowerupIds::Shield) itemHintZoom = nullptr;
-  Powerup landed = powerup;
-  const bool substitutable =
-      landed.id != PowerupIds::Daze && landed.id != PowerupIds::Bugs && landed.id != PowerupIds::Earthquake;
-  if (substitutable && !testPowerupIds.empty()) {
-    const int index = engine::Random::range(0, static_cast<int>(testPowerupIds.size()));
-    landed = Powerup{testPowerupIds[static_cast<std::size_t>(index)]};
-    testPowerupIds.erase(testPowerupIds.begin() + index);
-    engine::log("Replaced with '" + landed.id.value() + "'");
-  }
-  if (std::shared_ptr<Condition> condition = addCondition(landed)) player.conditions.push_back(condition);
-  updateConditionIcons(true);
-}
-
-std::shared_ptr<Condition> Room::addCondition(const Powerup& powerup) {
-  // A Shield only waits to be used up by a duel.
-  if (powerup.id == PowerupIds::Shield) {
-    auto condition = std::make_shared<Condition>();
-    condition->id = ConditionIds::Shield;
-    return condition;
-  }
-  return nullptr;
 }

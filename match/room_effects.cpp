@@ -3,7 +3,8 @@
 #include "match/room.h"
 
 void Room::updateRoomEffects() {
-  // The duel's turn waits for the duel, the opponent-won scene's for its cutscene.
+  if (battleshipGame) updateBattleshipGame();
+  // The opponent-won scene's turn waits for its cutscene.
   if (screenshake) updateScreenshake();
   messageUpdate();
 }

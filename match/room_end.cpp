@@ -193,6 +193,10 @@ void Room::endGame(EndGameEvent endEvent) {
   }
   // 4.
   if (soundtrack) CorvelAudio::stop(soundtrack);
+  if (powerupSoundtrack) {
+    CorvelAudio::stop(powerupSoundtrack);
+    powerupSoundtrack = nullptr;
+  }
   // 5.
   hideUIForExitAnimation();
   // 6.

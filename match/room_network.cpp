@@ -93,11 +93,19 @@ void Room::readNetPackets() {
       case NetMessage::SERVER_GAME_START:
         roomFadeIn = true;
         break;
+      case NetMessage::PLAYER_DATA:
+        readPlayerData(packet);
+        break;
+      case NetMessage::CLIENT_CAST_POWERUP:
+        readCastPowerup(packet);
+        break;
+      case NetMessage::CLIENT_BATTLESHIP_MOVE:
+        readBattleshipMove(packet);
+        break;
       case NetMessage::SERVER_GAME_FINISHED:
         serverGameFinished(packet);
         break;
       default:
-        // The opponent's data, casts, duel moves and the result join with their own steps.
         break;
     }
   }

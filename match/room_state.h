@@ -13,6 +13,7 @@
 #include "engine/object/object.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/text_mesh.h"
 #include "engine/scene/scene.h"
 #include "framework/audio/corvel_audio_source.h"
 #include "framework/tween/tween.h"
@@ -82,14 +83,16 @@ struct OpponentWon {
   engine::Vector3 spaceshipExitAnimationDirection;
 };
 
-// The opponent's avatar and mirrored state; null outside a two-player match with a door.
+// The opponent's avatar and mirrored state; null outside a two-player match with a door. Its
+// conditions hold what the opponent's last PLAYER_DATA reported: id, the counts and, for Fire,
+// the timers.
 struct EnemyPlayer {
   engine::Ref<engine::GameObject> go;
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Component> renderer;  // nothing reads it
   engine::Ref<engine::Transform> info;
-  engine::Ref<engine::Component> nameText;
-  engine::Ref<engine::Component> nameBlackText;
+  engine::Ref<engine::TextMesh> nameText;  // the name tag, white over black
+  engine::Ref<engine::TextMesh> nameBlackText;
   engine::Ref<engine::GameObject> stunnedStarsGO;
   engine::Ref<engine::GameObject> powerupFrameGO;
   int runHash = 0;

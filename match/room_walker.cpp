@@ -517,7 +517,7 @@ std::vector<RoomWalker::Candidate> RoomWalker::tutorialCandidates(bool& stop) {
     case TutorialStep::HighlightedPowerup:
     case TutorialStep::ThrowingPowerup:
       fail("the tutorial waits at its powerup throw (" + std::string(tutorialStepName(room.tutorialState)) +
-           "): the duel that follows the throw is not built yet");
+           "): a single-player walk has no opponent to throw at and duel");
       stop = true;
       break;
     default: break;

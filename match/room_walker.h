@@ -18,7 +18,8 @@
 // names what the touch actually reached.
 //
 // A tutorial match is walked as its steps gate it: each step's own target in order, until the
-// tutorial lets everything through; the walk stops at the powerup throw, which waits for the duel.
+// tutorial lets everything through; the walk stops at the powerup throw, as a
+// single-player walk has no opponent to duel.
 //
 // The walk is proven when the player is out through the door with every point the room gives
 // earned before the exit (exactly maxPoints - 2: the door adds the last 2) and every initialised

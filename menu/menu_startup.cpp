@@ -16,6 +16,7 @@
 #include "backend/services/services.h"
 #include "engine/log.h"
 #include "engine/math/mathf.h"
+#include "engine/render/animator.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/ui/canvas.h"

@@ -299,9 +299,10 @@ class RoomShared : public engine::Component {
   ScriptablePrefabs scriptablePrefabs;
   ScriptableGraphics scriptableGraphics;
   engine::Ref<engine::GameObject> battleshipRefs;
-  std::shared_ptr<engine::Sprite> battleshipDefend;
-  std::shared_ptr<engine::Sprite> battleshipAttack;
-  std::vector<std::shared_ptr<engine::Sprite>> shields;
+  // The duel's sword and shield pictures: [0] the local player's version, [1] the opponent's.
+  std::vector<std::shared_ptr<engine::Sprite>> battleshipDefend;
+  std::vector<std::shared_ptr<engine::Sprite>> battleshipAttack;
+  std::vector<std::shared_ptr<engine::Sprite>> shields;  // per powerup set
   engine::Ref<engine::GameObject> modalContainer;
   engine::Ref<engine::GameObject> modalBackPlane;
   AudioChannels audioChannels;

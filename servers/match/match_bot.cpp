@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-// The frames a duel shows for the attacker's level of the thrown powerup.
-std::int64_t framesFor(int attackerLevel) {
+int MatchBot::framesFor(int attackerLevel) {
   if (attackerLevel == 3) return 6;
   if (attackerLevel == 2) return 4;
   return 3;
 }
-
-}  // namespace
 
 MatchPlayerDescription MatchBot::describe(MatchRandom& random) {
   // The draws, always in this order: the name's number, the gender, the keys, the twelve levels.
@@ -52,7 +47,10 @@ void MatchBot::received(const NetPacket& packet, int attackerLevel, Clock::time_
         std::int64_t longest = settings_.longestMove.count();
         auto delay = std::chrono::milliseconds(random_.range(longest / 8, longest + 1));
         auto frame = static_cast<std::int32_t>(random_.range(0, framesFor(attackerLevel)));
-        moves_.emplace_back(now + delay, frame);
+        // Never before the duel cast earlier: the server and the game take moves in cast order.
+        Clock::time_point due = now + delay;
+        if (!moves_.empty()) due = std::max(due, moves_.back().first);
+        moves_.emplace_back(due, frame);
       }
       return;
     case NetMessage::SERVER_GAME_FINISHED:
@@ -88,7 +86,6 @@ std::vector<NetPacket> MatchBot::act(Clock::time_point now) {
     sent.push_back(NetPacket{NetMessage::CLIENT_GAME_LOADED, nullptr});
   }
   if (!playing_) return sent;
-  std::sort(moves_.begin(), moves_.end());
   while (!moves_.empty() && moves_.front().first <= now) {
     auto move = std::make_shared<NetBattleshipMove>();
     move->fieldId = moves_.front().second;

@@ -2,7 +2,8 @@
 // The opponent the match server plays itself, for the tutorial and for a player nobody else
 // pairs with. It speaks the protocol as a player would: it reports loading at once, sends its
 // progress at a steady pace, its points rising towards the room's maximum, and picks a frame in
-// every duel it defends. It never throws powerups. Every choice it makes is drawn from the
+// every duel it defends, answering the duels in the order they were cast. It never throws
+// powerups. Every choice it makes is drawn from the
 // server's one seeded generator, so a run with the same seed plays the same bot.
 #include <chrono>
 #include <cstdint>
@@ -32,6 +33,8 @@ class MatchBot {
   // A bot's look as the game recognises one (item and colour -2), with a drawn name, gender,
   // keys and powerup levels.
   static MatchPlayerDescription describe(MatchRandom& random);
+  // The frames a duel shows for the attacker's level of the thrown powerup: 6, 4, else 3.
+  static int framesFor(int attackerLevel);
 
   // A message the server sends the bot; `attackerLevel` is the thrower's level of a thrown powerup.
   void received(const NetPacket& packet, int attackerLevel, Clock::time_point now);
@@ -53,5 +56,5 @@ class MatchBot {
   Clock::time_point started_{};
   Clock::duration finishTime_{};
   Clock::time_point nextReport_{};
-  std::vector<std::pair<Clock::time_point, std::int32_t>> moves_;  // due time, frame
+  std::vector<std::pair<Clock::time_point, std::int32_t>> moves_;  // due time, frame; in cast order
 };

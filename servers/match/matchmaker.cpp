@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "backend/net/log_text.h"
 #include "engine/log.h"
@@ -22,7 +23,7 @@ std::int64_t epochSeconds() {
 }
 
 NetConnection describe(const std::string& mmId, const MatchPlayerDescription& player,
-                       bool isLocal) {
+                       const std::array<std::int32_t, 12>& p, bool isLocal) {
   NetConnection connection;
   connection.isLocal = isLocal;
   connection.mmId = mmId;
@@ -33,7 +34,6 @@ NetConnection describe(const std::string& mmId, const MatchPlayerDescription& pl
   look.characterIsFemale = player.female;
   look.keys = player.keys;
   look.premium = player.premium;
-  const auto& p = player.powerups;
   look.powerups = NetOwnedPowerups{p[0], p[1], p[2], p[3], p[4],  p[5],
                                    p[6], p[7], p[8], p[9], p[10], p[11]};
   connection.cc = std::move(look);
@@ -51,6 +51,12 @@ int levelIndex(const std::string& powerupId, int powerupIndex) {
     if (powerupId == id) return index;
   return -1;
 }
+
+// The tutorial's levels for both players, as the game's tutorial plays them: Dream at 1, the
+// rest at 0.
+constexpr std::array<std::int32_t, 12> TUTORIAL_LEVELS{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+// The tutorial's powerup set: the one that holds its Dream.
+constexpr std::int32_t TUTORIAL_POWERUP_INDEX = 1;
 
 }  // namespace
 
@@ -207,6 +213,7 @@ void Matchmaker::startMatch(SessionId first, SessionId second, MatchType type) {
   const RoomEntry& room =
       rooms[static_cast<std::size_t>(random_.range(0, static_cast<std::int64_t>(rooms.size())))];
   auto powerupIndex = static_cast<std::int32_t>(random_.range(0, 3));
+  if (type == MatchType::Tutorial) powerupIndex = TUTORIAL_POWERUP_INDEX;
   auto seed = static_cast<std::int32_t>(random_.range(0, std::numeric_limits<std::int32_t>::max()));
 
   auto match = std::make_shared<Match>();
@@ -220,6 +227,7 @@ void Matchmaker::startMatch(SessionId first, SessionId second, MatchType type) {
     match->mmIds[i] = player.mmId;
     player.place = Place::InMatch;
     player.match = match;
+    match->levels[i] = match->tutorial ? TUTORIAL_LEVELS : player.player.powerups;
   }
   engine::log(std::string(matchTypeName(type)) + " match " + match->mmIds[0] + " against " +
               match->mmIds[1] + " in " + room.file.filename().string() + ", seed " +
@@ -228,8 +236,8 @@ void Matchmaker::startMatch(SessionId first, SessionId second, MatchType type) {
     auto found = std::make_shared<NetMatchFoundData>();
     found->connections.emplace();
     for (int i = 0; i < 2; ++i)
-      found->connections->push_back(
-          describe(match->mmIds[i], sessions_.at(match->players[i]).player, i == receiver));
+      found->connections->push_back(describe(match->mmIds[i], sessions_.at(match->players[i]).player,
+                                             match->levels[i], i == receiver));
     found->difficulty = room.difficulty;
     found->playThemeIndex = room.themeIndex;
     found->powerupIndex = powerupIndex;
@@ -251,7 +259,15 @@ void Matchmaker::gameLoaded(SessionId id, Match& match) {
 void Matchmaker::relayPowerup(SessionId id, Match& match, const NetPowerup& powerup) {
   if (!match.started || match.over) return;
   int thrower = indexOf(match, id);
-  match.caster = thrower;
+  // A powerup the thrower does not own would put a condition on the other that its room cannot
+  // end; the thrower's slot frees itself when no relay comes.
+  int level = powerupLevel(match, thrower, powerup.id);
+  if (level <= 0) {
+    engine::logWarning("Refusing the cast of \"" + escapeForLog(powerup.id) + "\" by " +
+                       match.mmIds[thrower] + ", who does not own it");
+    return;
+  }
+  match.duels.push_back(Duel{thrower, MatchBot::framesFor(level), {}});
   for (int receiver = 0; receiver < 2; ++receiver) {
     if (match.exited[receiver]) continue;
     auto copy = std::make_shared<NetPowerup>(powerup);
@@ -263,11 +279,18 @@ void Matchmaker::relayPowerup(SessionId id, Match& match, const NetPowerup& powe
 void Matchmaker::relayMove(SessionId id, Match& match, const NetBattleshipMove& move) {
   if (!match.started || match.over) return;
   int mover = indexOf(match, id);
-  // The defender's move carries the frames its Shield guards: one of the three frames every
-  // duel shows, drawn here so that both players see the same.
-  std::int32_t shields = 0;
-  if (match.caster >= 0 && mover != match.caster)
-    shields = std::int32_t{1} << random_.range(0, 3);
+  // The move answers the oldest duel this player has not answered yet, as on the clients.
+  auto duel = std::find_if(match.duels.begin(), match.duels.end(),
+                           [mover](const Duel& d) { return !d.moved[mover]; });
+  if (duel == match.duels.end()) {
+    engine::logWarning("Dropping a duel move of " + match.mmIds[mover] + " outside any duel");
+    return;
+  }
+  duel->moved[mover] = true;
+  // The defender's move carries the frames its Shield guards, drawn here so that both players
+  // see the same.
+  std::int32_t shields = mover != duel->caster ? shieldFrames(match, *duel) : 0;
+  if (duel->moved[0] && duel->moved[1]) match.duels.erase(duel);
   for (int receiver = 0; receiver < 2; ++receiver) {
     if (match.exited[receiver]) continue;
     auto copy = std::make_shared<NetBattleshipMove>(move);
@@ -275,6 +298,23 @@ void Matchmaker::relayMove(SessionId id, Match& match, const NetBattleshipMove& 
     copy->shieldPositions = shields;
     send(match.players[receiver], NetMessage::CLIENT_BATTLESHIP_MOVE, std::move(copy));
   }
+}
+
+std::int32_t drawShieldFrames(MatchRandom& random, int level, int frames) {
+  std::vector<int> free;
+  for (int frame = 0; frame < frames; ++frame) free.push_back(frame);
+  std::int32_t shields = 0;
+  for (int drawn = 0; drawn < std::min(level, frames); ++drawn) {
+    auto at = static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(free.size())));
+    shields |= std::int32_t{1} << free[at];
+    free.erase(free.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return shields;
+}
+
+std::int32_t Matchmaker::shieldFrames(const Match& match, const Duel& duel) {
+  if (settings_.shieldsCoverEveryFrame) return (std::int32_t{1} << duel.frames) - 1;
+  return drawShieldFrames(random_, powerupLevel(match, 1 - duel.caster, "Shield"), duel.frames);
 }
 
 void Matchmaker::playerData(SessionId id, const std::shared_ptr<Match>& match,
@@ -450,11 +490,10 @@ void Matchmaker::send(SessionId id, NetMessage message, std::shared_ptr<NetPacke
   session.bot->received(packet, attackerLevel, now_);
 }
 
-int Matchmaker::powerupLevel(const Match& match, int thrower, const std::string& powerupId) const {
-  auto player = sessions_.find(match.players[static_cast<std::size_t>(thrower)]);
+int Matchmaker::powerupLevel(const Match& match, int player, const std::string& powerupId) {
   int index = levelIndex(powerupId, match.powerupIndex);
-  if (player == sessions_.end() || index < 0) return 0;
-  return player->second.player.powerups[static_cast<std::size_t>(index)];
+  if (index < 0) return 0;
+  return match.levels[static_cast<std::size_t>(player)][static_cast<std::size_t>(index)];
 }
 
 std::string Matchmaker::freshFriendlyCode() {

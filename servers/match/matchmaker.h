@@ -4,6 +4,9 @@
 // server's bot at once; pairs regular players at random (with a bot after a wait) and friends
 // through friendly codes; hands both the same room, starts the match once both have loaded it,
 // relays what the players send each other, names the winner and arranges friendly rematches.
+// A cast of a powerup the thrower does not own is refused; every relayed cast opens a duel, and the
+// duels take their moves in cast order, as the game does, the defender's with the frames its
+// Shield guards.
 // Every drawn decision comes from the one seeded generator it is given, so a run with the same
 // seed and the same arrivals repeats itself.
 #include <array>
@@ -22,6 +25,11 @@
 #include "servers/match/match_random.h"
 #include "servers/match/room_library.h"
 
+// The frames a defender's Shield of this level guards among the frames in play: min(level,
+// frames) distinct ones, drawn in a fixed order (each an index among the frames still free, in
+// ascending order); bit i set for frame i.
+std::int32_t drawShieldFrames(MatchRandom& random, int level, int frames);
+
 struct MatchmakerSettings {
   std::string tokenSecret;  // shared with the backend, which signs the tokens
   // How long the loser plays on after the winner has left through the door.
@@ -29,6 +37,8 @@ struct MatchmakerSettings {
   // How long a player waits in the random lobby before the server's bot takes the other seat.
   std::chrono::milliseconds botWait{5'000};
   MatchBotSettings bot;
+  // For tests: a defender's Shield guards every frame in play, whatever its level.
+  bool shieldsCoverEveryFrame = false;
 };
 
 class Matchmaker {
@@ -60,6 +70,11 @@ class Matchmaker {
 
  private:
   struct Match;
+  struct Duel {
+    int caster = 0;  // the other one defends
+    int frames = 3;  // in play, by the caster's level of the powerup
+    std::array<bool, 2> moved{};
+  };
   enum class Place { Idle, RandomLobby, FriendlyLobby, InMatch };
   struct Session {
     std::string userId;  // set by the first valid match request
@@ -84,7 +99,10 @@ class Matchmaker {
     std::array<bool, 2> exited{};  // sent the finish with the exit flag
     bool over = false;
     Clock::time_point bonusEnds{};
-    int caster = -1;  // who threw the last powerup: the other one defends the duel
+    // The players' powerup levels as the match plays them: the tutorial's own table there.
+    std::array<std::array<std::int32_t, 12>, 2> levels{};
+    // The duels not yet answered by both, oldest first.
+    std::deque<Duel> duels;
     std::array<std::optional<bool>, 2> rematch;
     bool rematchOff = false;
   };
@@ -113,8 +131,10 @@ class Matchmaker {
   void finish(Match& match, int player, bool forfeited);
   void closeSession(SessionId id, const std::string& reason);
   void send(SessionId id, NetMessage message, std::shared_ptr<NetPacketData> data = nullptr);
-  // The thrower's level of a thrown powerup, as their description says.
-  int powerupLevel(const Match& match, int thrower, const std::string& powerupId) const;
+  // A player's level of a powerup in the match's colour (0 for an id the levels do not hold).
+  static int powerupLevel(const Match& match, int player, const std::string& powerupId);
+  // The frames a defender's Shield guards: min(level, frames) of them, drawn.
+  std::int32_t shieldFrames(const Match& match, const Duel& duel);
   std::string freshFriendlyCode();
   static int indexOf(const Match& match, SessionId id);
 

@@ -669,6 +669,10 @@ TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
   };
   for (std::optional<TreeRootNode>& root : *entry.tree.roomSegs) {
     if (root && root->segId == Wall3) {
+      // The two shelves the puzzles take: what the tree keeps there (its powerups) makes way.
+      std::erase_if(*root->children, [](const std::optional<TreeNode>& n) {
+        return n && (n->parentSlotId == 1 || n->parentSlotId == 2);
+      });
       root->children->push_back(node(1, TileSwapSeg));
       root->children->push_back(node(2, TileRotSeg));
     }

@@ -60,10 +60,14 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "TileSwap#segSmall", "TileRot#segSmall", "TileSlide#segSmall",
                                       "ColorConn5x5#segSmall", "ColorConn6x6#segSmall", "ColorConn7x7#segSmall",
                                       "Notebook#segSmall", "KeyCase#segSmall", "Clutter#segSmall", "BookGap#segSmall",
-                                      "GemBoxA#segSmall", "GemBoxB#segSmall", "RotPieceBox#segSmall", "StudyKey#segSmall"}));
+                                      "GemBoxA#segSmall", "GemBoxB#segSmall", "RotPieceBox#segSmall", "StudyKey#segSmall",
+                                      "FreezePowerup#segSmall", "DreamPowerup#segSmall", "FirePowerup#segSmall",
+                                      "SquidPowerup#segSmall", "ShieldPowerup#segSmall", "QuestPowerup#segSmall",
+                                      "PickpocketPowerup#segSmall", "DazePowerup#segSmall", "BugsPowerup#segSmall",
+                                      "EarthquakePowerup#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 33u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 43u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))),
             (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall", "StudyKey#segSmall"}));

@@ -254,7 +254,7 @@ TEST_F(RoomWalk, TheStudyIsPlayedByEveryKindOfStep) {
 }
 
 // The tutorial is walked as its steps gate it, each step's own target in order, and the walk stops
-// at the powerup throw, which waits for the duel.
+// at the powerup throw: a single-player walk has no opponent to duel.
 TEST_F(RoomWalk, TheTutorialIsWalkedStepByStepToItsPowerupThrowAndStopsThere) {
   testing_support::LogCapture log;
   const WalkRoomResult walk = walkRoom(walkOf(dataTree("rooms/Tutorial/DetectiveOffice/1/tutorial.tree"), 1));

@@ -407,3 +407,50 @@ TEST(DetectiveOffice, EveryPuzzlesRangeOverlapsTheStatistics) {
   }
   for (const PID& id : room->roomCollection.puzzlesIds.all) EXPECT_TRUE(placed.count(id.value())) << id.value();
 }
+
+namespace {
+
+// The powerups the theme holds: a pickup, a slot picture and a duel picture for each, and in each
+// regular tree a Dream and an Earthquake place that the build turns into the match's set.
+TEST(DetectiveOffice, EveryPowerupHasItsPickupAndEachRegularTreeTwoPlaces) {
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  for (const PID& id : PowerupIds::list) {
+    EXPECT_TRUE(std::any_of(room->roomCollection.segs.begin(), room->roomCollection.segs.end(),
+                            [&](const engine::Ref<Segment>& seg) { return seg->pickupItem && seg->pickupItem->id == id; }))
+        << id.value();
+    EXPECT_NE(room->getSnapshotItem(id), nullptr) << id.value();
+    EXPECT_TRUE(std::any_of(room->shared->powerupSprites.begin(), room->shared->powerupSprites.end(),
+                            [&](const PowerupSprites& s) { return s.id == id.value() && s.sprite; }))
+        << id.value();
+  }
+  std::string error;
+  std::optional<RoomLibrary> library = RoomLibrary::load(std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms", error);
+  ASSERT_TRUE(library) << error;
+  for (const RoomEntry& entry : library->entries()) {
+    for (int set = 0; set < 3; ++set) {
+      SCOPED_TRACE(entry.file.filename().string() + " in set " + std::to_string(set));
+      room = loadTheme();
+      ASSERT_NE(room, nullptr);
+      Room::roomParams = RoomParams();
+      Room::roomParams.roomTree = entry.tree;
+      Room::roomParams.seed = 5;
+      Room::roomParams.difficulty = entry.difficulty;
+      Room::roomParams.selectedColor = set;
+      Room::roomParams.roomGenProcedure = RoomGenProcedure::Room;
+      testing_support::LogCapture log;
+      ASSERT_TRUE(room->genRoom());
+      EXPECT_FALSE(log.contains("no template holds the powerup", engine::LogLevel::Error));
+      std::vector<PID> placed;
+      for (const engine::Ref<Segment>& seg : room->segList) {
+        if (seg && seg->pickupItem && Room::isItemIdPowerup(seg->pickupItem->id)) placed.push_back(seg->pickupItem->id);
+      }
+      std::sort(placed.begin(), placed.end(), [](const PID& a, const PID& b) { return a.value() < b.value(); });
+      std::vector<PID> expected(Room::powerupSet(set).begin(), Room::powerupSet(set).begin() + 2);
+      std::sort(expected.begin(), expected.end(), [](const PID& a, const PID& b) { return a.value() < b.value(); });
+      EXPECT_EQ(placed, expected);
+    }
+  }
+}
+
+}  // namespace

@@ -27,7 +27,8 @@ const NetConnection& opponentIn(const NetMatchFoundData& found) {
   return *connections[connections[0]->isLocal ? 1 : 0];
 }
 
-void expectBot(const NetConnection& bot) {
+// A bot's look; its drawn levels show outside the tutorial, which plays its own table.
+void expectBot(const NetConnection& bot, bool tutorial = false) {
   ASSERT_TRUE(bot.cc && bot.cc->powerups);
   ASSERT_FALSE(bot.cc->itemsEquiped->empty());
   ASSERT_FALSE(bot.cc->colorIds->empty());
@@ -35,10 +36,21 @@ void expectBot(const NetConnection& bot) {
   EXPECT_EQ((*bot.cc->colorIds)[0], -2);
   EXPECT_EQ(bot.authenticatedName.rfind("Player #", 0), 0u) << bot.authenticatedName;
   EXPECT_EQ(bot.authenticatedName.size(), 11u) << bot.authenticatedName;
+  if (tutorial) return;
   for (std::int32_t level : {bot.cc->powerups->squidPowerup, bot.cc->powerups->earthquakePowerup}) {
     EXPECT_GE(level, 1);
     EXPECT_LE(level, 3);
   }
+}
+
+// The tutorial's levels for both players, as the game plays them: Dream 1, the rest 0.
+void expectTutorialLevels(const NetConnection& player) {
+  ASSERT_TRUE(player.cc && player.cc->powerups);
+  const NetOwnedPowerups& p = *player.cc->powerups;
+  const std::int32_t levels[] = {p.squidPowerup, p.freezePowerup, p.purpleShield, p.pickpocketPowerup,
+                                 p.greenShield,  p.dreamPowerup,  p.firePowerup,  p.questPowerup,
+                                 p.redShield,    p.dazePowerup,   p.bugsPowerup,  p.earthquakePowerup};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(levels[i], i == 5 ? 1 : 0) << player.mmId << " level " << i;
 }
 
 // Loads the room, then reads the bot's progress until the server names a winner; the points
@@ -69,7 +81,10 @@ TEST(MatchBot, ATutorialTokenGetsTheTutorialRoomAgainstTheBotAtOnce) {
   EXPECT_TRUE(found->tutorial);
   EXPECT_EQ((*found->connections)[0]->authenticatedName, "Name of ann");
   EXPECT_TRUE((*found->connections)[0]->isLocal);
-  expectBot(opponentIn(*found));
+  expectBot(opponentIn(*found), true);
+  // The tutorial plays in the set that holds its Dream.
+  EXPECT_EQ(found->powerupIndex, 1);
+  for (const auto& connection : *found->connections) expectTutorialLevels(*connection);
   std::string error;
   std::optional<RoomLibrary> rooms =
       RoomLibrary::load(std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms", error);
@@ -177,8 +192,9 @@ std::vector<std::string> botDrawsWithSeed(std::uint64_t seed) {
   player.send(NetMessage::CLIENT_GAME_LOADED);
   player.expect(NetMessage::SERVER_GAME_START);
   for (int duel = 0; duel < 3; ++duel) {
+    // The tutorial's one powerup: the others it holds at level 0.
     auto cast = std::make_shared<NetPowerup>();
-    cast->id = "Freeze";
+    cast->id = "Dream";
     player.send(NetMessage::CLIENT_CAST_POWERUP, cast);
     auto castAt = std::chrono::steady_clock::now();
     while (std::optional<NetPacket> next = player.next()) {

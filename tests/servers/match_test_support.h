@@ -46,6 +46,18 @@ inline std::string tokenFor(const std::string& user, MatchType type = MatchType:
   return signMatchToken(claims, SECRET);
 }
 
+// A token whose player holds these twelve powerup levels (in the order a description lists them).
+inline std::string tokenWith(const std::string& user, const std::array<std::int32_t, 12>& levels,
+                             MatchType type = MatchType::Regular) {
+  MatchTokenClaims claims;
+  claims.userId = user;
+  claims.expiryEpochSeconds = nowSeconds() + 3600;
+  claims.matchType = type;
+  claims.player = describedAs("Name of " + user);
+  claims.player.powerups = levels;
+  return signMatchToken(claims, SECRET);
+}
+
 inline MatchServerSettings testSettings(std::uint64_t seed = 1,
                                         std::chrono::milliseconds bonus = std::chrono::seconds(70)) {
   MatchServerSettings settings;

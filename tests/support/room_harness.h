@@ -162,6 +162,63 @@ class RoomSceneTest : public testing::Test {
   std::vector<Sent> sent;
 };
 
+// A two-player match in a theme room, the match connection's queue filled by the test as the server
+// would fill it: the local player listed first, the opponent (when given) second, the room black
+// until the server's start, as it waits for it.
+class MatchRoomTest : public RoomSceneTest {
+ protected:
+  static std::optional<NetConnection> connection(bool local, const std::string& name, std::vector<std::int32_t> items,
+                                                 std::vector<std::int32_t> colours, bool female = false, int keys = 0) {
+    NetConnection c;
+    c.isLocal = local;
+    c.mmId = local ? "mm-me" : "mm-them";
+    c.authenticatedName = name;
+    NetCharacterCustomization look;
+    look.itemsEquiped = std::move(items);
+    look.colorIds = std::move(colours);
+    look.characterIsFemale = female;
+    look.keys = keys;
+    c.cc = look;
+    return c;
+  }
+
+  // The tree's room (a path under data/rooms; a tutorial tree makes a tutorial match) at its
+  // folder's difficulty.
+  Room* startMatch(std::optional<NetConnection> opponent, const std::string& tree = "DetectiveOffice/2/office.tree") {
+    Room::roomParams = RoomParams();
+    Room::roomParams.seed = 11;
+    Room::roomParams.difficulty = std::stoi(std::filesystem::path(tree).parent_path().filename().string());
+    handOverTree(tree);
+    if (tree.rfind("Tutorial", 0) == 0) Room::roomParams.tutorial = true;
+    MatchStart::isMultiplayer = true;
+    NetClient::instance->status = NetStatus::Connecting;
+    NetClient::instance->connections.emplace();
+    NetClient::instance->connections->push_back(connection(true, "Me", {1}, {1}));
+    if (opponent) NetClient::instance->connections->push_back(std::move(opponent));
+    return start();
+  }
+  Room* startMatch() { return startMatch(connection(false, "Rival", {101, 102}, {3, 1})); }
+
+  // The packet queued as the server relays it, then one frame.
+  void deliver(NetMessage message, std::shared_ptr<NetPacketData> data) {
+    NetClient::instance->packets.push_back(NetPacket{message, std::move(data)});
+    frame();
+  }
+  void cast(bool owner, const std::string& id) {
+    auto powerup = std::make_shared<NetPowerup>();
+    powerup->owner = owner;
+    powerup->id = id;
+    deliver(NetMessage::CLIENT_CAST_POWERUP, powerup);
+  }
+  void move(bool owner, int fieldId, int shieldPositions = 0) {
+    auto data = std::make_shared<NetBattleshipMove>();
+    data->owner = owner;
+    data->fieldId = fieldId;
+    data->shieldPositions = shieldPositions;
+    deliver(NetMessage::CLIENT_BATTLESHIP_MOVE, data);
+  }
+};
+
 // A match against the local match server on loopback: the room's side over the real match
 // connection, the opponent a bare protocol player. The hand-over is the match start's: the found
 // match stored, the room's parameters set, the theme scene loaded.
@@ -169,7 +226,8 @@ class LoopbackMatch {
  public:
   static constexpr std::chrono::seconds kLimit{5};
 
-  LoopbackMatch() : server(match_testing::startServer(match_testing::testSettings())) {}
+  LoopbackMatch() : LoopbackMatch(match_testing::testSettings()) {}
+  explicit LoopbackMatch(MatchServerSettings settings) : server(match_testing::startServer(std::move(settings))) {}
   ~LoopbackMatch() {
     NetClient::disconnect();
     if (server) server->stop();
@@ -191,24 +249,12 @@ class LoopbackMatch {
   // Connects, asks for a match with the opponent and hands the found match over; true when the
   // theme scene is loaded (its room not yet started).
   bool handOver() {
-    NetClient::init();
-    NetClient::instance->sendPacket = nullptr;
-    NetClient::connect("127.0.0.1", std::to_string(server->port()));
-    auto pump = [] { Globals::update(true); };
-    if (!until(pump, [] { return NetClient::instance->status == NetStatus::Connected; })) return false;
+    if (!connected()) return false;
     NetClient::joinLobby("", "room-user", match_testing::tokenFor("room-user"));
     opponent = std::make_unique<match_testing::ProtocolPlayer>(server->port());
     opponent->request("", "opponent-user");
-    std::optional<NetPacket> found;
-    const bool arrived = until(pump, [&] {
-      std::deque<NetPacket>& packets = NetClient::instance->packets;
-      while (!packets.empty() && !found) {
-        if (packets.front().message == NetMessage::SERVER_MATCH_FOUND) found = packets.front();
-        packets.pop_front();
-      }
-      return found.has_value();
-    });
-    if (!arrived || !found->payload<NetMatchFoundData>()) return false;
+    const std::optional<NetPacket> found = matchFound();
+    if (!found) return false;
     opponent->expect(NetMessage::SERVER_MATCH_FOUND);
     MatchStart::setMatchStartParams(*found->payload<NetMatchFoundData>(), std::nullopt, false);
     auto levels = std::make_shared<PowerupLevels>();
@@ -217,8 +263,42 @@ class LoopbackMatch {
     return engine::SceneManager::loadScene(MatchStart::matchStartParams.playTheme);
   }
 
+  // The first match's tutorial against the server's bot, handed over as the start-up does: the
+  // found match stored, the tutorial's own levels, the theme scene loaded.
+  bool handOverTutorial() {
+    if (!connected()) return false;
+    NetClient::joinLobby("", "room-user", match_testing::tokenFor("room-user", MatchType::Tutorial));
+    const std::optional<NetPacket> found = matchFound();
+    if (!found) return false;
+    MatchStart::setMatchStartParams(*found->payload<NetMatchFoundData>(), std::nullopt, false);
+    MatchStart::setRoomParamsForTutorial();
+    return engine::SceneManager::loadScene(MatchStart::matchStartParams.playTheme);
+  }
+
   std::unique_ptr<MatchServer> server;
   std::unique_ptr<match_testing::ProtocolPlayer> opponent;
+
+ private:
+  bool connected() {
+    NetClient::init();
+    NetClient::instance->sendPacket = nullptr;
+    NetClient::connect("127.0.0.1", std::to_string(server->port()));
+    return until([] { Globals::update(true); }, [] { return NetClient::instance->status == NetStatus::Connected; });
+  }
+  // Waits for SERVER_MATCH_FOUND, dropping what comes before it.
+  static std::optional<NetPacket> matchFound() {
+    std::optional<NetPacket> found;
+    const bool arrived = until([] { Globals::update(true); }, [&] {
+      std::deque<NetPacket>& packets = NetClient::instance->packets;
+      while (!packets.empty() && !found) {
+        if (packets.front().message == NetMessage::SERVER_MATCH_FOUND) found = packets.front();
+        packets.pop_front();
+      }
+      return found.has_value();
+    });
+    if (!arrived || !found->payload<NetMatchFoundData>()) return std::nullopt;
+    return found;
+  }
 };
 
 }  // namespace testing_support

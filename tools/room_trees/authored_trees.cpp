@@ -47,9 +47,14 @@ enum : std::uint16_t { Wall3, Wall2, Wall1, Picture, Door, Desk, Cabinet, Drawer
 // 14 CombLock and its 15 CombCode board, 27 TileSwap and 28 TileRot of the puzzles.
 enum : std::uint16_t { CombLock = 14, CombCode = 15, TileSwap = 27, TileRot = 28 };
 
+// A small pickup per powerup, after the study's, in the powerups' order. Trees hold the Dream and
+// the Earthquake, the set the build swaps to the match's own (Squid and Daze, or Freeze and Fire).
+enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
+
 // Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
 RoomTree officeSmall() {
-  return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(1, Wall3, {in(0, Papers)}),
+  return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}),
+               at(1, Wall3, {in(0, Papers), in(1, DreamPowerup), in(2, EarthquakePowerup)}),
                at(5, Cabinet, {in(0, Magnifier)}), at(6, Picture)},
               OFFICE_POINTS);
 }
@@ -57,7 +62,8 @@ RoomTree officeSmall() {
 // Size 1 (difficulty 4 to 6): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 RightA,
 // 7 RightB, 8 High, 9 HighRight.
 RoomTree officeMedium() {
-  return tree({at(0, Door), at(1, Wall3, {in(0, Papers), in(2, Clue)}), at(4, Wall2, {in(1, Magnifier)}),
+  return tree({at(0, Door), at(1, Wall3, {in(0, Papers), in(1, DreamPowerup), in(2, Clue)}),
+               at(4, Wall2, {in(0, EarthquakePowerup), in(1, Magnifier)}),
                at(6, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(7, Cabinet), at(9, Picture)},
               OFFICE_POINTS);
 }
@@ -67,7 +73,7 @@ RoomTree officeMedium() {
 RoomTree officeLarge() {
   return tree({at(0, Door), at(1, Wall2, {in(0, Papers)}), at(4, Wall1, {in(0, Clue)}),
                at(6, Cabinet, {in(0, Magnifier)}), at(7, Desk, {in(0, Drawer, {in(0, KeyBox)}), in(1, Drawer)}),
-               at(8, Wall3), at(13, Picture)},
+               at(8, Wall3, {in(0, DreamPowerup), in(1, EarthquakePowerup)}), at(13, Picture)},
               OFFICE_POINTS);
 }
 
@@ -85,12 +91,13 @@ enum : std::uint16_t { Study = 41, GemBoxA, GemBoxB, RotPieceBox, StudyKey };
 // sheets the second; the gem on its pedestal (a place that hops) gives the door key; the tile-rotation
 // puzzle in the box waits for its piece; the combination lock has its own area, its digit board
 // is a hint item on the wall above it. Slots: 0 gem A, 1 gem B, 2 rotation piece, 3 key, 4 the
-// tile-swap, 5 the tile-rotation, 6 the lock, 7 the hint.
+// tile-swap, 5 the tile-rotation, 6 the lock, 7 the hint. A wall on the right holds the powerups.
 RoomTree officeStudy() {
   // Four pickups of 4, two puts of 2, three puzzles of 8 and the exit's 2; a hint gives none.
   RoomTree t = tree({at(0, Door), at(1, Study,
                                       {in(0, GemBoxA), in(1, GemBoxB), in(2, RotPieceBox), in(3, StudyKey),
-                                       in(4, TileSwap), in(5, TileRot), in(6, CombLock), in(7, CombCode)})},
+                                       in(4, TileSwap), in(5, TileRot), in(6, CombLock), in(7, CombCode)}),
+                     at(5, Wall2, {in(0, DreamPowerup), in(1, EarthquakePowerup)})},
                     4 * 4 + 2 * 2 + 3 * 8 + 2);
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileSwap", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileRot", 3});
@@ -113,8 +120,8 @@ RoomTree officeTutorial() {
                   {in(0, BookGap), in(1, Clutter), in(2, PowerupBox, {in(0, DreamCase)}),
                    in(3, TutorialDrawer, {in(0, Notebook)})}),
                at(1, Wall3, {in(0, KeyCase), in(1, Papers)})},
-              // A stand-in: the tutorial's walk stops at its powerup throw until the duel exists, and
-              // no book in the room fits its book gap.
+              // A stand-in: a single-player walk stops at the tutorial's powerup throw, having no
+              // opponent to duel, and no book in the room fits its book gap.
               30);
 }
 
