@@ -24,7 +24,7 @@ class LookQueries : public testing::Test {
     capF->oppositeGenderID = CC_ID{10};
     model.item(0, 12, Body::Female);  // no variant
     model.item(1, 20, Body::Both);
-    menu.MenuLooks::characterData = model.data;  // the model, not the menu's object of the same name
+    menu.characterData = model.data;
     PlayerData::instance = std::make_unique<PlayerData>();
     PlayerData::instance->ccSaveData.unlockedItems = {11, 20, 51};
   }
