@@ -94,6 +94,8 @@ class MenuSceneTest : public testing::Test {
     Menu::soundtrack = nullptr;
     Menu::menuParams = MenuParams();
     engine::SceneManager::loadScene("Init");
+    // The backend host's connection thread ends here, while the world stands, not at exit.
+    if (Services::instance) engine::destroyImmediate(Services::instance->backendGO.get());
     Services::instance.reset();
     PlayerData::instance.reset();
     engine::Storage::setDataDirectory({});
