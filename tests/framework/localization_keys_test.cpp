@@ -13,15 +13,11 @@
 
 #include "engine/resources.h"
 #include "framework/localization/localization.h"
+#include "tests/support/text_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The string literal of each `lookupInDictionary("...")` call, escapes as written.
 void codeKeys(const std::string& source, std::set<std::string>& keys) {
@@ -73,7 +69,7 @@ std::set<std::string> keysTheGameAsksFor() {
     if (!fs::is_directory(root / folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const auto extension = entry.path().extension();
-      if (extension == ".cpp" || extension == ".h") codeKeys(readFile(entry.path()), keys);
+      if (extension == ".cpp" || extension == ".h") codeKeys(testing_support::readText(entry.path()), keys);
     }
   }
   for (const char* folder : {"scenes", "templates"}) {
@@ -81,7 +77,7 @@ std::set<std::string> keysTheGameAsksFor() {
     if (!fs::is_directory(scenes)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(scenes)) {
       if (entry.path().extension() != ".json") continue;
-      sceneKeys(nlohmann::json::parse(readFile(entry.path())), keys);
+      sceneKeys(nlohmann::json::parse(testing_support::readText(entry.path())), keys);
     }
   }
   return keys;

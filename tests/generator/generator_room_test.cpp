@@ -12,29 +12,12 @@
 #include "engine/scene/scene_file.h"
 #include "tests/generator/generator_scene.h"
 #include "tests/support/generator_room.h"
+#include "tests/support/text_file.h"
 
 namespace {
 
-std::string fileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The first line where the texts part, for a readable failure.
-std::string firstDifferingLine(const std::string& expected, const std::string& actual) {
-  std::istringstream a(expected), b(actual);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool moreA = static_cast<bool>(std::getline(a, la));
-    const bool moreB = static_cast<bool>(std::getline(b, lb));
-    if (!moreA && !moreB) return "";
-    if (la != lb || moreA != moreB) {
-      return "line " + std::to_string(line) + ":\n  file:  " + (moreA ? la : "<end>") + "\n  built: " + (moreB ? lb : "<end>");
-    }
-  }
-}
+using testing_support::firstDifferingLine;
+using testing_support::readText;
 
 TEST(GeneratorRoom, TheSceneFileIsTheFixtureBuiltInCode) {
   const std::filesystem::path data = engine::dataRoot();
@@ -48,7 +31,7 @@ TEST(GeneratorRoom, TheSceneFileIsTheFixtureBuiltInCode) {
     std::ofstream(file) << scene;
     return;
   }
-  EXPECT_EQ(firstDifferingLine(fileText(file), scene), "") << "rewrite with QUORVIA_WRITE_FIXTURES=1";
+  EXPECT_EQ(firstDifferingLine(readText(file), scene, "file"), "") << "rewrite with QUORVIA_WRITE_FIXTURES=1";
 }
 
 TEST(GeneratorRoom, TheSceneFileReadsBackWithTheStatisticsAndCategories) {

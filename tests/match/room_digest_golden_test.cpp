@@ -13,31 +13,14 @@
 #include "match/room_digest_run.h"
 #include "tests/support/fixture_room.h"
 #include "tests/support/probe_puzzle.h"
+#include "tests/support/text_file.h"
 
 namespace {
 
+using testing_support::firstDifferingLine;
+using testing_support::readText;
+
 const std::filesystem::path kCases = QUORVIA_FIXTURES "/room_digests/cases.txt";
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The first line where the texts part, for a readable failure.
-std::string firstDifference(const std::string& expected, const std::string& actual) {
-  std::istringstream a(expected), b(actual);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool moreA = static_cast<bool>(std::getline(a, la));
-    const bool moreB = static_cast<bool>(std::getline(b, lb));
-    if (!moreA && !moreB) return "";
-    if (la != lb || moreA != moreB) {
-      return "line " + std::to_string(line) + ":\n  golden: " + (moreA ? la : "<end>") + "\n  built:  " + (moreB ? lb : "<end>");
-    }
-  }
-}
 
 std::vector<RoomDigestCase> cases() {
   std::string error;
@@ -55,8 +38,8 @@ TEST(RoomDigestGolden, EveryCaseBuildsItsGoldenDigest) {
     std::string error;
     std::optional<RoomDigestResult> built = runRoomDigestCase(c, error);
     ASSERT_TRUE(built) << c.name << ": " << error;
-    const std::string golden = readFile(roomDigestGolden(kCases, c.name));
-    EXPECT_EQ(firstDifference(golden, built->text), "")
+    const std::string golden = readText(roomDigestGolden(kCases, c.name));
+    EXPECT_EQ(firstDifferingLine(golden, built->text, "golden"), "")
         << c.name << " (rewrite on purpose: quorvia room-digest --cases tests/fixtures/room_digests/cases.txt --write-goldens)";
   }
 }
@@ -70,7 +53,7 @@ TEST(RoomDigestGolden, ASceneBuiltTwiceGivesOneDigest) {
   std::optional<RoomDigestResult> second = runRoomDigestCase(all.front(), error);  // the scene is read again
   ASSERT_TRUE(second) << error;
   EXPECT_EQ(first->hash, second->hash);
-  EXPECT_EQ(firstDifference(first->text, second->text), "");
+  EXPECT_EQ(firstDifferingLine(first->text, second->text, "first"), "");
 }
 
 TEST(RoomDigestGolden, CaseFileErrorsNameTheLine) {
@@ -120,8 +103,8 @@ TEST(RoomDigestGolden, TheFixtureFilesAreTheTestsFixtureRoom) {
     Serialized<RoomTree>::writeFile(fixture.tree, treeFile);
     return;
   }
-  EXPECT_EQ(firstDifference(nlohmann::json::parse(readFile(sceneFile)).dump(1), scene.dump(1)), "")
+  EXPECT_EQ(firstDifferingLine(nlohmann::json::parse(readText(sceneFile)).dump(1), scene.dump(1), "file"), "")
       << "rewrite with QUORVIA_WRITE_FIXTURES=1";
-  const std::string written = readFile(treeFile);
+  const std::string written = readText(treeFile);
   EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), tree) << "rewrite with QUORVIA_WRITE_FIXTURES=1";
 }

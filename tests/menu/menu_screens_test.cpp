@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/scene.h"
+#include "tests/support/object_path.h"
 #include "tests/support/menu_harness.h"
 #include "ui/corvel_ui.h"
 #include "ui/screens/action_button_prefab_ui.h"
@@ -33,13 +34,7 @@
 
 namespace {
 
-std::string pathOf(const engine::Component* component) {
-  std::string path;
-  for (const engine::Transform* at = component->transform(); at; at = at->parent()) {
-    path = at->gameObject()->name() + (path.empty() ? "" : "/" + path);
-  }
-  return path;
-}
+using testing_support::pathOf;
 
 TEST(MenuScreensTest, GeneratedCountsOfEveryClass) {
   struct Count {

@@ -8,6 +8,7 @@
 
 #include "engine/scene/scene.h"
 #include "match/room.h"  // the theme scene's room components
+#include "tests/support/object_path.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
 #include "ui/screen_binding.h"
@@ -26,13 +27,7 @@
 
 namespace {
 
-std::string pathOf(const engine::Component* component) {
-  std::string path;
-  for (const engine::Transform* at = component->transform(); at; at = at->parent()) {
-    path = at->gameObject()->name() + (path.empty() ? "" : "/" + path);
-  }
-  return path;
-}
+using testing_support::pathOf;
 
 TEST(RoomScreensTest, GeneratedCountsOfEveryClass) {
   struct Count {
