@@ -17,3 +17,4 @@
 #include "puzzles/picture/tile_slide.h"
 #include "puzzles/picture/tile_swap.h"
 #include "puzzles/place/tetromino.h"
+#include "puzzles/place/unblock_puzzle.h"

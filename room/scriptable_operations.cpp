@@ -126,6 +126,12 @@ void ScriptableOperations::dragBetweenPoints(GameObject* moveObject, GameObject*
                                            point2->transform()->localPosition(), localMovement));
 }
 
+void ScriptableOperations::dragBetweenPoints(GameObject* moveObject, const Vector3& point1, const Vector3& point2,
+                                             const Vector3& movement) {
+  engine::Transform* transform = moveObject->transform();
+  transform->setPosition(slideBetween(transform->position(), point1, point2, movement));
+}
+
 void ScriptableOperations::rotateAround(GameObject* rotateGO, const Vector3& pivotPoint, const Vector2& fingerPosition,
                                         const engine::Camera& currentCamera, float offset) {
   engine::Transform* transform = rotateGO->transform();

@@ -47,6 +47,10 @@ struct ScriptableOperations {
   // Moves the object along the line through the two points by the part of the movement along it.
   static void dragBetweenPoints(engine::GameObject* moveObject, engine::GameObject* point1, engine::GameObject* point2,
                                 const engine::Vector3& localMovement);
+  // The same on world points, for an object whose parent is not the points' own: its world
+  // position moves by the part of the world movement along the line.
+  static void dragBetweenPoints(engine::GameObject* moveObject, const engine::Vector3& point1,
+                                const engine::Vector3& point2, const engine::Vector3& movement);
   // Turns the object around the pivot in the world's x-y plane toward the finger, at most 720
   // degrees a second, outside a dead zone of 3 % of the shorter screen side.
   static void rotateAround(engine::GameObject* rotateGO, const engine::Vector3& pivotPoint,

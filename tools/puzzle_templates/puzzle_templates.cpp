@@ -20,6 +20,7 @@
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/place/tetromino.h"
+#include "puzzles/place/unblock_puzzle.h"
 
 namespace {
 
@@ -466,6 +467,60 @@ GameObject* tetromino() {
   });
 }
 
+constexpr float kUnblockCell = 0.08f;
+
+// A block template of `cells` cells lying along a row: its pivot on the centre of its first cell,
+// its body over the following cells (towards the tray's -x).
+GameObject* unblockBlock(const std::string& name, Transform* parent, int cells, const std::string& look) {
+  const float length = static_cast<float>(cells) * kUnblockCell;
+  GameObject* block = empty(name, parent, {0, 0, 0});
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->setName("UnblockPuzzle/Block" + std::to_string(cells));
+  mesh->setBounds(engine::Bounds(Vector3(-(length - kUnblockCell) / 2.0f, 0, 0),
+                                 Vector3(length - 0.008f, 0.03f, kUnblockCell - 0.008f)));
+  block->addComponent<engine::MeshFilter>()->sharedMesh = mesh;
+  block->addComponent<engine::MeshRenderer>()->setSharedMaterials({material(look)});
+  return block;
+}
+
+// The block-sliding board of 6 x 6 cells. The segment's root holds the tray, the puzzle itself,
+// which lies with its up axis away from the viewer and its forward axis up the screen, as the
+// drag reads the finger: a finger moving right slides along the tray's -x, one moving up along
+// its +z. So columns run along -x and rows along -z: cell "cell<row * 6 + column>" shows where a
+// board is read, row 0 at the top, column 0 on the left; the exit is the left end of row 2. The
+// three templates lie along row 0, pivot on cell 0; a quarter turn of -90 degrees about the
+// tray's up axis lays a copy along its column, towards higher rows.
+GameObject* unblockPuzzle() {
+  return engine::buildTree("UnblockPuzzle", [](GameObject& root) {
+    auto* seg = root.addComponent<Segment>();
+    GameObject* tray = empty("Tray", root.transform());
+    tray->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
+    auto* puzzle = tray->addComponent<UnblockPuzzle>();
+    puzzle->id = PID("UnblockPuzzle");
+    puzzle->pname = PName{"UnblockPuzzle"};
+    puzzle->isPuzzle = true;
+    puzzle->seg = seg;
+    puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+    seg->scriptable = puzzle;
+    seg->pieces.emplace_back(puzzle);
+    GameObject* holder = empty("board", tray->transform());
+    constexpr int side = UnblockBoard::SIDE;
+    const auto cellAt = [](int cell) {
+      return Vector3(-(static_cast<float>(cell % side) - 2.5f) * kUnblockCell, 0,
+                     -(static_cast<float>(cell / side) - 2.5f) * kUnblockCell);
+    };
+    for (int c = 0; c < side * side; ++c) empty("cell" + std::to_string(c), holder->transform(), cellAt(c));
+    for (GameObject* block : {unblockBlock("mainPiece", holder->transform(), 2, "UnblockPuzzle/Main"),
+                              unblockBlock("2piece", holder->transform(), 2, "UnblockPuzzle/Block"),
+                              unblockBlock("3piece", holder->transform(), 3, "UnblockPuzzle/Block")}) {
+      block->transform()->setLocalPosition(cellAt(0));
+    }
+    // The board's plate, behind the blocks.
+    shape("plate", tray->transform(), {0, 0.03f, 0}, {side * kUnblockCell + 0.02f, 0.02f, side * kUnblockCell + 0.02f},
+          {material("UnblockPuzzle/Board")});
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -484,6 +539,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/SlidePuzzle", square(6), slidePuzzle},
       {"Puzzles/Dots", square(5), dots},
       {"Puzzles/Tetromino", square(6), tetromino},
+      {"Puzzles/UnblockPuzzle", square(6), unblockPuzzle},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),
@@ -504,7 +560,8 @@ GameObject* bareColorConn(int n) { return colorConn(n); }
 
 GameObject* buildImported(const PuzzleTemplate& entry) {
   GameObject* root = entry.buildBare();
-  root->getComponent<SegScriptable>()->import(ScriptableImportInfo{entry.properties});
+  // The puzzle stands on the root, or (a board turned against its segment) below it.
+  root->getComponentInChildren<SegScriptable>(true)->import(ScriptableImportInfo{entry.properties});
   return root;
 }
 

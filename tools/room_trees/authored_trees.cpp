@@ -114,6 +114,19 @@ RoomTree tileSwapRoom() {
   return t;
 }
 
+// 56 the block-sliding puzzle, last of the collection.
+enum : std::uint16_t { Unblock = 56 };
+
+// A test room for the block-sliding puzzle alone: in the study's swap area, a camera area that
+// brings it into focus, the door's key in the desk's drawer. The key and the puzzle give 4 and 8,
+// the key's put 2, the exit 2.
+RoomTree unblockRoom() {
+  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, Unblock)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    4 + 8 + 2 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"UnblockPuzzle", 6});
+  return t;
+}
+
 RoomTree officeTutorial() {
   return tree({at(0, Door),
                at(4, Sideboard,
@@ -135,5 +148,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"rooms", "DetectiveOffice/2/study.tree", officeStudy()},
       {"rooms", "Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
       {"test-rooms", "DetectiveOffice/2/tile-swap.tree", tileSwapRoom()},
+      {"test-rooms", "DetectiveOffice/2/unblock.tree", unblockRoom()},
   };
 }
