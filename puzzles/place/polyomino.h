@@ -77,7 +77,8 @@ class PolyominoGeneration : public engine::Component {
     SetsCreation::Board board_;
   };
 
-  // The shapes turned by quarter turns, and the placements, as the bench uses them.
+  // The orientations: the given cells first, unchanged, then each of their turns by 90, 180 and
+  // 270 degrees that no orientation before it already holds.
   static Polyomino createNewPolyomino(const std::string& name, const Cells& coordinates);
   // Each cell (x, y) turned about the origin by the angle (taken in single precision) and
   // rounded to whole cells, then moved so that no coordinate is negative; exact for multiples of

@@ -10,6 +10,8 @@
 
 #include "puzzles/place/polyomino.h"
 
+// Named, so that its short names stay apart from those of the other tests built in one batch.
+namespace polyomino_test {
 namespace {
 
 using Cell = PolyominoGeneration::Cell;
@@ -278,3 +280,4 @@ TEST(PolyominoPlacements, PackingMatrixHasOneRowPerPlacementOfEachPiece) {
 }
 
 }  // namespace
+}  // namespace polyomino_test
