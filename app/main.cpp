@@ -10,6 +10,7 @@
 #ifndef QUORVIA_DIGEST_ONLY
 #include "app/client.h"
 #include "app/obstacle_board_command.h"
+#include "app/packing_bench_command.h"
 #include "app/play.h"
 #include "app/walk_room_command.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
 
   ObstacleBoardOptions obstacleBoard;
   CLI::App* obstacleBoardCommand = addObstacleBoardCommand(app, obstacleBoard);
+  PackingBenchOptions packingBench;
+  CLI::App* packingBenchCommand = addPackingBenchCommand(app, packingBench);
 
   UnblockLevelsOptions unblock;
   CLI::App* unblockCommand = addUnblockLevelsCommand(app, unblock);
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
   if (*playCommand) return runPlay(play);
   if (*walkCommand) return runWalkRoom(walk);
   if (*obstacleBoardCommand) return runObstacleBoardCommand(obstacleBoard);
+  if (*packingBenchCommand) return runPackingBench(packingBench);
 #endif
   if (argc == 1) std::cout << app.help();
   return 0;

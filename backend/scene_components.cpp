@@ -2,6 +2,7 @@
 
 #include "backend/init.h"
 #include "cosmetics/character_data.h"
+#include "puzzles/place/polyomino.h"
 #include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
@@ -41,4 +42,5 @@ void registerSceneComponents() {
   engine::componentType<ActionButtonPrefabUI>();
   engine::componentType<GuaranteedElementPrefabUI>();
   engine::componentType<SetsCreation>();
+  engine::componentType<PolyominoGeneration>();
 }
