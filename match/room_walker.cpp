@@ -604,7 +604,9 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
   const std::string what = "Puzzle " + c.label + " " + move->target->name() + " move " +
                            std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);
   // The puzzle's own rules judge a touch on its parts.
-  if (move->dragRel.x == 0.0f && move->dragRel.y == 0.0f) {
+  if (!move->path.empty()) {
+    dragThrough(*at, move->path, what, c.purpose);
+  } else if (move->dragRel.x == 0.0f && move->dragRel.y == 0.0f) {
     tap(*at, what, c.purpose, false);
   } else {
     const engine::Vector2 by(move->dragRel.x * static_cast<float>(engine::Device::screenWidth()),
@@ -778,6 +780,31 @@ void RoomWalker::drag(const engine::Vector2& from, const engine::Vector2& to, co
   engine::ScriptedInput::press(kFinger, from);
   gesture_ = g;
   intent_ = Intent{frame_, "drag " + pointText(from) + "->" + pointText(to), target, purpose, checked};
+  reached_.clear();
+  pressedThisFrame_ = true;
+}
+
+std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through) {
+  std::vector<engine::Vector2> points{from};
+  engine::Vector2 last = from;
+  for (const engine::Vector2& next : through) {
+    // Slowly enough over a long leg that what follows the finger keeps up.
+    const float distance = (next - last).magnitude();
+    const int frames = std::max(PATH_LEG_FRAMES, static_cast<int>(std::ceil(distance / PATH_LEG_PIXELS_PER_FRAME)));
+    for (int i = 1; i < frames; ++i) points.push_back(last + (next - last) * (static_cast<float>(i) / static_cast<float>(frames)));
+    points.push_back(next);
+    last = next;
+  }
+  return points;
+}
+
+void RoomWalker::dragThrough(const engine::Vector2& from, const std::vector<engine::Vector2>& through,
+                             const std::string& target, const std::string& purpose) {
+  std::string how = "drag " + pointText(from);
+  for (const engine::Vector2& next : through) how += "->" + pointText(next);
+  engine::ScriptedInput::press(kFinger, from);
+  gesture_ = Gesture{pathPoints(from, through), 0};
+  intent_ = Intent{frame_, how, target, purpose, false};
   reached_.clear();
   pressedThisFrame_ = true;
 }

@@ -45,6 +45,9 @@ struct PuzzleMove {
   int remaining = 0;
   // A drag from the target by this share of the screen's width and height; none: a tap.
   engine::Vector2 dragRel = engine::Vector2();
+  // A drag pressed on the target's screen point and moved through these screen points (pixels),
+  // in order, then released; empty: the tap or `dragRel` drag above.
+  std::vector<engine::Vector2> path{};
 };
 
 // Reads the puzzle's board and names its next move; nothing when it knows no move (solved).
@@ -78,6 +81,12 @@ class RoomWalker {
  public:
   static constexpr int STALL_FRAMES = 600;
   static constexpr int DRAG_FRAMES = 18;  // 0.3 s at the fixed step
+  // A drag through points: each leg takes at least these frames, and one more per this many pixels.
+  static constexpr int PATH_LEG_FRAMES = 6;
+  static constexpr float PATH_LEG_PIXELS_PER_FRAME = 24.0f;
+  // The finger's point in each frame of a drag pressed at `from` and moved through `through`:
+  // `from` first, every leg ending exactly on its point.
+  static std::vector<engine::Vector2> pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through);
   static constexpr int DRAG_TRIES = 3;
   static constexpr int PAN_TRIES = 12;  // rail drags towards one target that bring it no nearer
   static constexpr int REPEATS = 20;    // the same touch for the same purpose: the walk goes round
@@ -148,6 +157,9 @@ class RoomWalker {
   void tap(const engine::Vector2& point, const std::string& target, const std::string& purpose, bool checked = true);
   void drag(const engine::Vector2& from, const engine::Vector2& to, const std::string& target, const std::string& purpose,
             bool checked = true);
+  // Pressed at `from`, moved through each of `through` in turn, released at the last.
+  void dragThrough(const engine::Vector2& from, const std::vector<engine::Vector2>& through, const std::string& target,
+                   const std::string& purpose);
   // A point of the object's collider on the screen, clear of the HUD and, for a touch target, of
   // every other target that would act on it first; nothing when there is none.
   std::optional<engine::Vector2> screenPoint(const engine::GameObject& object, const TouchTarget* tt) const;

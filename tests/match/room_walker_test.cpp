@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/object/instantiate.h"
 #include "engine/resources.h"
+#include "puzzles/picture/tile_swap.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/probe_puzzle.h"
 #include "tests/support/puzzle_harness.h"
@@ -348,4 +351,85 @@ TEST_F(RoomWalk, AWalkThatCannotProveItsRoomSaysWhy) {
     releaseMatchEnd();
   }
   PuzzleAdapters::instance().add(PID("TileSwap"), tileSwap);
+}
+
+namespace {
+
+// The first finger as each frame's input showed it, and the puzzle the room had let it hold.
+struct FingerFrame {
+  engine::Vector2 position;
+  engine::TouchPhase phase;
+  std::string held;
+};
+std::vector<FingerFrame> fingerFrames;
+
+class FingerRecorder : public engine::Component {
+ protected:
+  void update() override {
+    const Room* room = engine::findObjectOfType<Room>();
+    for (const engine::Touch& touch : engine::Input::touches()) {
+      if (touch.fingerId != 0) continue;
+      const SegScriptable* held = room ? room->scriptableInteractedWith.get() : nullptr;
+      fingerFrames.push_back({touch.position, touch.phase, held ? held->id.value() : ""});
+    }
+  }
+};
+ENGINE_REGISTER_COMPONENT(FingerRecorder)
+
+engine::Vector2 tileScreenPoint(const Room& room, const TileSwap& puzzle, std::size_t tile) {
+  const engine::GameObject& object = *puzzle.tiles[tile].gameObject;
+  const engine::Collider* col = object.getComponent<engine::Collider>();
+  const engine::Vector3 at = room.player.camera->worldToScreenPoint(col ? col->bounds().center : object.transform()->position());
+  return {at.x, at.y};
+}
+
+}  // namespace
+
+// A move that carries screen points is one finger's drag through the room's touch pipeline:
+// pressed on its target, moved through each point in turn (every leg ending on its point), lifted
+// on the last, the puzzle holding the finger all the while; the step's line names every point.
+TEST_F(RoomWalk, APuzzleMoveWithAPathDragsTheFingerThroughEachPointInTurn) {
+  const PuzzleAdapter tileSwap = *PuzzleAdapters::instance().find(PID("TileSwap"));
+  std::vector<engine::Vector2> path;
+  bool made = false;
+  PuzzleAdapters::instance().add(PID("TileSwap"), [&](SegScriptable& scriptable) -> std::optional<PuzzleMove> {
+    if (made) return std::nullopt;
+    made = true;
+    auto& puzzle = dynamic_cast<TileSwap&>(scriptable);
+    const Room& room = *engine::findObjectOfType<Room>();
+    path = {tileScreenPoint(room, puzzle, 1), tileScreenPoint(room, puzzle, 4), tileScreenPoint(room, puzzle, 8)};
+    engine::GameObject::create("Recorder")->addComponent<FingerRecorder>();
+    PuzzleMove move{puzzle.tiles[0].gameObject, 1};
+    move.path = path;
+    return move;
+  });
+  fingerFrames.clear();
+  WalkRoomCase c = walkOf(dataTree("test-rooms/DetectiveOffice/2/tile-swap.tree"), 1);
+  c.frameLimit = 1500;
+  const WalkRoomResult walk = walkRoom(c);
+  PuzzleAdapters::instance().add(PID("TileSwap"), tileSwap);
+  ASSERT_TRUE(made);
+  ASSERT_EQ(path.size(), 3u);
+
+  ASSERT_FALSE(fingerFrames.empty());
+  EXPECT_EQ(fingerFrames.front().phase, engine::TouchPhase::Began);
+  EXPECT_EQ(fingerFrames.back().phase, engine::TouchPhase::Ended);
+  EXPECT_EQ(fingerFrames.back().position, path.back());
+  // Each point is passed through in order, and the finger never leaves the puzzle on the way.
+  std::size_t next = 0;
+  for (std::size_t i = 1; i + 1 < fingerFrames.size(); ++i) {
+    const FingerFrame& frame = fingerFrames[i];
+    EXPECT_EQ(frame.phase, engine::TouchPhase::Moved) << "frame " << i;
+    EXPECT_EQ(frame.held, "TileSwap") << "frame " << i;
+    if (next < path.size() && frame.position == path[next]) ++next;
+  }
+  EXPECT_EQ(next, path.size()) << "the points passed in order";
+  std::string through;
+  for (const engine::Vector2& p : path) {
+    char text[48];
+    std::snprintf(text, sizeof text, "->(%.0f,%.0f)", p.x, p.y);
+    through += text;
+  }
+  EXPECT_TRUE(stepWith(walk, through + " Puzzle TileSwap@TileSwap TileSwap", " drag (")) << testing::PrintToString(walk.lines);
+  releaseMatchEnd();
 }
