@@ -4,6 +4,7 @@
 
 #include "framework/animation/animated_transform.h"
 #include "match/room_walker.h"
+#include "match/walker_adapters.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_rot_board.h"
@@ -93,6 +94,7 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["TileSwap"] = tileSwapMove;
   adapters_["TileRot"] = tileRotMove;
   adapters_["CombLock"] = combLockMove;
+  adapters_["Dots"] = dotsWalkerMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -114,6 +114,18 @@ RoomTree tileSwapRoom() {
   return t;
 }
 
+// The colour-chain puzzle, after the powerups.
+enum : std::uint16_t { Dots = 56 };
+
+// A test room for the colour-chain puzzle alone, on a level-1 board (isolated gems): the puzzle
+// in the study's swap area, the door's key in the desk's drawer. Points as the tile-swap room's.
+RoomTree dotsRoom() {
+  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, Dots)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    4 + 8 + 2 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"Dots", 4});
+  return t;
+}
+
 RoomTree officeTutorial() {
   return tree({at(0, Door),
                at(4, Sideboard,
@@ -135,5 +147,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"rooms", "DetectiveOffice/2/study.tree", officeStudy()},
       {"rooms", "Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
       {"test-rooms", "DetectiveOffice/2/tile-swap.tree", tileSwapRoom()},
+      {"test-rooms", "DetectiveOffice/dots.tree", dotsRoom()},
   };
 }
