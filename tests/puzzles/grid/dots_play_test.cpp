@@ -22,10 +22,10 @@ namespace {
 
 using testing_support::PuzzleHarness;
 using testing_support::ScriptedRandomRange;
-using Cells = std::vector<std::pair<int, int>>;
+using ChainCells = std::vector<std::pair<int, int>>;
 
 // Rows top to bottom, digits 0 (empty) to 5, spaces ignored.
-DotsBoard boardOf(std::string digits) {
+DotsBoard dotsBoardOf(std::string digits) {
   std::erase(digits, ' ');
   DotsBoard board;
   for (int k = 0; k < DotsBoard::CELLS; ++k) {
@@ -53,7 +53,7 @@ struct DotsPlay {
     ScriptedRandomRange draws;
     draws.expect(0, 500, 0);
     harness.init(draws.binding(), 3, 3, 4);
-    if (layout) puzzle.layOut(boardOf(layout));
+    if (layout) puzzle.layOut(dotsBoardOf(layout));
     harness.frames(1);  // the set-up's gems are gone
   }
 
@@ -61,12 +61,12 @@ struct DotsPlay {
   engine::GameObject* gem(int r, int c) { return at(r, c).gemGO.get(); }
 
   // Down on the first cell, a move onto each further one.
-  void press(const Cells& cells) {
+  void press(const ChainCells& cells) {
     harness.down(gem(cells.front().first, cells.front().second));
     for (std::size_t i = 1; i < cells.size(); ++i) harness.move(gem(cells[i].first, cells[i].second));
   }
   // The chain pressed and let go on its last cell.
-  void clear(const Cells& cells) {
+  void clear(const ChainCells& cells) {
     press(cells);
     harness.up(gem(cells.back().first, cells.back().second));
   }
@@ -76,8 +76,8 @@ struct DotsPlay {
   }
 
   std::string digits() const { return puzzle.board().digits(); }
-  Cells chain() const {
-    Cells cells;
+  ChainCells chain() const {
+    ChainCells cells;
     for (const Dots::GridPoint* point : puzzle.connectedPoints) cells.emplace_back(point->X, point->Y);
     return cells;
   }
@@ -123,7 +123,7 @@ TEST(DotsPlay, AChainOfOneClearsNothingTakesNoSnapshotAndItsGemIsPlainAgain) {
   EXPECT_TRUE(f.puzzle.connectedPoints.empty());
   EXPECT_TRUE(f.puzzle.gridPointsUndo.empty());
   EXPECT_EQ(f.shown(2, 2), f.plain(2, 2));
-  EXPECT_EQ(f.digits(), boardOf(kCross).digits());
+  EXPECT_EQ(f.digits(), dotsBoardOf(kCross).digits());
   EXPECT_EQ(f.count("connectTheDotsPoof"), 0);
   f.expectGemsAtTheirCells();
 }
@@ -131,8 +131,8 @@ TEST(DotsPlay, AChainOfOneClearsNothingTakesNoSnapshotAndItsGemIsPlainAgain) {
 TEST(DotsPlay, TheFingerJoinsOnlySameColouredNeighboursAndGoesBackOneStepAtATime) {
   struct Case {
     const char* what;
-    Cells pressed;  // down on the first, moves onto the rest
-    Cells chain;
+    ChainCells pressed;  // down on the first, moves onto the rest
+    ChainCells chain;
     std::vector<float> linkAngles;
   };
   const Case cases[] = {
@@ -197,14 +197,14 @@ TEST(DotsPlay, AnInterruptPutsTheColoursBackAndDropsChainAndLinks) {
   EXPECT_TRUE(f.puzzle.linesOnGrid.empty());
   for (const auto& link : links) EXPECT_FALSE(link);
   for (int c = 1; c <= 3; ++c) EXPECT_EQ(f.shown(2, c), f.plain(2, c)) << c;
-  EXPECT_EQ(f.digits(), boardOf(kCross).digits());
+  EXPECT_EQ(f.digits(), dotsBoardOf(kCross).digits());
   EXPECT_TRUE(f.puzzle.gridPointsUndo.empty());
 }
 
 TEST(DotsPlay, TheChainSoundPlaysAtMostOnceATenthOfASecond) {
   DotsPlay f;
   f.press({{2, 1}, {2, 2}, {2, 3}, {2, 2}, {1, 2}});  // down, three joins and a step back at once
-  EXPECT_EQ(f.chain(), (Cells{{2, 1}, {2, 2}, {1, 2}}));
+  EXPECT_EQ(f.chain(), (ChainCells{{2, 1}, {2, 2}, {1, 2}}));
   EXPECT_EQ(f.count("connectTheDots"), 1);
   f.harness.seconds(0.05f);
   f.harness.move(f.gem(1, 1));
@@ -228,7 +228,7 @@ TEST(DotsPlay, AReleaseClearsWithPoofsSnapshotAndGemsFallingAtTheirSpeed) {
   engine::GameObject* a = f.gem(0, 0);
   engine::GameObject* b = f.gem(2, 0);
   engine::GameObject* d = f.gem(0, 1);
-  const Cells chain{{1, 0}, {1, 1}, {2, 1}, {3, 1}, {3, 0}};
+  const ChainCells chain{{1, 0}, {1, 1}, {2, 1}, {3, 1}, {3, 0}};
   std::vector<engine::Ref<engine::GameObject>> cleared;
   for (const auto& [r, c] : chain) cleared.emplace_back(f.gem(r, c));
   std::vector<engine::Vector3> poofAt;
@@ -310,11 +310,11 @@ TEST(DotsPlay, SixClearsThenUndosStepBackFiveBoardsNewestFirstThenToTheStartAgai
       "22335"
       "55112"
       "11224");
-  const Cells left{{4, 0}, {4, 1}};
-  const Cells middle{{4, 2}, {4, 3}};
-  const Cells clears[] = {left, left, left, middle, middle, middle};
+  const ChainCells left{{4, 0}, {4, 1}};
+  const ChainCells middle{{4, 2}, {4, 3}};
+  const ChainCells clears[] = {left, left, left, middle, middle, middle};
   std::vector<std::string> before;
-  for (const Cells& chain : clears) {
+  for (const ChainCells& chain : clears) {
     before.push_back(f.digits());
     ASSERT_TRUE(f.puzzle.board().isChain({{chain[0].first, chain[0].second}, {chain[1].first, chain[1].second}}))
         << f.digits();
@@ -401,7 +401,7 @@ TEST(DotsPlay, AnUndoDuringADragEndsTheChainAndTheReleaseClearsNothing) {
   EXPECT_TRUE(f.puzzle.linesOnGrid.empty());
   f.harness.up(f.gem(2, 3));
   f.harness.frames(1);
-  EXPECT_EQ(f.digits(), boardOf(kCross).digits());
+  EXPECT_EQ(f.digits(), dotsBoardOf(kCross).digits());
   EXPECT_TRUE(f.puzzle.gridPointsUndo.empty());
   EXPECT_TRUE(f.puzzle.animationList.empty());
   f.expectGemsAtTheirCells();
