@@ -95,6 +95,7 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["TileRot"] = tileRotMove;
   adapters_["CombLock"] = combLockMove;
   adapters_["UnblockPuzzle"] = unblockPuzzleMove;
+  adapters_["Dots"] = dotsWalkerMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -6,3 +6,4 @@
 #include "match/room_walker.h"
 
 std::optional<PuzzleMove> unblockPuzzleMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);

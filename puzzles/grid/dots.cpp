@@ -140,18 +140,23 @@ void Dots::init(ScriptableInitInfo& info) {
   const std::vector<DotsBoard>& boards = (*table)[static_cast<std::size_t>(level)];
   const DotsBoard& board = boards[static_cast<std::size_t>(info.randomRange(0, static_cast<int>(boards.size())))];
 
-  for (int r = 0; r < height; ++r) {
-    for (int c = 0; c < width; ++c) {
-      placeGem(gridPoints[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], board.at({r, c}));
+  layOut(board);
+  hideGemsForMissingItems(info);
+}
+
+void Dots::layOut(const DotsBoard& board) {
+  if (gridPoints.size() != static_cast<std::size_t>(SIDE)) return;  // never set up
+  initialGrid.assign(static_cast<std::size_t>(SIDE), std::vector<GemColor>(static_cast<std::size_t>(SIDE)));
+  for (int r = 0; r < SIDE; ++r) {
+    for (int c = 0; c < SIDE; ++c) {
+      GridPoint& point = gridPoints[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (point.gemGO) engine::destroy(point.gemGO.get());
+      point.gemGO = nullptr;
+      point.color = board.at({r, c});
+      if (point.color != GemColor::Empty) placeGem(point, point.color);
+      initialGrid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = point.color;
     }
   }
-
-  initialGrid.assign(static_cast<std::size_t>(height), std::vector<GemColor>(static_cast<std::size_t>(width)));
-  for (std::size_t r = 0; r < initialGrid.size(); ++r) {
-    for (std::size_t c = 0; c < initialGrid[r].size(); ++c) initialGrid[r][c] = gridPoints[r][c].color;
-  }
-
-  hideGemsForMissingItems(info);
 }
 
 void Dots::hideGemsForMissingItems(ScriptableInitInfo& info) {

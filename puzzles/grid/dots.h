@@ -5,9 +5,10 @@
 // the puzzle is solved once the board is empty. Gems stand hidden for the items the puzzle still
 // waits for, each chosen by the last digit of its item's id with draws of its own.
 //
-// This file holds the puzzle's record, its authoring step and its set-up; the rules are
-// DotsBoard's. The fields the set-up leaves alone are the play's (chains, clears, falling gems
-// and undo through the room's reset button).
+// The rules are DotsBoard's; the puzzle keeps the gem objects, their links, effects and sounds in
+// step with them. A drag chains gems, a release of two or more clears them and lets the gems
+// above fall, and the room's reset button is an undo: up to five clears back, then the board as
+// it was set up, as often as it is pressed.
 #include <array>
 #include <vector>
 
@@ -74,19 +75,46 @@ class Dots : public SegScriptable {
   // out, then hides a gem per missing item. A board without its table or its parts is refused
   // with an error before any draw.
   void init(ScriptableInitInfo& info) override;
-  // Touches and frames wait for the colour-chain play (chains, clears, falling gems); until then
-  // the board stands as set up.
-  void update(ScriptableUpdateInfo&) override {}
-  // The reset button is the colour-chain play's undo; it waits for the play.
-  void reset() override {}
+  // Touches build, shorten, clear or drop the chain; frames show hidden gems once the items are
+  // in, let gems fall and test for the empty board.
+  void update(ScriptableUpdateInfo& info) override;
+  // Undo: the board before the last clear kept, or the starting board when none is kept, with
+  // new gems. A chain still being dragged ends first.
+  void reset() override;
   // Does nothing: the play has no debug solve.
   void DEBUG_Solve() override {}
 
+  // The chain holds the cell; false for an empty chain.
+  bool pointIsAlreadyInConnectedList(int X, int Y) const;
+  // The cell is one row or one column (not diagonally) from the chain's last cell and `color`
+  // is that cell's; false for an empty chain.
+  bool isPointNeighbour(int X, int Y, GemColor color) const;
+  // The link from the chain's last-but-one gem to its last, a child of the former's gem.
+  void instantiateNewLine();
+  // Empties the chain and destroys its links; those gone with a cleared gem are skipped.
+  void stopConnectingDots();
+
+  // The board's colours as the rules' record (hidden gems included).
+  DotsBoard board() const;
+
+  // The board's gems, those standing replaced, and the starting colours the undo returns to.
+  void layOut(const DotsBoard& board);
   // A copy of the colour's template at the cell's world position, turned -90 degrees about x,
   // under `mainHolder`, active; the cell's gem and colour become it.
   engine::GameObject* placeGem(GridPoint& point, GemColor color);
 
  private:
+  // The cell whose gem the touch hit first, or null.
+  GridPoint* touchedPoint(const ScriptableUpdateInfo& info);
+  void beginChain(ScriptableUpdateInfo& info);
+  void extendOrShortenChain(ScriptableUpdateInfo& info);
+  void releaseChain(ScriptableUpdateInfo& info);
+  void clearChain(ScriptableUpdateInfo& info);
+  void letGemsFall();
+  void frame();
+  // Every chained gem back to its plain colour.
+  void unhighlightChain();
+  void playChainSound(ScriptableUpdateInfo& info, float spacing) const;
   // All parts a 5 x 5 board needs are there; logs what is missing otherwise.
   bool partsComplete() const;
   void hideGemsForMissingItems(ScriptableInitInfo& info);

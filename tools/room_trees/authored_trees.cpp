@@ -114,7 +114,7 @@ RoomTree tileSwapRoom() {
   return t;
 }
 
-// 56 the block-sliding puzzle, last of the collection.
+// 56 the block-sliding puzzle, after the powerups.
 enum : std::uint16_t { Unblock = 56 };
 
 // A test room for the block-sliding puzzle alone: in the study's swap area, a camera area that
@@ -124,6 +124,18 @@ RoomTree unblockRoom() {
   RoomTree t = tree({at(0, Door), at(1, Study, {in(4, Unblock)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
                     4 + 8 + 2 + 2);
   t.puzzles->push_back(CompactPuzzleWithDiff{"UnblockPuzzle", 6});
+  return t;
+}
+
+// 57 the colour-chain puzzle, after the block-sliding puzzle.
+enum : std::uint16_t { Dots = 57 };
+
+// A test room for the colour-chain puzzle alone, on a level-1 board (isolated gems): the puzzle
+// in the study's swap area, the door's key in the desk's drawer. Points as the tile-swap room's.
+RoomTree dotsRoom() {
+  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, Dots)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    4 + 8 + 2 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"Dots", 4});
   return t;
 }
 
@@ -149,5 +161,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"rooms", "Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
       {"test-rooms", "DetectiveOffice/2/tile-swap.tree", tileSwapRoom()},
       {"test-rooms", "DetectiveOffice/2/unblock.tree", unblockRoom()},
+      {"test-rooms", "DetectiveOffice/dots.tree", dotsRoom()},
   };
 }
