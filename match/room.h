@@ -75,6 +75,7 @@
 #include "generator/puzzle_counts.h"
 #include "generator/quest_node.h"
 #include "generator/room_stats.h"
+#include "generator/compartment.h"
 #include "generator/segment_paths_group.h"
 #include "match/door_lock.h"
 #include "match/player.h"
@@ -263,6 +264,12 @@ class Room : public engine::Component {
                                bool& dirty);
   // The pool segments that fit the slot (a new list).
   std::vector<engine::Ref<Segment>> getSegsForSlot(const SegSlot& slot) const;
+  // The quest nodes split into compartments and ordered along the room (generator/compartment.h);
+  // a content id without a path table entry is logged and gives no list.
+  std::optional<CompartmentList> createCompartmentsFromQuestNodes(const QuestNodeList& questNodes, bool tutorial);
+  // Drops the groups of `genCompartments` that leave an enabler link of a quest room segment empty.
+  void filterRoomSegsWithUnusedEnablers();
+  CompartmentList genCompartments;  // the generator run's compartments, in room order
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
