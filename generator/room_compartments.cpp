@@ -194,6 +194,9 @@ bool canCompartmentSupport(Room& room, const RandomRange& randomRange, const Com
   newPossibleGroups.reset();
   const int held = static_cast<int>(compartment.questNodes.size());
   if (held == 0 || held >= compartment.maxNodes || isTutorial) return false;
+  // Its first node has no group: taken as a new compartment, its groups would be the new node's
+  // alone and the first node would silently leave the room.
+  if (!compartment.possibleGroups) return false;
   if (isPickupQuestNode(&node)) {
     const auto pickupNodes = std::count_if(compartment.questNodes.begin(), compartment.questNodes.end(),
                                            [](const std::shared_ptr<QuestNode>& e) { return isPickupQuestNode(e.get()); });
