@@ -241,6 +241,7 @@ PathsGroupList possibleNodePathGroups(const Room& room, const RandomRange& rando
 std::optional<PathsGroupList> getCompartmentNewPossibleGroups(const Room& room, const RandomRange& randomRange,
                                                               const Compartment& compartment, QuestNode& node,
                                                               bool isTutorial) {
+  if (!room.gen) throw GeneratorError("Room.getCompartmentNewPossibleGroups: no room is being generated");
   if (!node.possiblePathsGroups) node.possiblePathsGroups = possibleNodePathGroups(room, randomRange, node, isTutorial);
   const PathsGroupList& nodeGroups = *node.possiblePathsGroups;
   if (nodeGroups.empty()) {
