@@ -188,6 +188,28 @@ TEST_P(PlanCaseTest, PlansTheSlot) {
 INSTANTIATE_TEST_SUITE_P(Fill, PlanCaseTest, testing::ValuesIn(kPlanCases),
                          [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
 
+// Fifty-two beads, every name used: the first 49 drawn become fallbacks in turn, the 50th is
+// tried at once, and no 51st is drawn; when the 50th fails, the last fallback is tried.
+TEST(SegmentFill, FiftyCountedCandidatesAtMost) {
+  for (const bool beadsFail : {false, true}) {
+    FillBench b;
+    UsedNames used;
+    for (int i = 0; i < 52; ++i) {
+      const std::string name = "Bead" + std::to_string(i);
+      Segment* bead = b.add(name, PID("Bead"), {});
+      if (beadsFail) testing_support::fixtureSlot(bead, "Hole", PID("Nothing"));
+      used.insert(name);
+    }
+    b.init();
+    Segment* stand = b.add("Stand", PID::None, {{"Place", "Bead"}});
+    for (int k = 0; k < 50; ++k) b.draws.expect(0, 52 - k, 0);
+    SegTreeNode2 node{stand, false, {}};
+    EXPECT_EQ(createSegTree(*b.room, b.draws.binding(), node, used), !beadsFail);
+    EXPECT_EQ(FillBench::planText(node), beadsFail ? "Stand(Bead48(-))" : "Stand(Bead49)");
+    EXPECT_EQ(used.size(), 52u);
+  }
+}
+
 TEST(SegmentFill, ABuildPlacesOnlyWhatThePlanAdded) {
   FillBench b;
   Segment* mantel = b.placed("Mantel", 0);
