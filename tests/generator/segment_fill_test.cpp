@@ -244,6 +244,31 @@ TEST(SegmentFill, DummiesFitExactlyWithCategoriesOfTheirOwn) {
   EXPECT_EQ(usedRoomSegs, (UsedNames{"Mantel", "Sofa", "Bench"}));
 }
 
+// The left slot split in two children, one taken by a sofa: only the other child is offered, and
+// the placed sofa is filled first (it has no slots, so nothing is drawn for it).
+TEST(SegmentFill, ATopSlotWithAChildUsedOffersOnlyItsOtherChildren) {
+  FillBench b;
+  RoomSlot* left = b.c.rooms.front().roomSlots[0].get();
+  for (const char* name : {"LeftA", "LeftB"}) {
+    auto* child = engine::GameObject::create(name, left->transform())->addComponent<RoomSlot>();
+    child->parent = left;
+    child->segParent = left->segParent;
+    left->childSlots.emplace_back(child);
+  }
+  b.room->resetRoom();
+  b.room->gen->freeRoomSlots.resize(1);  // the left slot alone
+  b.room->putRoomSeg(b.segs.at("Sofa"), left->childSlots[0].get());
+  ScriptedRandomRange& d = b.draws;
+  d.expect(0, 1, 0).expect(0, 6, 1);                  // LeftB alone; Mantel
+  d.expect(0, 2, 0).expect(0, 2, 0).expect(0, 1, 0);  // S1 Trinket1, S2 Trinket2
+  UsedNames usedRoomSegs;
+  EXPECT_TRUE(fillEmptySlotsWithDummy(*b.room, d.binding(), usedRoomSegs));
+  EXPECT_EQ(b.segListText(), "Sofa Mantel Trinket1 Trinket2");
+  ASSERT_EQ(b.room->roomSegList.size(), 2u);
+  EXPECT_EQ(b.room->roomSegList[1].roomSlot.get(), left->childSlots[1].get());
+  EXPECT_TRUE(b.room->gen->freeRoomSlots.empty());
+}
+
 TEST(SegmentFill, APlacedRoomSegmentThatCannotBeFilledEndsTheStep) {
   FillBench b;
   Segment* stand = b.add("Stand", PID::None, {{"Place", "Nothing"}});
