@@ -45,7 +45,9 @@ struct QuestNode {
   // powerups lying in the room; a node of level j yields what a node of level j - 1 needs.
   int treeLevel{};
   bool isPowerupPickup{};
-  std::vector<std::shared_ptr<SegmentPathsGroup>> possiblePathsGroups;  // filled by the path stage
+  // Every way to build the node in one room segment: computed by the path stage on first use and
+  // kept, an empty list included, so that its draws are made once.
+  std::optional<std::vector<std::shared_ptr<SegmentPathsGroup>>> possiblePathsGroups;
   PID pid;  // neither set nor read by the generator
   // The node's number in its generator run, counted from 1: logs name a node by it, as a node's
   // address would differ between two runs of one seed.

@@ -75,6 +75,8 @@
 #include "generator/puzzle_counts.h"
 #include "generator/quest_node.h"
 #include "generator/room_stats.h"
+#include "generator/compartment.h"
+#include "generator/segment_fill.h"
 #include "generator/segment_paths_group.h"
 #include "match/door_lock.h"
 #include "match/player.h"
@@ -263,6 +265,17 @@ class Room : public engine::Component {
                                bool& dirty);
   // The pool segments that fit the slot (a new list).
   std::vector<engine::Ref<Segment>> getSegsForSlot(const SegSlot& slot) const;
+  // The quest nodes split into compartments and ordered along the room (generator/compartment.h);
+  // a content id without a path table entry is logged and gives no list.
+  std::optional<CompartmentList> createCompartmentsFromQuestNodes(const QuestNodeList& questNodes, bool tutorial);
+  // Drops the groups of `genCompartments` that leave an enabler link of a quest room segment empty.
+  void filterRoomSegsWithUnusedEnablers();
+  CompartmentList genCompartments;  // the generator run's compartments, in room order
+  // The door segment placed and filled (generator/segment_fill.h): its tree's last put item's
+  // heap, or null; nothing, with the error logged, for broken collection data.
+  std::optional<const ItemHeap*> putDoorSeg(RoomSlot* roomSlotDoor);
+  // Every placed room segment filled, then a dummy room segment in every free room slot.
+  bool fillEmptySlotsWithDummy(UsedNames& usedRoomSegs);
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,
