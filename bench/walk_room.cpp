@@ -1,12 +1,16 @@
 // One whole walk of the first theme's medium office (DetectiveOffice/5/office.tree) by touches,
-// headless, against as many bare frames of the same scene, built, with the room disabled, in
-// alternating rounds of one run. Reported: the walk's and the bare frames' microseconds per frame,
-// both as frames per second of wall time, and the median ratio of the two. Goal: the walk at most
-// 1.5 times the bare frames (the walker's own planning costs little beside the room).
+// headless, against as many frames of the same scene two other ways, in rotating rounds of one
+// run: bare frames, the room built in the first frame and then disabled; and the room's own
+// frames, the room enabled and played by nobody. Reported: each one's microseconds per frame and
+// frames per second of wall time, and the median ratios of the walk to the bare frames and to the
+// room's own. Goal: the walk at most 1.5 times the bare frames (the walker's own planning costs
+// little beside the room).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "backend/net/net_client.h"
 #include "bench/paired_rounds.h"
@@ -34,7 +38,7 @@ WalkRoomCase officeWalk() {
   return c;
 }
 
-void BM_WalkAgainstBareFrames(benchmark::State& state) {
+void BM_WalkAgainstBareAndRoomFrames(benchmark::State& state) {
   static const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvia-bench-walk";
   std::filesystem::create_directories(data);
   engine::Storage::setDataDirectory(data);
@@ -63,21 +67,50 @@ void BM_WalkAgainstBareFrames(benchmark::State& state) {
     room->setEnabled(false);
     return bench_support::secondsOf([&] { engine::Host::step(frames); });
   };
-  walk();  // the number of frames the bare rounds step
+  // The room's frames as a player who never touches it has them: its build, its fade-in, the
+  // overview at rest.
+  const auto roomOnly = [&] {
+    Room* room = loadWalkRoom(c, error);
+    if (!room || frames <= 0) return 1.0;
+    return bench_support::secondsOf([&] { engine::Host::step(frames); });
+  };
+  walk();  // the number of frames the other rounds step
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
-  bench_support::pairedTimedRounds(state, walk, bare, 1e6, frames, "us");
+  // Each round times all three, in an order that rotates, so each sees the same machine state.
+  const std::function<double()> measures[] = {walk, bare, roomOnly};
+  std::vector<double> times[3];
+  std::vector<double> toBare;
+  std::vector<double> toRoom;
+  int first = 0;
+  for (auto _ : state) {
+    double seconds[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      const int m = (first + i) % 3;
+      seconds[m] = measures[m]();
+    }
+    first = (first + 1) % 3;
+    for (int m = 0; m < 3; ++m) times[m].push_back(seconds[m]);
+    toBare.push_back(seconds[0] / seconds[1]);
+    toRoom.push_back(seconds[0] / seconds[2]);
+  }
   if (!error.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const char* const names[] = {"walk", "bare", "room"};
+  for (int m = 0; m < 3; ++m) {
+    const double us = bench_support::median(times[m]) * 1e6 / frames;
+    state.counters[std::string(names[m]) + "_us"] = us;
+    state.counters[std::string(names[m]) + "_fps"] = 1e6 / us;
+  }
+  state.counters["walk_to_bare"] = bench_support::median(toBare);
+  state.counters["walk_to_room"] = bench_support::median(toRoom);
   state.counters["frames"] = frames;
-  state.counters["walk_fps"] = 1e6 / state.counters["path_us"];
-  state.counters["bare_fps"] = 1e6 / state.counters["baseline_us"];
 }
 
 }  // namespace
 
-BENCHMARK(BM_WalkAgainstBareFrames)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAgainstBareAndRoomFrames)->Iterations(12)->Unit(benchmark::kMillisecond);

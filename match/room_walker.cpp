@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +42,12 @@ std::string pointText(const engine::Vector2& p) {
   char text[48];
   std::snprintf(text, sizeof text, "(%.0f,%.0f)", p.x, p.y);
   return text;
+}
+
+void appendNumber(std::string& s, long long value) {
+  std::array<char, 24> digits;
+  const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  s.append(digits.data(), end.ptr);
 }
 
 const char* kindName(int kind) {
@@ -230,9 +239,9 @@ bool RoomWalker::step() {
     return false;
   }
   Room& room = *room_;
-  const std::string now = progressSignature();
-  if (now != lastSignature_) {
-    lastSignature_ = now;
+  writeProgressSignature(signature_);
+  if (signature_ != lastSignature_) {
+    lastSignature_.swap(signature_);
     lastProgressFrame_ = frame_;
   } else if (frame_ - lastProgressFrame_ > STALL_FRAMES) {
     std::string left;
@@ -290,28 +299,50 @@ bool RoomWalker::step() {
   return error_.empty();
 }
 
-std::string RoomWalker::progressSignature() const {
+// Written into a reused buffer every frame: after the first frames it allocates nothing, and the
+// camera's position is formatted only when it has moved.
+void RoomWalker::writeProgressSignature(std::string& s) {
   const Room& room = *room_;
-  std::string s = std::to_string(room.player.progress.points) + " " + std::to_string(room.player.camState.stack.size());
-  if (const SegCamArea* area = room.getZoomedCamArea()) s += " " + pieceName(area);
+  s.clear();
+  appendNumber(s, room.player.progress.points);
+  s += ' ';
+  appendNumber(s, static_cast<long long>(room.player.camState.stack.size()));
+  if (const SegCamArea* area = room.getZoomedCamArea()) {
+    s += ' ';
+    s += area->pname.value;
+    if (area->seg) {
+      s += '@';
+      s += area->seg->pname.value;
+    }
+  }
   if (const engine::Camera* camera = room.player.camera.get()) {
-    char at[32];
-    std::snprintf(at, sizeof at, " %.2f", camera->transform()->position().x);
-    s += at;
+    const float x = camera->transform()->position().x;
+    // Compared bit for bit: -0 and 0 are written differently.
+    if (!cameraXText_[0] || std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(cameraX_)) {
+      cameraX_ = x;
+      std::snprintf(cameraXText_.data(), cameraXText_.size(), " %.2f", x);
+    }
+    s += cameraXText_.data();
   }
   for (const std::shared_ptr<Item>& slot : room.player.inventory.items) {
-    s += " " + slot->id.value();
-    for (const PID& part : slot->partsIds) s += part == PID::None ? "." : "+";
+    s += ' ';
+    s += slot->id.value();
+    for (const PID& part : slot->partsIds) s += part == PID::None ? '.' : '+';
   }
   int finished = 0;
   for (const engine::Ref<Segment>& seg : room.segList) {
     if (!seg) continue;
     for (const engine::Ref<SegPiece>& piece : seg->pieces) finished += piece && piece->finished ? 1 : 0;
   }
-  s += " " + std::to_string(finished) + " " + std::to_string(puzzleRemaining_);
-  if (tutorial_) s += std::string(" ") + tutorialStepName(room.tutorialState);
+  s += ' ';
+  appendNumber(s, finished);
+  s += ' ';
+  appendNumber(s, puzzleRemaining_);
+  if (tutorial_) {
+    s += ' ';
+    s += tutorialStepName(room.tutorialState);
+  }
   if (room.exitProcess) s += " exit " + std::to_string(room.player.camera ? room.player.camera->transform()->position().z : 0.0f);
-  return s;
 }
 
 bool RoomWalker::busy() {

@@ -137,7 +137,8 @@ class RoomWalker {
   };
 
   bool busy();
-  std::string progressSignature() const;
+  // What counts as progress, written into `s`.
+  void writeProgressSignature(std::string& s);
   std::vector<Candidate> candidates() const;
   std::vector<Candidate> tutorialCandidates(bool& stop);
   void addCandidate(std::vector<Candidate>& out, TouchTarget* tt) const;
@@ -190,6 +191,9 @@ class RoomWalker {
   // What counts as progress (points, zoom, camera, inventory, finished pieces, puzzle moves left,
   // tutorial step) and the frame it last changed: a walk that stands still that long has stalled.
   std::string lastSignature_;
+  std::string signature_;  // this frame's
+  float cameraX_ = 0.0f;   // the camera's position when last formatted, and its text
+  std::array<char, 32> cameraXText_{};
   int lastProgressFrame_ = 0;
   int puzzleRemaining_ = 0;
   // The target the walk last tried to act on, and why it could not when it could not.
