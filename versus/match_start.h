@@ -146,6 +146,7 @@ class MatchStart : public engine::Component {
  protected:
   void start() override;
   void update() override;
+  void onDestroy() override;
   void onApplicationPause(bool paused) override;
   void onApplicationFocus(bool focused) override;
   void onApplicationQuit() override;

@@ -12,6 +12,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/resources.h"
+#include "engine/scene/scene_cancel.h"
 #include "engine/time.h"
 #include "framework/animation/animated_transform.h"
 #include "framework/animation/animation_file.h"
@@ -30,7 +31,7 @@ namespace {
 
 const engine::Color PREMIUM_NAME = {1.0f, 0.68f, 0.062f, 1.0f};
 
-std::string lowerCase(std::string text) {
+std::string lowerCaseId(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
@@ -178,7 +179,7 @@ void MatchStart::setPlayerData(bool currentPlayer, const NetConnection& connecti
   std::size_t i = 0;
   for (const auto& [id, level] : filterPowerupsInColor(ownedPowerups, color)) {
     if (i >= slots.size()) break;
-    const std::string wanted = lowerCase(id.value());
+    const std::string wanted = lowerCaseId(id.value());
     auto picture = std::find_if(powerupGraphics->begin(), powerupGraphics->end(),
                                 [&wanted](const PuzzleSet& set) { return set.name.find(wanted) != std::string::npos; });
     if (picture == powerupGraphics->end()) continue;
@@ -261,6 +262,11 @@ void MatchStart::startPowerupRows() {
     if (engine::RectTransform* slot = MatchStartUI::SafeArea_EnemyPowerupsSlots_Slot_List[i].get())
       enemyPowerupsPosTweens[i] = CorvelTween::tweenAnchorPos(slot, engine::Vector3(xE + offset, 0, 0), duration);
   }
+}
+
+void MatchStart::onDestroy() {
+  // Left before the room took over: its held load would hold every later load.
+  if (roomLoading && !roomLoading->allowSceneActivation()) engine::cancelSceneLoad(roomLoading);
 }
 
 void MatchStart::onApplicationPause(bool paused) {

@@ -190,3 +190,19 @@ TEST_F(MatchStartSceneTest, PowerupRowsMoveInAfterTheBoxWithLongerTimesOutward) 
 }
 
 }  // namespace
+
+namespace {
+
+// Left before the room took over (another scene loaded at once), the held room load goes with it
+// and holds no later load.
+TEST_F(MatchStartSceneTest, LeavingBeforeTheRoomDropsItsHeldLoad) {
+  MatchStart* start = open(false);
+  ASSERT_TRUE(start->roomLoading);
+  ASSERT_TRUE(engine::SceneManager::loadScene("MatchEnd"));
+  std::shared_ptr<engine::AsyncOperation> next = engine::SceneManager::loadSceneAsync("Init");
+  engine::Host::step(3);
+  ASSERT_TRUE(engine::SceneManager::activeScene());
+  EXPECT_EQ(engine::SceneManager::activeScene()->name(), "Init");
+}
+
+}  // namespace
