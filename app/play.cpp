@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -166,6 +167,17 @@ std::filesystem::path ownFolder() {
   return error ? std::filesystem::current_path() : self.parent_path();
 }
 
+// Written beside and renamed into place, so that a reader never sees half of it.
+void writeWhole(const std::filesystem::path& file, const std::string& text) {
+  const std::filesystem::path part = file.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::trunc);
+    out << text;
+  }
+  std::error_code error;
+  std::filesystem::rename(part, file, error);
+}
+
 std::optional<std::string> waitForPort(Processes& processes, Child* child) {
   if (!child) return std::nullopt;
   processes.until([child] { return child->port.has_value() || child->exitCode.has_value(); },
@@ -194,9 +206,13 @@ int runPlay(const PlayOptions& options) {
     if (backendUrl.empty()) {
       std::string matchHost = "127.0.0.1";
       std::string matchPort;
+      // The match server starts first and reports results to the backend, whose address it
+      // reads from this file once the backend has started.
+      const std::filesystem::path backendFile = scratch / "backend-url";
       if (options.match.empty()) {
         Child* match = processes.start("match", folder / "quorvia-match-server",
-                                       {"--port", "0", "--seed", std::to_string(std::random_device{}() & 0x7fffffff)},
+                                       {"--port", "0", "--seed", std::to_string(std::random_device{}() & 0x7fffffff),
+                                        "--backend-file", backendFile.string()},
                                        {matchSecret});
         if (std::optional<std::string> port = waitForPort(processes, match)) matchPort = *port;
       } else {
@@ -217,6 +233,7 @@ int runPlay(const PlayOptions& options) {
         std::optional<std::string> port = waitForPort(processes, backend);
         if (port) {
           backendUrl = "ws://127.0.0.1:" + *port;
+          writeWhole(backendFile, backendUrl + "\n");
         } else {
           std::cerr << "quorvia play: the backend did not start" << std::endl;
           ready = false;

@@ -18,6 +18,8 @@
 #include "ui/screens/shop_category_button_prefab_ui.h"
 #include "ui/screens/shop_category_element_prefab_ui.h"
 #include "ui/screens/shop_ui.h"
+#include "versus/match_end.h"
+#include "versus/match_start.h"
 
 void registerSceneComponents() {
   engine::componentType<Init>();
@@ -43,4 +45,8 @@ void registerSceneComponents() {
   engine::componentType<GuaranteedElementPrefabUI>();
   engine::componentType<SetsCreation>();
   engine::componentType<PolyominoGeneration>();
+  // The match scenes'.
+  engine::componentType<MatchStart>();
+  engine::componentType<MatchStartBoxAnimate>();
+  engine::componentType<MatchEnd>();
 }

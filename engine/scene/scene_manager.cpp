@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 
 #include "engine/host.h"
@@ -5,6 +6,7 @@
 #include "engine/object/world.h"
 #include "engine/resources.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_cancel.h"
 #include "engine/scene/scene_file.h"
 
 namespace engine {
@@ -118,6 +120,14 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& 
   auto operation = std::make_shared<AsyncOperation>();
   scenes().pending.push_back({name, mode, std::move(*file), operation, nullptr, {}, false});
   return operation;
+}
+
+void cancelSceneLoad(const std::shared_ptr<AsyncOperation>& operation) {
+  if (!operation) return;
+  auto& pending = scenes().pending;
+  pending.erase(std::remove_if(pending.begin(), pending.end(),
+                               [&operation](const PendingLoad& load) { return load.operation == operation; }),
+                pending.end());
 }
 
 void SceneManager::processLoads() {

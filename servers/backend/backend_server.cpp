@@ -69,6 +69,7 @@ BackendServer::BackendServer(BackendSettings settings)
       catalogue_(GoodsCatalogue::load(settings_.goodsFile, settings_.cosmeticsFile)),
       economy_(catalogue_, EconomyRules::load(settings_.rulesFile),
                settings_.randomSeed ? *settings_.randomSeed : std::random_device{}()),
+      awardRules_(MatchAwardRules::load(settings_.matchAwardsFile)),
       socket_({nullptr,
                [this](uint64_t connection, const std::string& text, bool binary) {
                  onMessage(connection, text, binary);
@@ -177,6 +178,7 @@ void BackendServer::reply(uint64_t connection, const nlohmann::json& request,
 nlohmann::json BackendServer::answer(const std::string& type, const nlohmann::json& request,
                                      const std::string* newPasswordHash) {
   if (type == backend::DEVICE_AUTHENTICATION) return deviceAuthentication(request);
+  if (type == MATCH_REPORT_REQUEST) return matchReport(request);
   std::optional<Account> account = sessionAccount(request);
   if (type == backend::PLATFORM_CONNECT) return platformConnect(account, request);
   if (!account) return failure({{"error", "notAuthenticated"}});
@@ -495,6 +497,37 @@ nlohmann::json BackendServer::logEvent(const Account& account, const nlohmann::j
   EventResult result = (*handler)(context, attributes);
   if (result.errors) return failure(std::move(*result.errors));
   return {{"scriptData", std::move(result.scriptData)}};
+}
+
+}  // namespace backend_server
+
+namespace backend_server {
+
+nlohmann::json BackendServer::matchReport(const nlohmann::json& request) {
+  const nlohmann::json refused = failure({{"report", "REFUSED"}});
+  Text text = textField(request, "report");
+  std::optional<MatchResultReport> report =
+      text.valid ? verifyMatchReport(text.value, settings_.matchSecret) : std::nullopt;
+  if (!report) {
+    engine::logWarning("Backend: refusing a match result that is not signed by the match server");
+    return refused;
+  }
+  std::optional<Account> account = store_.accountByUserId(report->userId());
+  if (!account) {
+    engine::logWarning("Backend: refusing a match result for the unknown user " + escapeForLog(report->userId()));
+    return refused;
+  }
+  if (!store_.recordMatchReport(report->matchId, report->userId())) {
+    engine::logWarning("Backend: refusing a repeated match result of " + escapeForLog(report->userId()) + " in match " +
+                       escapeForLog(report->matchId));
+    return refused;
+  }
+  AccountChange change;
+  std::optional<nlohmann::json> awards =
+      writeMatchAwards(awardRules_, economy_, *report, *account, store_.goods(account->id), now(), change);
+  store_.apply(account->id, change);
+  engine::log("Backend: match result of " + report->userId() + (awards ? " with awards" : " without awards"));
+  return {{"scriptData", {{"awarded", awards.has_value()}}}};
 }
 
 }  // namespace backend_server

@@ -19,6 +19,7 @@
 #include "servers/backend/economy_rules.h"
 #include "servers/backend/events.h"
 #include "servers/backend/goods_catalogue.h"
+#include "servers/backend/match_awards.h"
 #include "servers/backend/password_work.h"
 #include "servers/backend/websocket_server.h"
 
@@ -41,6 +42,7 @@ struct BackendSettings {
   // Its "ITM_" goods, and what a saved look must be.
   std::string cosmeticsFile = std::string(QUORVIA_DATA_ROOT) + "/cosmetics/catalogue.json";
   std::string rulesFile = std::string(QUORVIA_DATA_ROOT) + "/backend/rules.json";
+  std::string matchAwardsFile = std::string(QUORVIA_DATA_ROOT) + "/backend/match_awards.json";
   // The backend's clock in epoch milliseconds (the system clock when empty), and the seed of its
   // draws (a random one when empty), so that tests move time and draws repeat.
   std::function<int64_t()> clockMs;
@@ -114,12 +116,16 @@ class BackendServer {
   nlohmann::json buyChest(const Account& account, const CatalogueGood& good, int currency, int64_t cost,
                           int64_t count);
   nlohmann::json logEvent(const Account& account, const nlohmann::json& request);
+  // The match server's report of one player's result: signed with the match secret, taken once
+  // per match and player, for an account that exists; writes that player's awards.
+  nlohmann::json matchReport(const nlohmann::json& request);
   int64_t now() const;
 
   BackendSettings settings_;
   BackendStore store_;
   GoodsCatalogue catalogue_;
   Economy economy_;
+  MatchAwardRules awardRules_;
   EventRegistry events_;
   WebSocketServer socket_;
   // A hash checked for user names nobody has, so that their refusal costs the same work.

@@ -133,6 +133,11 @@ BackendStore::BackendStore(const std::string& path) {
       " short_code TEXT NOT NULL,"
       " count INTEGER NOT NULL,"
       " PRIMARY KEY (account_id, short_code))");
+  execute(
+      "CREATE TABLE IF NOT EXISTS match_reports ("
+      " match_id TEXT NOT NULL,"
+      " user_id TEXT NOT NULL,"
+      " PRIMARY KEY (match_id, user_id))");
 }
 
 BackendStore::~BackendStore() { sqlite3_close(db_); }
@@ -171,6 +176,19 @@ std::optional<Account> BackendStore::accountById(int64_t id) {
 std::optional<Account> BackendStore::accountByDevice(const std::string& deviceId) {
   if (deviceId.empty()) return std::nullopt;
   return accountWhere("WHERE device_id = ?1", deviceId, 0);
+}
+
+std::optional<Account> BackendStore::accountByUserId(const std::string& userId) {
+  if (userId.empty()) return std::nullopt;
+  return accountWhere("WHERE user_id = ?1", userId, 0);
+}
+
+bool BackendStore::recordMatchReport(const std::string& matchId, const std::string& userId) {
+  Statement(db_, "INSERT OR IGNORE INTO match_reports (match_id, user_id) VALUES (?1, ?2)")
+      .bind(1, matchId)
+      .bind(2, userId)
+      .step();
+  return sqlite3_changes(db_) > 0;
 }
 
 std::optional<Account> BackendStore::accountByUserName(const std::string& userName) {

@@ -50,6 +50,9 @@ class BackendStore {
 
   std::optional<Account> accountById(int64_t id);
   std::optional<Account> accountByDevice(const std::string& deviceId);
+  std::optional<Account> accountByUserId(const std::string& userId);
+  // Notes that the match's result for the user has been taken; false when it had been already.
+  bool recordMatchReport(const std::string& matchId, const std::string& userId);
   // User names are matched without regard to ASCII letter case.
   std::optional<Account> accountByUserName(const std::string& userName);
   Account createDeviceAccount(const std::string& deviceId, const NewAccount& start, int64_t nowMs);

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
                  "Seconds a match token stays valid")
       ->capture_default_str();
   app.add_option("--rules", settings.rulesFile, "Economy rules (JSON)")->capture_default_str();
+  app.add_option("--match-awards", settings.matchAwardsFile, "Match award rules (JSON)")->capture_default_str();
   uint64_t seed = 0;
   CLI::Option* seedOption = app.add_option("--seed", seed, "Seed of the chest draws (random when left out)");
   app.add_option("--minimum-version", settings.minimumVersion,

@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
                  "Seconds the loser plays on after the winner has left through the door")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--backend", settings.reporting.backendUrl,
+                 "The backend's address (ws://HOST:PORT), where each player's match result goes");
+  app.add_option("--backend-file", settings.reporting.backendUrlFile,
+                 "A file whose first line is the backend's address, read when a result is due (for a "
+                 "backend started after this server)");
   double botWaitSeconds = 5;
   double botSecondsPerDifficulty = 90;
   double botPaceSeconds = 0.5;

@@ -35,6 +35,8 @@ bool MatchServer::start() {
   setNonBlocking(listener_);
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   random_ = std::make_unique<MatchRandom>(settings_.seed);
+  if (!settings_.reporting.backendUrl.empty() || !settings_.reporting.backendUrlFile.empty())
+    reporter_ = std::make_unique<ResultReporter>(settings_.reporting);
   rules_ = std::make_unique<Matchmaker>(settings_.rules, *rooms_, *random_,
                                         static_cast<Matchmaker::Transport&>(*this));
   thread_ = std::thread([this] { serve(); });
@@ -191,4 +193,9 @@ void MatchServer::send(Matchmaker::SessionId session, const NetPacket& packet) {
 void MatchServer::close(Matchmaker::SessionId session) {
   auto found = connections_.find(session);
   if (found != connections_.end()) found->second.closing = true;
+}
+
+void MatchServer::report(const MatchResultReport& result) {
+  engine::log("Result of " + result.userId() + " in match " + result.matchId + ": " + (result.won() ? "won" : "lost"));
+  if (reporter_) reporter_->add(signMatchReport(result, settings_.rules.tokenSecret));
 }

@@ -13,6 +13,7 @@
 
 #include "servers/match/match_random.h"
 #include "servers/match/matchmaker.h"
+#include "servers/match/result_reporter.h"
 #include "servers/match/room_library.h"
 
 struct MatchServerSettings {
@@ -21,6 +22,8 @@ struct MatchServerSettings {
   std::uint64_t seed = 0;
   std::filesystem::path roomsFolder;
   MatchmakerSettings rules;
+  // Where the players' results go; nowhere when it names no backend.
+  ResultReporterSettings reporting;
 };
 
 class MatchServer : private Matchmaker::Transport {
@@ -60,10 +63,12 @@ class MatchServer : private Matchmaker::Transport {
 
   void send(Matchmaker::SessionId session, const NetPacket& packet) override;
   void close(Matchmaker::SessionId session) override;
+  void report(const MatchResultReport& result) override;
 
   MatchServerSettings settings_;
   std::optional<RoomLibrary> rooms_;
   std::unique_ptr<MatchRandom> random_;
+  std::unique_ptr<ResultReporter> reporter_;
   std::unique_ptr<Matchmaker> rules_;
   std::map<Matchmaker::SessionId, Connection> connections_;
   Matchmaker::SessionId nextSession_ = 1;

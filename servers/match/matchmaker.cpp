@@ -7,6 +7,7 @@
 #include "backend/net/log_text.h"
 #include "engine/log.h"
 #include "platform/match_token.h"
+#include "platform/signed_text.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void Matchmaker::received(SessionId id, const NetPacket& packet, Clock::time_poi
       if (match) gameLoaded(id, *match);
       return;
     case NetMessage::CLIENT_LEFT_GAME:
-      if (match && !match->over) leaveMatch(id, match);
+      if (match && !match->over) leaveMatch(id, match, false);
       return;
     case NetMessage::CLIENT_CAST_POWERUP:
       if (auto* powerup = packet.payload<NetPowerup>(); match && powerup)
@@ -217,6 +218,9 @@ void Matchmaker::startMatch(SessionId first, SessionId second, MatchType type) {
   auto seed = static_cast<std::int32_t>(random_.range(0, std::numeric_limits<std::int32_t>::max()));
 
   auto match = std::make_shared<Match>();
+  // Not from the seeded generator: a rerun with the same seed must not repeat a match the
+  // backend has seen.
+  match->id = randomHexBytes(16);
   match->players = {first, second};
   match->friendly = type == MatchType::Friendly;
   match->tutorial = type == MatchType::Tutorial;
@@ -225,6 +229,7 @@ void Matchmaker::startMatch(SessionId first, SessionId second, MatchType type) {
   for (int i = 0; i < 2; ++i) {
     Session& player = sessions_.at(match->players[i]);
     match->mmIds[i] = player.mmId;
+    match->users[i] = player.bot ? std::string() : player.userId;
     player.place = Place::InMatch;
     player.match = match;
     match->levels[i] = match->tutorial ? TUTORIAL_LEVELS : player.player.powerups;
@@ -332,6 +337,7 @@ void Matchmaker::playerData(SessionId id, const std::shared_ptr<Match>& match,
     // The winner leaves at once; the other plays on until they reach the door too or the bonus
     // time is up.
     match->winner = sender;
+    match->winnerExitAt = now;
     engine::log(match->mmIds[sender] + " wins the match against " + match->mmIds[other]);
     finish(*match, sender, false);
     auto notYet = std::make_shared<NetGameFinished>();
@@ -340,7 +346,7 @@ void Matchmaker::playerData(SessionId id, const std::shared_ptr<Match>& match,
     match->bonusEnds = now + settings_.bonusTime;
     inBonusTime_.insert(match);
   } else if (sender != match->winner && !match->exited[sender]) {
-    endBonusTime(match);
+    endBonusTime(match, true);
   }
 }
 
@@ -351,12 +357,24 @@ void Matchmaker::finish(Match& match, int player, bool forfeited) {
   finished->loserForfeited = forfeited;
   send(match.players[player], NetMessage::SERVER_GAME_FINISHED, std::move(finished));
   match.exited[player] = true;
+  if (match.users[static_cast<std::size_t>(player)].empty()) return;
+  MatchResultReport result;
+  result.matchId = match.id;
+  result.player = player;
+  result.users = match.users;
+  result.matchType = match.friendly ? MatchType::Friendly : match.tutorial ? MatchType::Tutorial : MatchType::Regular;
+  result.winner = match.winner;
+  result.forfeit = match.forfeit;
+  result.disconnected = match.disconnected;
+  result.loserDoorMs = match.loserDoorMs;
+  transport_.report(result);
 }
 
-void Matchmaker::leaveMatch(SessionId id, const std::shared_ptr<Match>& match) {
+void Matchmaker::leaveMatch(SessionId id, const std::shared_ptr<Match>& match, bool lostConnection) {
   int leaver = indexOf(*match, id);
   int other = 1 - leaver;
   if (match->winner == leaver) return;  // gone through the door already; the bonus time runs on
+  (lostConnection ? match->disconnected : match->forfeit) = true;
   // A forfeit, also the loser's early way out of the bonus time: the leaver hears that the other
   // won (a lost connection hears nothing), and so does the other unless already out through the
   // door with their result.
@@ -368,7 +386,11 @@ void Matchmaker::leaveMatch(SessionId id, const std::shared_ptr<Match>& match) {
   engine::log(match->mmIds[leaver] + " forfeits the match to " + match->mmIds[other]);
 }
 
-void Matchmaker::endBonusTime(const std::shared_ptr<Match>& match) {
+void Matchmaker::endBonusTime(const std::shared_ptr<Match>& match, bool throughDoor) {
+  if (throughDoor) {
+    match->loserDoorMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now_ - match->winnerExitAt).count();
+  }
   finish(*match, 1 - match->winner, false);
   match->over = true;
   inBonusTime_.erase(match);
@@ -417,7 +439,7 @@ void Matchmaker::disconnected(SessionId id) {
   std::shared_ptr<Match> match = found->second.match;
   sessions_.erase(found);
   if (!match) return;
-  if (!match->over) leaveMatch(id, match);
+  if (!match->over) leaveMatch(id, match, true);
   // Gone for good, so whatever the match's end, there is no rematch with this player.
   dropRematch(id, *match);
 }
@@ -445,7 +467,7 @@ void Matchmaker::tick(Clock::time_point now) {
   std::vector<std::shared_ptr<Match>> ended;
   for (const auto& match : inBonusTime_)
     if (match->bonusEnds <= now) ended.push_back(match);
-  for (const auto& match : ended) endBonusTime(match);
+  for (const auto& match : ended) endBonusTime(match, false);
   while (!randomLobby_.empty() &&
          sessions_.at(randomLobby_.front()).waitingSince + settings_.botWait <= now) {
     SessionId waiting = randomLobby_.front();

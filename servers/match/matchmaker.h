@@ -20,6 +20,7 @@
 #include <string>
 
 #include "backend/net/messages.h"
+#include "platform/match_report.h"
 #include "platform/match_token.h"
 #include "servers/match/match_bot.h"
 #include "servers/match/match_random.h"
@@ -53,6 +54,9 @@ class Matchmaker {
     virtual void send(SessionId session, const NetPacket& packet) = 0;
     // Closes the connection after what was sent to it; the matchmaker has already forgotten it.
     virtual void close(SessionId session) = 0;
+    // A player's result, once known (the winner's as it leaves, the loser's at its end), for the
+    // backend; never for the server's bot.
+    virtual void report(const MatchResultReport& /*result*/) {}
   };
 
   Matchmaker(MatchmakerSettings settings, const RoomLibrary& rooms, MatchRandom& random,
@@ -87,7 +91,9 @@ class Matchmaker {
     std::unique_ptr<MatchBot> bot;  // set for the server's own player
   };
   struct Match {
+    std::string id;  // random, for the backend to tell reports apart
     std::array<SessionId, 2> players{};  // in the order of the match-found connections
+    std::array<std::string, 2> users;    // backend user ids, "" for the bot
     std::array<std::string, 2> mmIds;
     bool friendly = false;
     bool tutorial = false;
@@ -98,6 +104,10 @@ class Matchmaker {
     int winner = -1;
     std::array<bool, 2> exited{};  // sent the finish with the exit flag
     bool over = false;
+    bool forfeit = false;       // the loser gave up
+    bool disconnected = false;  // the loser lost the connection
+    Clock::time_point winnerExitAt{};
+    std::optional<std::int64_t> loserDoorMs;  // after the winner's exit
     Clock::time_point bonusEnds{};
     // The players' powerup levels as the match plays them: the tutorial's own table there.
     std::array<std::array<std::int32_t, 12>, 2> levels{};
@@ -123,11 +133,12 @@ class Matchmaker {
   void reconnectSignal(SessionId id, Match& match, const NetReconnectSignal& signal);
   // A player leaves or loses the connection: a forfeit while nobody has won, the loser's end
   // when the winner is known.
-  void leaveMatch(SessionId id, const std::shared_ptr<Match>& match);
-  // The loser reached the door too, or the bonus time is up: their match ends as well.
-  void endBonusTime(const std::shared_ptr<Match>& match);
+  void leaveMatch(SessionId id, const std::shared_ptr<Match>& match, bool lostConnection);
+  // The loser reached the door too (`throughDoor`), or the bonus time is up: their match ends as well.
+  void endBonusTime(const std::shared_ptr<Match>& match, bool throughDoor);
   // A player gives a finished match's rematch up (by leaving, disconnecting or a new request).
   void dropRematch(SessionId id, Match& match);
+  // Tells the player the match is over for them, and reports their result.
   void finish(Match& match, int player, bool forfeited);
   void closeSession(SessionId id, const std::string& reason);
   void send(SessionId id, NetMessage message, std::shared_ptr<NetPacketData> data = nullptr);
