@@ -579,3 +579,59 @@ TEST_F(RoomWalk, EveryPuzzleIdOfTheThemeHasAnAdapter) {
   lists.interactionsIds.all.push_back(PID("Pendulum"));
   EXPECT_EQ(missingAdapters(lists), (std::vector<std::string>{"Hourglass", "Pendulum"}));
 }
+
+namespace {
+
+// Each puzzle id of the theme and the authored tree that holds it, with a seed.
+struct PuzzleWalk {
+  std::string puzzleId;
+  std::string tree;  // below the data folder
+  int seed;
+};
+
+void PrintTo(const PuzzleWalk& c, std::ostream* out) { *out << c.puzzleId << " in " << c.tree << " seed " << c.seed; }
+
+std::vector<PuzzleWalk> puzzleWalks() {
+  // The test rooms that try out one puzzle, and the study for those it holds. The joystick and
+  // slider locks wait for their boards, which a room hands to the player as items to carry.
+  const std::vector<std::pair<std::string, std::string>> holders{
+      {"CombLock", ""},
+      {"ConnButtons", "conn-buttons"}, {"Maze", "maze"},             {"KnightMove", "knight-move"},
+      {"FillGrid", "fill-grid"},       {"SlidePuzzle", "slide-puzzle"}, {"TileSwap", "tile-swap"},
+      {"TileRot", ""},                 {"TileSlide", "tile-slide"},  {"ColorConn5", "color-conn-5"},
+      {"ColorConn6", "color-conn-6"},  {"ColorConn7", "color-conn-7"},
+  };
+
+  std::vector<PuzzleWalk> cases;
+  for (const auto& [id, room] : holders) {
+    const std::string tree = room.empty() ? "rooms/DetectiveOffice/2/study.tree" : "test-rooms/DetectiveOffice/2/" + room + ".tree";
+    for (int seed : {1, 2, 3}) cases.push_back(PuzzleWalk{id, tree, seed});
+  }
+  return cases;
+}
+
+std::string puzzleWalkName(const testing::TestParamInfo<PuzzleWalk>& info) {
+  return info.param.puzzleId + "_seed" + std::to_string(info.param.seed);
+}
+
+class ThemePuzzleWalk : public testing_support::RoomSceneTest, public testing::WithParamInterface<PuzzleWalk> {};
+
+}  // namespace
+
+// Every puzzle of the theme played in a room by touches alone: the walk's lines name its moves on
+// its own parts, the room rewards it as solved, and nothing stalls or logs an error.
+TEST_P(ThemePuzzleWalk, ThePuzzleIsPlayedToItsRewardInTheRoomThatHoldsIt) {
+  testing_support::LogCapture log;
+  const WalkRoomResult walk = walkRoom(walkOf(dataTree(GetParam().tree), GetParam().seed));
+  ASSERT_TRUE(walk.ok) << walk.error << "\n" << (walk.lines.empty() ? "" : walk.lines.back());
+  const Room* walked = engine::findObjectOfType<Room>();
+  ASSERT_NE(walked, nullptr);
+  const auto& solved = walked->analyticData.solvedPuzzles;
+  EXPECT_TRUE(std::any_of(solved.begin(), solved.end(), [&](const auto& p) { return p.first == GetParam().puzzleId; }));
+  EXPECT_TRUE(stepWith(walk, " Puzzle ", " " + GetParam().puzzleId + " ")) << testing::PrintToString(walk.lines);
+  EXPECT_TRUE(stepWith(walk, " " + GetParam().puzzleId + " ", " move 1/")) << testing::PrintToString(walk.lines);
+  EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
+  releaseMatchEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(Theme, ThemePuzzleWalk, testing::ValuesIn(puzzleWalks()), puzzleWalkName);
