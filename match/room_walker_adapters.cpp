@@ -1,7 +1,12 @@
 // The room walker's puzzle adapters: per puzzle id, the rules board's solving moves from the board
-// as it stands, one at a time, as touches on the puzzle's own touch targets.
+// as it stands, one at a time, as touches on the puzzle's own touch targets. The picture puzzles'
+// adapters are here with the registry and what the others share; the other families' are in
+// their own files (walker_adapters.h).
+#include <algorithm>
 #include <cmath>
 
+#include "engine/device.h"
+#include "engine/physics/collider.h"
 #include "framework/animation/animated_transform.h"
 #include "match/room_walker.h"
 #include "match/walker_adapters.h"
@@ -90,10 +95,53 @@ std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
 
 }  // namespace
 
+namespace walker_adapters {
+
+std::optional<engine::Vector2> screenPoint(const engine::Vector3& world) {
+  const Room* room = engine::findObjectOfType<Room>();
+  const engine::Camera* camera = room ? room->player.camera.get() : nullptr;
+  if (!camera) return std::nullopt;
+  const engine::Vector3 screen = camera->worldToScreenPoint(world);
+  if (!(screen.z > 0.0f)) return std::nullopt;
+  return engine::Vector2(screen.x, screen.y);
+}
+
+engine::Vector3 colliderCentre(const engine::GameObject& object) {
+  const engine::Collider* col = object.getComponent<engine::Collider>();
+  return col ? col->bounds().center : object.transform()->position();
+}
+
+std::optional<engine::Vector2> screenPointOf(const engine::GameObject& object) { return screenPoint(colliderCentre(object)); }
+
+engine::Vector2 fingerShareFor(const engine::Vector3& world, const engine::Vector3& right, const engine::Vector3& up,
+                               float scale, float upScale) {
+  return {-engine::Vector3::dot(world, right) / scale, engine::Vector3::dot(world, up) / (scale * upScale)};
+}
+
+engine::Vector2 fingerPixelsFor(const engine::Vector3& world, const engine::Vector3& right, const engine::Vector3& up,
+                                float scale, float upScale) {
+  const engine::Vector2 share = fingerShareFor(world, right, up, scale, upScale);
+  return {share.x * static_cast<float>(engine::Device::screenWidth()),
+          share.y * static_cast<float>(engine::Device::screenHeight())};
+}
+
+}  // namespace walker_adapters
+
 PuzzleAdapters::PuzzleAdapters() {
   adapters_["TileSwap"] = tileSwapMove;
   adapters_["TileRot"] = tileRotMove;
   adapters_["CombLock"] = combLockMove;
+  adapters_["ArrowLock"] = arrowLockMove;
+  adapters_["SeqLock"] = seqLockMove;
+  adapters_["ConnButtons"] = connButtonsMove;
+  adapters_["Maze"] = mazeMove;
+  adapters_["KnightMove"] = knightMoveMove;
+  adapters_["FillGrid"] = fillGridMove;
+  adapters_["SlidePuzzle"] = slidePuzzleMove;
+  adapters_["TileSlide"] = tileSlideMove;
+  adapters_["ColorConn5"] = colorConnMove;
+  adapters_["ColorConn6"] = colorConnMove;
+  adapters_["ColorConn7"] = colorConnMove;
   adapters_["UnblockPuzzle"] = unblockPuzzleMove;
   adapters_["Dots"] = dotsWalkerMove;
 }
@@ -108,4 +156,16 @@ void PuzzleAdapters::add(const PID& puzzleId, PuzzleAdapter adapter) { adapters_
 const PuzzleAdapter* PuzzleAdapters::find(const PID& puzzleId) const {
   const auto at = adapters_.find(puzzleId.value());
   return at == adapters_.end() ? nullptr : &at->second;
+}
+
+std::vector<std::string> missingAdapters(const RoomCollection& collection) {
+  std::vector<std::string> ids;
+  for (const std::vector<PID>* list : {&collection.puzzlesIds.all, &collection.interactionsIds.all}) {
+    for (const PID& id : *list) {
+      if (!PuzzleAdapters::instance().find(id) && std::find(ids.begin(), ids.end(), id.value()) == ids.end()) {
+        ids.push_back(id.value());
+      }
+    }
+  }
+  return ids;
 }

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/device.h"
 #include "engine/input/input.h"
 #include "engine/object/instantiate.h"
 #include "engine/resources.h"
+#include "match/walker_adapters.h"
 #include "puzzles/picture/tile_swap.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/probe_puzzle.h"
@@ -60,14 +62,14 @@ engine::GameObject* lockWithBoard(const std::string& lock, const std::string& bo
 }
 
 // The board draws its code first, then the lock reads it.
-void wireBoard(testing_support::PuzzleHarness& h, const RandomRange& random) {
+void wireBoard(testing_support::PuzzleHarness& h, const RandomRange& random, int difficulty = 3) {
   engine::GameObject* root = h.scriptable().transform()->parent()->gameObject();
   SegScriptable& board = *root->transform()->getChild(1)->gameObject()->getComponent<SegScriptable>();
   board.hintFor = &h.scriptable();
   h.scriptable().hintedBy = &board;
   ScriptableInitInfo info;
   info.randomRange = random;
-  board.difficulty = 3;
+  board.difficulty = difficulty;
   board.init(info);
 }
 
@@ -131,6 +133,132 @@ TEST(RoomWalkerAdapters, TheirMovesSolveThePuzzleInTheMovesAnnounced) {
       EXPECT_GE(taps, announced) << c.puzzleId << " seed " << seed;
       EXPECT_LE(taps, announced + c.misses) << c.puzzleId << " seed " << seed;
       EXPECT_FALSE((*adapter)(h.scriptable())) << c.puzzleId << ": a solved board has no move";
+    }
+  }
+}
+
+namespace {
+
+// A lock and the board that holds its code, or a puzzle alone, from the puzzles' templates.
+struct ThemeAdapterCase {
+  std::string puzzleId;
+  std::string puzzle;  // template
+  std::string board;   // the lock's board's template; empty: none
+  int lowest = 0;      // the puzzle's range of difficulties
+  int highest = 0;
+  // Moves that may miss: a drag whose travel is judged from the view, made again from the board.
+  int misses = 0;
+  // The moves made by hand before the adapter takes over; a single one, a drag through points, is
+  // cut short half way. None: a stroke let go early leaves the board as it started.
+  int partMoves = 2;
+};
+
+// A move as the walker makes it, one finger step a frame: a tap, a drag by a share of the screen
+// over the walker's drag frames, or a drag through screen points along the walker's own legs.
+void playAsWalker(testing_support::PuzzleHarness& h, const PuzzleMove& move) {
+  engine::GameObject* target = move.target.get();
+  h.down(target);
+  if (!move.path.empty()) {
+    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(h.screenPointOf(target), move.path);
+    const engine::Vector2 screen(static_cast<float>(engine::Device::screenWidth()),
+                                 static_cast<float>(engine::Device::screenHeight()));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const engine::Vector2 by = points[i] - points[i - 1];
+      h.moveBy(engine::Vector2(by.x / screen.x, by.y / screen.y));
+    }
+    h.up(target, points.back() - h.screenPointOf(target));
+    return;
+  }
+  if (move.dragRel.x != 0.0f || move.dragRel.y != 0.0f) {
+    for (int i = 0; i < RoomWalker::DRAG_FRAMES; ++i) h.moveBy(move.dragRel * (1.0f / RoomWalker::DRAG_FRAMES));
+  }
+  h.up(target);
+}
+
+// Up to `moves` of the adapter's moves (all when negative) with frames between, until the room
+// sees the puzzle solved; the first announcement, the moves made and any move that undid another.
+struct Played {
+  int announced = -1;
+  int moves = 0;
+  bool grew = false;
+};
+Played playAdapter(testing_support::PuzzleHarness& h, const PuzzleAdapter& adapter, int moves, bool cutShort = false) {
+  Played played;
+  int left = -1;
+  for (int frame = 0; frame < 6000 && !h.solved() && (moves < 0 || played.moves < moves); ++frame) {
+    std::optional<PuzzleMove> move = adapter(h.scriptable());
+    if (move && move->target) {
+      if (cutShort && move->path.size() >= 2) move->path.resize(move->path.size() / 2);
+      if (played.announced < 0) played.announced = move->remaining;
+      if (left >= 0 && move->remaining > left) played.grew = true;
+      left = move->remaining;
+      playAsWalker(h, *move);
+      ++played.moves;
+    }
+    h.frames(1);
+  }
+  return played;
+}
+
+}  // namespace
+
+// Every puzzle of the theme that the walker plays through its own adapter, at the lowest and the
+// highest difficulty of its range: the room sees it solved within the moves first announced (and
+// the misses its case allows), the moves left never grow, and a solved board names no move. From a
+// board already part played the adapter announces only what is left.
+TEST(RoomWalkerAdapters, EveryPuzzleOfTheThemeIsSolvedAtEitherEndOfItsRange) {
+  const std::vector<ThemeAdapterCase> cases{
+      {"ArrowLock", "ArrowLock", "ArrowHint", 0, 0, 2},
+      {"SeqLock", "SeqLock", "SeqHint", 0, 0, 2},
+      {"ConnButtons", "ConnButtons", "ConnButtonsHint", 5, 6},
+      {"Maze", "Maze6x6", "", 0, 0, 2, 1},
+      // A marker on the goal's cell may lose the tap to the goal tile under it: tapped again.
+      {"KnightMove", "KnightMove4x4", "", 4, 4, 3},
+      {"KnightMove", "KnightMove6x6", "", 6, 6, 3},
+      {"FillGrid", "FillGrid4x4", "", 3, 3, 0, 0},
+      {"FillGrid", "FillGrid5x5", "", 4, 4, 0, 0},
+      {"SlidePuzzle", "SlidePuzzle", "", 6, 8},
+      {"TileSlide", "TileSlide", "", 5, 7, 2},
+      {"ColorConn5", "ColorConn5x5", "", 3, 4},
+      {"ColorConn6", "ColorConn6x6", "", 5, 5},
+      {"ColorConn7", "ColorConn7x7", "", 6, 6},
+  };
+  for (const ThemeAdapterCase& c : cases) {
+    const PuzzleAdapter* adapter = PuzzleAdapters::instance().find(PID(c.puzzleId));
+    ASSERT_NE(adapter, nullptr) << c.puzzleId;
+    for (const int difficulty : {c.lowest, c.highest}) {
+      std::vector<int> parts{0};
+      if (c.partMoves > 0) parts.push_back(c.partMoves);
+      for (const int partPlayed : parts) {
+        const std::string what = c.puzzle + " at " + std::to_string(difficulty) + (partPlayed ? ", part played" : "");
+        SCOPED_TRACE(what);
+        testing_support::PuzzleHarness h(c.board.empty() ? puzzleTemplate(c.puzzle) : lockWithBoard(c.puzzle, c.board));
+        for (int i = 0; i < 4; ++i) {
+          h.room().svgTextures.push_back(std::make_shared<engine::Texture>(8, 8));
+          h.room().svgTexturesBorder.push_back(std::make_shared<engine::Texture>(8, 8));
+        }
+        testing_support::RecordingRandomRange random(17 + difficulty);
+        if (!c.board.empty()) wireBoard(h, random.binding(), difficulty);
+        h.init(random.binding(), difficulty, c.lowest, c.highest);
+
+        Played first;
+        if (partPlayed > 0) {
+          first = playAdapter(h, *adapter, partPlayed, partPlayed == 1);
+          ASSERT_EQ(first.moves, partPlayed);
+          ASSERT_FALSE(h.solved());
+        }
+        const Played rest = playAdapter(h, *adapter, -1);
+        EXPECT_TRUE(h.solved());
+        EXPECT_GT(rest.moves, 0);
+        EXPECT_LE(rest.moves, rest.announced + c.misses);
+        if (c.misses == 0) {
+          EXPECT_FALSE(rest.grew || first.grew) << "a move undid another";
+          if (partPlayed > 0) {
+            EXPECT_EQ(rest.announced, first.announced - partPlayed);
+          }
+        }
+        EXPECT_FALSE((*adapter)(h.scriptable())) << "a solved board has no move";
+      }
     }
   }
 }
@@ -433,3 +561,77 @@ TEST_F(RoomWalk, APuzzleMoveWithAPathDragsTheFingerThroughEachPointInTurn) {
   EXPECT_TRUE(stepWith(walk, through + " Puzzle TileSwap@TileSwap TileSwap", " drag (")) << testing::PrintToString(walk.lines);
   releaseMatchEnd();
 }
+
+// Every puzzle and interaction id of the theme has its adapter, so a room holding any of them can
+// be proven; a puzzle kind added to the theme's lists without one is named.
+TEST_F(RoomWalk, EveryPuzzleIdOfTheThemeHasAnAdapter) {
+  ASSERT_TRUE(engine::SceneManager::loadScene("DetectiveOffice"));
+  const Room* room = engine::findObjectOfType<Room>();
+  ASSERT_NE(room, nullptr);
+  ASSERT_FALSE(room->roomCollection.puzzlesIds.all.empty());
+  EXPECT_EQ(missingAdapters(room->roomCollection), std::vector<std::string>{});
+
+  RoomCollection lists;
+  lists.puzzlesIds = room->roomCollection.puzzlesIds;
+  lists.interactionsIds = room->roomCollection.interactionsIds;
+  lists.puzzlesIds.all.push_back(PID("Hourglass"));
+  lists.interactionsIds.all.push_back(PID("Hourglass"));
+  lists.interactionsIds.all.push_back(PID("Pendulum"));
+  EXPECT_EQ(missingAdapters(lists), (std::vector<std::string>{"Hourglass", "Pendulum"}));
+}
+
+namespace {
+
+// Each puzzle id of the theme and the authored tree that holds it, with a seed.
+struct PuzzleWalk {
+  std::string puzzleId;
+  std::string tree;  // below the data folder
+  int seed;
+};
+
+void PrintTo(const PuzzleWalk& c, std::ostream* out) { *out << c.puzzleId << " in " << c.tree << " seed " << c.seed; }
+
+std::vector<PuzzleWalk> puzzleWalks() {
+  // The test rooms that try out one puzzle, and the study for those it holds. The joystick and
+  // slider locks wait for their boards, which a room hands to the player as items to carry.
+  const std::vector<std::pair<std::string, std::string>> holders{
+      {"CombLock", ""},
+      {"ConnButtons", "conn-buttons"}, {"Maze", "maze"},             {"KnightMove", "knight-move"},
+      {"FillGrid", "fill-grid"},       {"SlidePuzzle", "slide-puzzle"}, {"TileSwap", "tile-swap"},
+      {"TileRot", ""},                 {"TileSlide", "tile-slide"},  {"ColorConn5", "color-conn-5"},
+      {"ColorConn6", "color-conn-6"},  {"ColorConn7", "color-conn-7"},
+  };
+
+  std::vector<PuzzleWalk> cases;
+  for (const auto& [id, room] : holders) {
+    const std::string tree = room.empty() ? "rooms/DetectiveOffice/2/study.tree" : "test-rooms/DetectiveOffice/2/" + room + ".tree";
+    for (int seed : {1, 2, 3}) cases.push_back(PuzzleWalk{id, tree, seed});
+  }
+  return cases;
+}
+
+std::string puzzleWalkName(const testing::TestParamInfo<PuzzleWalk>& info) {
+  return info.param.puzzleId + "_seed" + std::to_string(info.param.seed);
+}
+
+class ThemePuzzleWalk : public testing_support::RoomSceneTest, public testing::WithParamInterface<PuzzleWalk> {};
+
+}  // namespace
+
+// Every puzzle of the theme played in a room by touches alone: the walk's lines name its moves on
+// its own parts, the room rewards it as solved, and nothing stalls or logs an error.
+TEST_P(ThemePuzzleWalk, ThePuzzleIsPlayedToItsRewardInTheRoomThatHoldsIt) {
+  testing_support::LogCapture log;
+  const WalkRoomResult walk = walkRoom(walkOf(dataTree(GetParam().tree), GetParam().seed));
+  ASSERT_TRUE(walk.ok) << walk.error << "\n" << (walk.lines.empty() ? "" : walk.lines.back());
+  const Room* walked = engine::findObjectOfType<Room>();
+  ASSERT_NE(walked, nullptr);
+  const auto& solved = walked->analyticData.solvedPuzzles;
+  EXPECT_TRUE(std::any_of(solved.begin(), solved.end(), [&](const auto& p) { return p.first == GetParam().puzzleId; }));
+  EXPECT_TRUE(stepWith(walk, " Puzzle ", " " + GetParam().puzzleId + " ")) << testing::PrintToString(walk.lines);
+  EXPECT_TRUE(stepWith(walk, " " + GetParam().puzzleId + " ", " move 1/")) << testing::PrintToString(walk.lines);
+  EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
+  releaseMatchEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(Theme, ThemePuzzleWalk, testing::ValuesIn(puzzleWalks()), puzzleWalkName);

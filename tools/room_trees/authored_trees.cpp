@@ -44,12 +44,18 @@ constexpr std::uint16_t OFFICE_POINTS = 2 * 4 + 2 + 2;
 // 7 Drawer, 8 KeyBox, 9 Magnifier, 10 Papers, 11 Clue. Every wall shelf, the cabinet's inside
 // and a drawer's inside take the small segments (8 to 11); the desk's three slots take drawers.
 enum : std::uint16_t { Wall3, Wall2, Wall1, Picture, Door, Desk, Cabinet, Drawer, KeyBox, Magnifier, Papers, Clue };
-// 14 CombLock and its 15 CombCode board, 27 TileSwap and 28 TileRot of the puzzles.
-enum : std::uint16_t { CombLock = 14, CombCode = 15, TileSwap = 27, TileRot = 28 };
+// The puzzles and their boards.
+enum : std::uint16_t {
+  ArrowLock = 12, ArrowCode, CombLock, CombCode, SeqLock, SeqCode, ConnButtons, PatternCode, Maze, KnightMove4x4,
+  KnightMove5x5, KnightMove6x6, FillGrid4x4, FillGrid5x5, SlidePuzzle, TileSwap, TileRot, TileSlide, ColorConn5x5,
+  ColorConn6x6, ColorConn7x7
+};
 
 // A small pickup per powerup, after the study's, in the powerups' order. Trees hold the Dream and
 // the Earthquake, the set the build swaps to the match's own (Squid and Daze, or Freeze and Fire).
 enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
+// The puzzles added after the powerups: the block-sliding puzzle and the colour chains.
+enum : std::uint16_t { Unblock = 56, Dots };
 
 // Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
 RoomTree officeSmall() {
@@ -114,28 +120,15 @@ RoomTree tileSwapRoom() {
   return t;
 }
 
-// 56 the block-sliding puzzle, after the powerups.
-enum : std::uint16_t { Unblock = 56 };
-
-// A test room for the block-sliding puzzle alone: in the study's swap area, a camera area that
-// brings it into focus, the door's key in the desk's drawer. The key and the puzzle give 4 and 8,
-// the key's put 2, the exit 2.
-RoomTree unblockRoom() {
-  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, Unblock)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+// A test room for one puzzle, as the tile-swap's: the puzzle in the study's swap area (its lock's
+// board in the study's hint slot), the door's key in the desk's drawer. The key and the puzzle give
+// 4 and 8, the key's put 2, the exit 2; a board looked at gives none.
+RoomTree puzzleRoom(std::uint16_t puzzle, const char* id, std::uint8_t difficulty, std::optional<std::uint16_t> board = {}) {
+  Children study{in(4, puzzle)};
+  if (board) study.push_back(in(7, *board));
+  RoomTree t = tree({at(0, Door), at(1, Study, std::move(study)), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
                     4 + 8 + 2 + 2);
-  t.puzzles->push_back(CompactPuzzleWithDiff{"UnblockPuzzle", 6});
-  return t;
-}
-
-// 57 the colour-chain puzzle, after the block-sliding puzzle.
-enum : std::uint16_t { Dots = 57 };
-
-// A test room for the colour-chain puzzle alone, on a level-1 board (isolated gems): the puzzle
-// in the study's swap area, the door's key in the desk's drawer. Points as the tile-swap room's.
-RoomTree dotsRoom() {
-  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, Dots)}), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
-                    4 + 8 + 2 + 2);
-  t.puzzles->push_back(CompactPuzzleWithDiff{"Dots", 4});
+  t.puzzles->push_back(CompactPuzzleWithDiff{id, difficulty});
   return t;
 }
 
@@ -160,7 +153,16 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"rooms", "DetectiveOffice/2/study.tree", officeStudy()},
       {"rooms", "Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
       {"test-rooms", "DetectiveOffice/2/tile-swap.tree", tileSwapRoom()},
-      {"test-rooms", "DetectiveOffice/2/unblock.tree", unblockRoom()},
-      {"test-rooms", "DetectiveOffice/dots.tree", dotsRoom()},
+      {"test-rooms", "DetectiveOffice/2/conn-buttons.tree", puzzleRoom(ConnButtons, "ConnButtons", 5, PatternCode)},
+      {"test-rooms", "DetectiveOffice/2/maze.tree", puzzleRoom(Maze, "Maze", 2)},
+      {"test-rooms", "DetectiveOffice/2/knight-move.tree", puzzleRoom(KnightMove4x4, "KnightMove", 4)},
+      {"test-rooms", "DetectiveOffice/2/fill-grid.tree", puzzleRoom(FillGrid4x4, "FillGrid", 3)},
+      {"test-rooms", "DetectiveOffice/2/slide-puzzle.tree", puzzleRoom(SlidePuzzle, "SlidePuzzle", 6)},
+      {"test-rooms", "DetectiveOffice/2/tile-slide.tree", puzzleRoom(TileSlide, "TileSlide", 5)},
+      {"test-rooms", "DetectiveOffice/2/color-conn-5.tree", puzzleRoom(ColorConn5x5, "ColorConn5", 3)},
+      {"test-rooms", "DetectiveOffice/2/color-conn-6.tree", puzzleRoom(ColorConn6x6, "ColorConn6", 5)},
+      {"test-rooms", "DetectiveOffice/2/color-conn-7.tree", puzzleRoom(ColorConn7x7, "ColorConn7", 6)},
+      {"test-rooms", "DetectiveOffice/2/unblock.tree", puzzleRoom(Unblock, "UnblockPuzzle", 6)},
+      {"test-rooms", "DetectiveOffice/dots.tree", puzzleRoom(Dots, "Dots", 4)},
   };
 }
