@@ -80,6 +80,7 @@
 #include "generator/segment_paths_group.h"
 #include "match/door_lock.h"
 #include "match/player.h"
+#include "match/powerup_records.h"
 #include "match/room_state.h"
 #include "match/seg_anim_drag.h"
 #include "match/tutorial_step.h"
@@ -484,6 +485,65 @@ class Room : public engine::Component {
   void startFilterTween(bool highpass);
   void filterBack(bool highpass);
 
+  // ---- The powerup tasks: Freeze, Dream and Squid (powerup_overlays.cpp), Fire and Quest
+  // (powerup_fire_quest.cpp), Daze and Earthquake (powerup_daze_quake.cpp), Pickpocket and Bugs
+  // (powerup_pickpocket_bugs.cpp). Every draw is the engine's global random: only this room
+  // changes. ----
+  // The room's fire objects, one per fire position, made by the first Fire and kept.
+  std::optional<std::vector<engine::Ref<engine::GameObject>>> powerupFires;
+  std::vector<std::shared_ptr<ItemButterfly>> itemButterflies;
+  // The earthquake whose shake runs (its finish ends this one), and one whose start waits for the
+  // running shake and camera move to end.
+  std::weak_ptr<Condition> earthquakeShaking;
+  bool earthquakeStartWaiting = false;
+  void startFreeze(Condition& freeze);
+  void stepFreeze(const std::shared_ptr<Condition>& freeze);
+  void startDream(Condition& dream);
+  void setNewDreamCircle(Condition& dream);
+  void stepDream(Condition& dream);
+  // The taps on the ice and on the dream circle (HUD buttons).
+  void freezeIceClick();
+  void dreamCircleClick();
+  void addDreamCorrectNotification(Condition& dream);
+  void addDreamFailNotification(Condition& dream);
+  void clearDreamNotifications(Condition& dream);
+  // The ink laid out afresh; a room whose start-up made no splats makes them first.
+  void startSquid();
+  // A finger on the ink: the splats under it lose ink for this frame.
+  void wipeSquidInk(const ExTouch& touch);
+  void squidCleaningSoundStop();
+  std::vector<engine::Vector3> getPositionsOfRoomSlots(float offsetZ) const;
+  void startFire(const std::shared_ptr<Condition>& fire);
+  void activateNextFire(Condition& fire);
+  void extinguishFire(engine::GameObject* tapped);
+  void stepFire(const std::shared_ptr<Condition>& fire);
+  void startQuest(const std::shared_ptr<Condition>& quest);
+  void renderQuestItem(SegPoof* item);
+  // How far along z the quest camera (vertical field of view in degrees) stands from a poof whose
+  // renderer bounds are `bounds` at rotation `rotation`, to take it in whole.
+  static float questItemDistance(const engine::Bounds& bounds, const engine::Quaternion& rotation, float fov);
+  void stepQuest(const std::shared_ptr<Condition>& quest);
+  // A tap on a poof the running Quest seeks: hidden, its picture flies to the panel. False for any
+  // other poof.
+  bool questPoofTapped(SegPoof& poof);
+  void startDaze();
+  void stepDaze(const std::shared_ptr<Condition>& daze);
+  void startEarthquake(const std::shared_ptr<Condition>& earthquake);
+  void shakeRoomSegments();
+  void finishEarthquake();
+  void shuffleRoomSegs();
+  // A steady segment, or one holding a steady segment anywhere in its slots.
+  static bool isSegSteady(const Segment& seg);
+  std::vector<engine::Ref<Segment>> getRandomDistributedSegments(int count);
+  void pickpocket();
+  void placeButterflies();
+  void updateButterflies();
+  ItemButterfly* getBugOnItem(const SegPiece* piece) const;
+  void hitButterfly(ItemButterfly& butterfly);
+  // A butterfly whose poof vanished in a chain flies off unswatted.
+  void sendButterflyAway(ItemButterfly& butterfly);
+  // ---- end of the powerup tasks ----
+
   // The opponent (room_opponent.cpp).
   void createNewEnemyPlayer();
   // PLAYER_DATA: the avatar's target, the points and last key, the mirrored conditions.
@@ -845,8 +905,9 @@ class Room : public engine::Component {
   int soundtrackIndexFor(const std::string& sceneName) const;
   // The number in the last two characters of a track name, minus 1; 0 (a warning) without them.
   static int musicIndexFromName(const std::string& assetName);
-  // The Squid task's ink splats, made only when the opponent owns Squid.
-  void prepareSquidInk();
+  // The Squid task's ink splats, made only when the opponent owns Squid (or, without the level
+  // gate, for a Squid that arrives all the same).
+  void prepareSquidInk(bool levelGate = true);
 
   // The frame (room_frame.cpp).
   struct FrameStep {

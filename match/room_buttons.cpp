@@ -55,7 +55,9 @@ void Room::gameButtonClick(engine::Button* button) {
   if (shared && shared->audioLib) buttonSounds.push_back(shared->audioLib->inventoryButton);
   auto is = [button](const engine::Ref<engine::Button>& b) { return b && b.get() == button; };
 
-  // The Freeze and Dream task buttons act first; they come with their conditions.
+  // 1.-2. The ice and the dream circle, shown only while their conditions run.
+  if (is(GameplayUI::Powerups_Freeze)) freezeIceClick();
+  if (is(GameplayUI::Powerups_Dream_CircleClick)) dreamCircleClick();
   // 3. The hint picture closes.
   if (itemHintZoom && (is(GameplayUI::SafeArea_ZoomItem_Close) || isAndroidBackButton(button))) itemHintZoom = nullptr;
   // 4. One level out, or the penalty puzzle closes.

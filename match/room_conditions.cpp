@@ -3,7 +3,7 @@
 // what every kind shares (the scene block, the HUD, its start sound, its music, the soundtrack's
 // filter), runs one condition's step per frame outside a duel, and ends with the kind's clean-up.
 // Each kind's own task (the ice, the circles, the fires, the ink, the quest, the blur, the
-// butterflies, the earthquake) comes with the powerup tasks and waits in the places marked below.
+// butterflies, the earthquake) is in match/powerup_*.cpp.
 #include <algorithm>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "framework/audio/corvel_audio.h"
 #include "framework/tween/corvel_tween.h"
+#include "match/camera_util.h"
 #include "match/room.h"
 #include "match/room_util.h"
 #include "room/room_shared.h"
@@ -156,20 +157,32 @@ void Room::startConditionEffects(const Powerup& powerup, const std::shared_ptr<C
 }
 
 void Room::startConditionTask(const Powerup& powerup, const std::shared_ptr<Condition>& condition) {
-  // Each kind's own start comes with the powerup tasks: the ice overlay (Freeze), the dream panel
-  // and its first circle (Dream), the fires, their panel and the full zoom-out (Fire), the ink
-  // overlay (Squid), the items sent back to the room (Pickpocket), the quest group and its panel
-  // (Quest), the blur fading in (Daze), the butterflies and their message (Bugs), the earthquake's
-  // image and shake (Earthquake). A Shield has none.
-  (void)powerup;
-  (void)condition;
+  const PID& id = powerup.id;
+  if (id == PowerupIds::Pickpocket) pickpocket();
+  if (id == PowerupIds::Bugs) placeButterflies();
+  if (!condition) return;
+  if (id == PowerupIds::Freeze) startFreeze(*condition);
+  if (id == PowerupIds::Dream) startDream(*condition);
+  if (id == PowerupIds::Fire) startFire(condition);
+  if (id == PowerupIds::Squid) startSquid();
+  if (id == PowerupIds::Quest) startQuest(condition);
+  if (id == PowerupIds::Daze) startDaze();
+  if (id == PowerupIds::Earthquake) startEarthquake(condition);
 }
 
 void Room::updatePlayerConditions() {
   // 1.-2.
   if (const std::shared_ptr<Condition> condition = runningCondition()) stepConditionTask(condition);
-  // 3. The butterflies of the Bugs powerup move in every frame, duels included: they come with
-  // the Bugs task.
+  // An earthquake refused by another shake starts once that shake and any camera move are over.
+  if (earthquakeStartWaiting) {
+    if (!heldCondition(player, ConditionIds::Earthquake)) {
+      earthquakeStartWaiting = false;
+    } else if (!screenshake && !cameraMoveRunning() && !isCamZoomed()) {
+      powerupEarthquakeStart();
+    }
+  }
+  // 3. Duels included.
+  updateButterflies();
 }
 
 std::shared_ptr<Condition> Room::runningCondition() const {
@@ -180,10 +193,13 @@ std::shared_ptr<Condition> Room::runningCondition() const {
 }
 
 void Room::stepConditionTask(const std::shared_ptr<Condition>& condition) {
-  // Each kind's frame step comes with the powerup tasks: the ice's picture and its end (Freeze),
-  // the shrinking ring (Dream), the fire and quest timers (Fire, Quest) and the blur's countdown
-  // (Daze). Squid advances by touches and Earthquake by its tweens.
-  (void)condition;
+  // Squid advances by touches and Earthquake by its tweens.
+  const PID& id = condition->id;
+  if (id == ConditionIds::Freeze) stepFreeze(condition);
+  if (id == ConditionIds::Dream) stepDream(*condition);
+  if (id == ConditionIds::Fire) stepFire(condition);
+  if (id == ConditionIds::Quest) stepQuest(condition);
+  if (id == ConditionIds::Daze) stepDaze(condition);
 }
 
 void Room::removeCondition(std::shared_ptr<Condition> condition) {
@@ -236,9 +252,8 @@ void Room::removeCondition(std::shared_ptr<Condition> condition) {
 }
 
 void Room::endConditionTask(const std::shared_ptr<Condition>& condition) {
-  // Each kind's own end comes with the powerup tasks: the dream markers cleared (Dream), the
-  // blur's end (Daze) and the earthquake's unblock (Earthquake) among them.
-  (void)condition;
+  // Markers left by a Dream ended from outside (a Shield's duel) go with it.
+  if (condition->id == ConditionIds::Dream) clearDreamNotifications(*condition);
 }
 
 bool Room::canThrowPowerup(const Powerup&) {
@@ -288,5 +303,3 @@ void Room::filterBack(bool highpass) {
                                            : shared->powerupLowpassFadeOutTweenDuration);
 }
 
-// Idle: the earthquake's start once the camera is on the overview waits for the earthquake task.
-void Room::powerupEarthquakeStart() {}

@@ -263,9 +263,10 @@ void Room::start() {
   if (!built) forfeit();  // the player sees the match end, never a frozen room
 }
 
-void Room::prepareSquidInk() {
+void Room::prepareSquidInk(bool levelGate) {
   const std::shared_ptr<PowerupLevels>& levels = roomParams.opponentOwnedPowerups;
-  if (!levels || !levels->contains(PowerupIds::Squid) || levels->at(PowerupIds::Squid) <= 0) return;
+  const bool owned = levels && levels->contains(PowerupIds::Squid) && levels->at(PowerupIds::Squid) > 0;
+  if (levelGate && !owned) return;
   engine::GameObject* containerTemplate = shared->squidPowerupGO.get();
   engine::GameObject* ink = shared->inkSquidPrefab.get();
   if (!containerTemplate) {

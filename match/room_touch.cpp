@@ -215,8 +215,11 @@ void Room::touchMove() {
     }
     return;
   }
-  // Wiping ink comes with the Squid condition; the finger does nothing else.
-  if (clearingScreenFromSquid) return;
+  // A finger on the ink wipes it and does nothing else.
+  if (clearingScreenFromSquid) {
+    wipeSquidInk(*gesture.firstTouch);
+    return;
+  }
   const ExTouchRef touch = gesture.firstTouch;
   CameraState& state = player.camState;
   if (!scriptableInteractedWith && !gesture.triedDownClick &&
@@ -257,6 +260,7 @@ void Room::touchUp(const ExTouchRef&) {
   if (gesture.downClickSuccess || !gesture.firstTouch) return;
   const ExTouchRef touch = gesture.firstTouch;
   const bool ink = std::exchange(clearingScreenFromSquid, false);
+  if (ink) squidCleaningSoundStop();
   const bool puzzleHeld = scriptableInteractedWith != nullptr;
   if (!ink && puzzleHeld && puzzleTouchesOpen()) {
     deliverHeldTouch(ScriptableEvent::TouchUp);

@@ -110,8 +110,34 @@ Then zoom(Click& c) {
   return Then::GoOn;
 }
 
+// A live butterfly on the piece takes the tap, and the targets behind are looked at.
+bool swatsButterfly(Click& c) {
+  ItemButterfly* bug = c.room.getBugOnItem(c.tt.piece.get());
+  if (!bug) return false;
+  c.room.hitButterfly(*bug);
+  return true;
+}
+
+Then extinguishFire(Click& c) {
+  c.room.extinguishFire(c.tt.gameObject());
+  return Then::EndClick;
+}
+
+// The record of the tapped butterfly; one without a record (destroyed, or never listed) does
+// nothing and the scan goes on.
+Then bugs(Click& c) {
+  for (const std::shared_ptr<ItemButterfly>& bug : c.room.itemButterflies) {
+    if (bug && bug->butterfly && bug->butterfly->gameObject() == c.tt.gameObject()) {
+      c.room.hitButterfly(*bug);
+      return Then::EndClick;
+    }
+  }
+  return Then::GoOn;
+}
+
 Then pickup(Click& c) {
   Room& room = c.room;
+  if (swatsButterfly(c)) return Then::GoOn;
   auto* item = dynamic_cast<SegItem*>(c.tt.piece.get());
   if (!item) return Then::GoOn;
   if (item->type == ItemType::PickupHint) {
@@ -144,16 +170,19 @@ void poofChain(Room& room, SegPoof& touched, const engine::TemplateRef& poofPref
     const float delay = engine::Random::range(from, from + POOF_CHAIN_STEP) + POOF_CHAIN_STEP;
     room.createPoof(p->gameObject(), poofPrefab, delay);
     TouchTarget::findAndRemove(p->gameObject(), TTAction::Poof);
+    if (ItemButterfly* bug = room.getBugOnItem(p)) room.sendButterflyAway(*bug);
     ++n;
   }
 }
 
 Then poof(Click& c) {
   Room& room = c.room;
+  if (swatsButterfly(c)) return Then::GoOn;
   auto* poof = dynamic_cast<SegPoof*>(c.tt.piece.get());
   if (!poof) return Then::GoOn;
   const engine::TemplateRef poofPrefab = room.shared ? room.shared->poofPrefab : engine::TemplateRef();
-  room.createPoof(poof->gameObject(), poofPrefab, -1.0f);
+  // A poof the running Quest seeks flies to its panel instead of vanishing in a cloud.
+  if (!room.questPoofTapped(*poof)) room.createPoof(poof->gameObject(), poofPrefab, -1.0f);
   if (!poof->finished) {
     room.segPieceFinished(poof);
     if (poof->index != -1) poofChain(room, *poof, poofPrefab);
@@ -212,18 +241,19 @@ Then put(Click& c) {
 
 // The branches in the order a hit is tested against them; a target has one action, so at most one
 // applies. A solve target (DEBUG_ScriptableSolve) and any action not listed let the scan go on.
-// Fires, butterflies and quest poofs join with their powerups.
 struct Branch {
   TTAction action;
   Then (*run)(Click&);
 };
-constexpr std::array<Branch, 8> BRANCHES{{
+constexpr std::array<Branch, 10> BRANCHES{{
+    {TTAction::ExtinguishFire, extinguishFire},
     {TTAction::Block, block},
     {TTAction::CamBlock, camBlock},
     {TTAction::DoorLock, doorLock},
     {TTAction::Exit, exitDoor},
     {TTAction::Zoom, zoom},
     {TTAction::Pickup, pickup},
+    {TTAction::Bugs, bugs},
     {TTAction::Poof, poof},
     {TTAction::Put, put},
 }};

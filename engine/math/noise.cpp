@@ -1,6 +1,7 @@
 #include "engine/math/noise.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace Noise {
 
@@ -27,6 +28,15 @@ namespace {
 
 float grad(int hash, float d) { return (hash & 1) == 0 ? d : -d; }
 
+float grad(int hash, float x, float y, float z) {
+  const int h = hash & 15;
+  const float u = h < 8 ? x : y;
+  const float v = h < 4 ? y : (h == 12 || h == 14 ? x : z);
+  return ((h & 1) == 0 ? u : -u) + ((h & 2) == 0 ? v : -v);
+}
+
+float lerpNoise(float t, float a, float b) { return a + t * (b - a); }
+
 }  // namespace
 
 float improved1D(float x) {
@@ -38,6 +48,28 @@ float improved1D(float x) {
   const float a = grad(p[X], f);
   const float b = grad(p[(X + 1) & 255], f - 1.0f);
   return (a + u * (b - a)) * 2.0f;
+}
+
+float improved2D(float x, float y) {
+  const float floorX = std::floor(x);
+  const float floorY = std::floor(y);
+  const int X = static_cast<int>(floorX) & 255;
+  const int Y = static_cast<int>(floorY) & 255;
+  const float fx = x - floorX;
+  const float fy = y - floorY;
+  const float u = fade(fx);
+  const float v = fade(fy);
+  const std::array<std::uint8_t, 256>& p = permutation();
+  auto at = [&p](int i) { return static_cast<int>(p[static_cast<std::size_t>(i & 255)]); };
+  // z = 0: the lattice's front face alone, as its fade is 0 there.
+  const int A = at(X) + Y;
+  const int AA = at(A);
+  const int AB = at(A + 1);
+  const int B = at(X + 1) + Y;
+  const int BA = at(B);
+  const int BB = at(B + 1);
+  return lerpNoise(v, lerpNoise(u, grad(at(AA), fx, fy, 0.0f), grad(at(BA), fx - 1.0f, fy, 0.0f)),
+              lerpNoise(u, grad(at(AB), fx, fy - 1.0f, 0.0f), grad(at(BB), fx - 1.0f, fy - 1.0f, 0.0f)));
 }
 
 }  // namespace Noise

@@ -17,4 +17,9 @@ float fade(float f);
 // integers, within -1..1.
 float improved1D(float x);
 
+// The two-dimensional form: the three-dimensional improved noise at z = 0 with the same
+// permutation (doubled to 512 entries by index & 255) and its twelve edge gradients picked by the
+// low four bits of the hash. 0 at the lattice points, within -1..1.
+float improved2D(float x, float y);
+
 }  // namespace Noise

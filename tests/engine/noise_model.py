@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""An independent model of the one-dimensional improved gradient noise, in single precision
-(every operation rounded to a 32-bit float), that prints the goldens of noise_test.cpp."""
+"""An independent model of the one- and two-dimensional improved gradient noise, in single
+precision (every operation rounded to a 32-bit float), that prints the goldens of noise_test.cpp."""
 import math
 import struct
 
@@ -39,6 +39,44 @@ def noise(x):
     return f32(f32(a + f32(u * f32(b - a))) * 2.0)
 
 
+def fade(f):
+    inner = f32(f32(f32(f * 6.0) - 15.0) * f)
+    inner = f32(inner + 10.0)
+    return f32(f32(f32(f * f) * f) * inner)
+
+
+def grad3(h, x, y, z):
+    h = h & 15
+    u = x if h < 8 else y
+    v = y if h < 4 else (x if h in (12, 14) else z)
+    return f32((u if h & 1 == 0 else -u) + (v if h & 2 == 0 else -v))
+
+
+def lerp(t, a, b):
+    return f32(a + f32(t * f32(b - a)))
+
+
+def noise2d(x, y):
+    """The reference three-dimensional improved noise at z = 0."""
+    x, y = f32(x), f32(y)
+    fx0, fy0 = f32(math.floor(x)), f32(math.floor(y))
+    X, Y = int(fx0) & 255, int(fy0) & 255
+    fx, fy = f32(x - fx0), f32(y - fy0)
+    u, v = fade(fx), fade(fy)
+    p = lambda i: P[i & 255]
+    A = p(X) + Y
+    AA, AB = p(A), p(A + 1)
+    B = p(X + 1) + Y
+    BA, BB = p(B), p(B + 1)
+    fx1, fy1 = f32(fx - 1.0), f32(fy - 1.0)
+    return lerp(v, lerp(u, grad3(p(AA), fx, fy, 0.0), grad3(p(BA), fx1, fy, 0.0)),
+                lerp(u, grad3(p(AB), fx, fy1, 0.0), grad3(p(BB), fx1, fy1, 0.0)))
+
+
 if __name__ == "__main__":
     for x in [0.5, 0.25, 1.75, 3.11, 7.3, 19.99, -0.5, -2.6, 255.5, 256.5, 1000.125]:
         print("      {%r, %r}," % (f32(x), noise(x)))
+    print("2D:")
+    for x, y in [(0.5, 0.5), (0.25, 0.75), (1.3, 2.7), (3.11, 0.0), (-0.5, 4.9), (-2.6, -7.25),
+                 (255.5, 1.5), (256.5, 255.75), (12.345, 3.2), (100.7, 99.1)]:
+        print("      {%r, %r, %r}," % (f32(x), f32(y), noise2d(x, y)))

@@ -4,6 +4,7 @@
 // held together.
 #include <gtest/gtest.h>
 
+#include "engine/object/game_object.h"
 #include "framework/audio/corvel_audio.h"
 #include "match/battleship_game.h"
 #include "room/room_shared.h"
@@ -103,25 +104,31 @@ TEST_F(RoomConditions, LandingStartsWhatEveryKindSharesAndTheEndUndoesIt) {
     PID id;
     bool blocks;
     Hud hud;
-    std::string startSound, music, endSound;
+    std::string startSound, music, taskSound, endSound;  // taskSound: what the kind's own start plays
     int filter;  // +1 the high-pass rises, -1 the low-pass falls, 0 neither
   };
   const Case cases[] = {
-      {PowerupIds::Freeze, true, Hud::Hidden, "PowerupFreezeStart", "PowerupFreezeMusic02", "PowerupFreezeEnd", 1},
-      {PowerupIds::Dream, true, Hud::Hidden, "PowerupDreamStart", "PowerupDreamMusic02", "PowerupDreamEnd", -1},
-      {PowerupIds::Fire, false, Hud::Shown, "PowerupFireStart", "", "PowerupFireEnd", 0},
-      {PowerupIds::Squid, false, Hud::Hidden, "PowerupSquidStart", "PowerupSquidAmb", "", -1},
-      {PowerupIds::Shield, false, Hud::Untouched, "", "", "", 0},
-      {PowerupIds::Pickpocket, false, Hud::Shown, "", "", "", 0},
-      {PowerupIds::Quest, false, Hud::Shown, "", "", "", 0},
-      {PowerupIds::Daze, false, Hud::Untouched, "", "PowerupDazeMusic", "", 0},
-      {PowerupIds::Bugs, false, Hud::Untouched, "", "", "", 0},
-      {PowerupIds::Earthquake, true, Hud::Untouched, "", "", "", 0},
+      {PowerupIds::Freeze, true, Hud::Hidden, "PowerupFreezeStart", "PowerupFreezeMusic02", "", "PowerupFreezeEnd", 1},
+      {PowerupIds::Dream, true, Hud::Hidden, "PowerupDreamStart", "PowerupDreamMusic02", "PowerupDreamContact",
+       "PowerupDreamEnd", -1},
+      {PowerupIds::Fire, false, Hud::Shown, "PowerupFireStart", "", "", "PowerupFireEnd", 0},
+      {PowerupIds::Squid, false, Hud::Hidden, "PowerupSquidStart", "PowerupSquidAmb", "", "", -1},
+      {PowerupIds::Shield, false, Hud::Untouched, "", "", "", "", 0},
+      {PowerupIds::Pickpocket, false, Hud::Shown, "", "", "", "", 0},
+      {PowerupIds::Quest, false, Hud::Shown, "", "", "", "", 0},
+      {PowerupIds::Daze, false, Hud::Untouched, "", "PowerupDazeMusic", "", "", 0},
+      {PowerupIds::Bugs, false, Hud::Untouched, "", "", "", "", 0},
+      {PowerupIds::Earthquake, true, Hud::Untouched, "", "", "PowerupEarthquakeStart", "", 0},
   };
   // The theme plays its second soundtrack: the music variants ending in 02.
   ASSERT_EQ(room->roomMusicIndex, 1);
   const float lowpassMin = room->shared->powerupLowpassMinFreq;
   const float highpassMax = room->shared->powerupHighpassMaxFreq;
+  // A group of five quest poofs for the Quest to ask for.
+  for (int i = 0; i < 5; ++i) {
+    if (room->questPoofs.empty()) room->questPoofs.emplace_back();
+    room->questPoofs.front().emplace_back(engine::GameObject::create("QuestPoof")->addComponent<SegPoof>());
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id.value());
     SoundCapture sounds;
@@ -130,7 +137,7 @@ TEST_F(RoomConditions, LandingStartsWhatEveryKindSharesAndTheEndUndoesIt) {
     EXPECT_EQ(blocked(), c.blocks);
     EXPECT_EQ(hud(), c.hud);
     std::vector<std::string> started;
-    for (const std::string& name : {c.startSound, c.music}) {
+    for (const std::string& name : {c.startSound, c.music, c.taskSound}) {
       if (!name.empty()) started.push_back(name);
     }
     EXPECT_EQ(sounds.played(), started);

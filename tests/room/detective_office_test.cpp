@@ -133,18 +133,20 @@ TEST(DetectiveOffice, LoadsAndKeepsTheCollectionsInvariants) {
   EXPECT_EQ(names(size.roomSlots),
             (std::vector<std::string>{"Left#roomslot", "Middle#roomslot", "Right#roomslot", "High#roomslot-hang"}));
   EXPECT_EQ(names(size.roomSlots[0]->childSlots), (std::vector<std::string>{"LeftA#roomslot", "LeftB#roomslot"}));
-  EXPECT_EQ(flatRoomSlotsOf(size).size(), 7u);
+  // The last top slot also holds the six small slots the Fire burns at.
+  EXPECT_EQ(flatRoomSlotsOf(size).size(), 13u);
   // Three sizes, so the difficulty chooses; each child follows its parent, depth first.
   ASSERT_EQ(collection.rooms.size(), 3u);
   EXPECT_EQ(flatNames(collection.rooms[1]),
             (std::vector<std::string>{"Door#roomslotdoor", "Left#roomslot", "LeftA#roomslot", "LeftB#roomslot",
                                       "Middle#roomslot", "Right#roomslot", "RightA#roomslot", "RightB#roomslot",
-                                      "High#roomslot-hang", "HighRight#roomslot-hang"}));
+                                      "High#roomslot-hang", "HighRight#roomslot-hang", "Small1#roomslot", "Small2#roomslot", "Small3#roomslot", "Small4#roomslot", "Small5#roomslot", "Small6#roomslot"}));
   EXPECT_EQ(flatNames(collection.rooms[2]),
             (std::vector<std::string>{"Door#roomslotdoor", "FarLeft#roomslot", "Left#roomslot", "LeftA#roomslot",
                                       "LeftA1#roomslot", "LeftA2#roomslot", "LeftB#roomslot", "Middle#roomslot",
                                       "Right#roomslot", "RightA#roomslot", "RightB#roomslot", "FarRight#roomslot",
-                                      "HighLeft#roomslot-hang", "High#roomslot-hang", "HighRight#roomslot-hang"}));
+                                      "HighLeft#roomslot-hang", "High#roomslot-hang", "HighRight#roomslot-hang",
+                                      "Small1#roomslot", "Small2#roomslot", "Small3#roomslot", "Small4#roomslot", "Small5#roomslot", "Small6#roomslot"}));
   EXPECT_EQ(collection.rooms[2].roomSlots[1]->childSlots[0]->childSlots[1]->parent,
             collection.rooms[2].roomSlots[1]->childSlots[0]);
 
@@ -199,7 +201,7 @@ TEST(DetectiveOffice, TreesAreCheckedAgainstTheRealCollection) {
       {"drawer as a room segment", [&](RoomParams& p) { desk(p).segId = 7; }, "not a room segment"},
       {"key box in a drawer slot", [&](RoomParams& p) { (*desk(p).children)[0]->segId = 8; }, "does not fit slot 0"},
       {"desk slot 3", [&](RoomParams& p) { (*desk(p).children)[0]->parentSlotId = 3; }, "outside the 3 slots"},
-      {"room slot 7", [&](RoomParams& p) { desk(p).roomSlotId = 7; }, "outside the 7 room slots"},
+      {"room slot 13", [&](RoomParams& p) { desk(p).roomSlotId = 13; }, "outside the 13 room slots"},
       {"a template past the last", [&](RoomParams& p) { desk(p).segId = templates; }, outside.c_str()},
       {"no door", [](RoomParams& p) { (*p.roomTree->roomSegs)[0]->roomSlotId = 2; }, "0 door segments"},
   };
