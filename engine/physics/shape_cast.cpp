@@ -223,8 +223,11 @@ std::optional<BoxContact> sphereCastBox(const Vector3& origin, const Vector3& di
       bestAxis = i;
     }
   }
-  // Edges and corners: the rounded parts of the box grown by the radius.
-  for (int axis = 0; axis < 3; ++axis) {
+  // Edges and corners: the rounded parts of the box grown by the radius. The grown box is convex
+  // and a face is only met moving inwards, so a face contact is the first: the rounded parts can
+  // only be met later, and a cast through many boxes (a finger over ink splats) skips them.
+  const bool faceMet = best.has_value();
+  for (int axis = 0; axis < 3 && !faceMet; ++axis) {
     int j = (axis + 1) % 3;
     int k = (axis + 2) % 3;
     for (int sj = -1; sj <= 1; sj += 2) {
@@ -243,7 +246,7 @@ std::optional<BoxContact> sphereCastBox(const Vector3& origin, const Vector3& di
       }
     }
   }
-  for (int corner = 0; corner < 8; ++corner) {
+  for (int corner = 0; corner < 8 && !faceMet; ++corner) {
     Vector3 p((corner & 1) ? halfExtents.x : -halfExtents.x,
               (corner & 2) ? halfExtents.y : -halfExtents.y,
               (corner & 4) ? halfExtents.z : -halfExtents.z);

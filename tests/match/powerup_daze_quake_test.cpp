@@ -25,16 +25,6 @@ class PowerupDazeQuake : public RoomSceneTest {
  protected:
   void SetUp() override { ASSERT_NE(start(), nullptr); }
 
-  std::shared_ptr<Condition> held(const PID& id) const {
-    for (const auto& c : room->player.conditions) {
-      if (c && c->id == id) return c;
-    }
-    return nullptr;
-  }
-  bool blocked() const {
-    const std::vector<std::string> sources = blockSources();
-    return std::find(sources.begin(), sources.end(), "Powerup") != sources.end();
-  }
   BlurEffect& blur() const { return *room->cameraBlur; }
   // The camera as if zoomed into an area: one level to come back from, to where it stands.
   void zoomedIn() {

@@ -39,22 +39,11 @@ class PowerupFireQuest : public RoomSceneTest {
   // The room's fade-in holds the input; the tasks start once it is over.
   void SetUp() override {
     ASSERT_NE(start(), nullptr);
-    auto fading = [this] {
-      const std::vector<std::string> sources = blockSources();
-      return std::find(sources.begin(), sources.end(), "RoomFadeIn") != sources.end();
-    };
-    for (int i = 0; i < 600 && fading(); ++i) frame();
-    ASSERT_FALSE(fading());
+    ASSERT_TRUE(waitForFadeIn());
     room->shared->audioLib->pickup = testing_support::testClip("Pickup");
   }
   void TearDown() override { engine::ScriptedInput::reset(); }
 
-  std::shared_ptr<Condition> held(const PID& id) const {
-    for (const auto& c : room->player.conditions) {
-      if (c && c->id == id) return c;
-    }
-    return nullptr;
-  }
   bool locked() const {
     const auto& texts = room->message.texts;
     return std::find(texts.begin(), texts.end(), Localization::lookupInDictionary("penaltyPuzzle")) != texts.end();

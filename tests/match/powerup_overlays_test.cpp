@@ -27,25 +27,10 @@ class PowerupOverlays : public RoomSceneTest {
   // The room's fade-in holds the input; the tasks start once it is over.
   void SetUp() override {
     ASSERT_NE(start(), nullptr);
-    auto fading = [this] {
-      const std::vector<std::string> sources = blockSources();
-      return std::find(sources.begin(), sources.end(), "RoomFadeIn") != sources.end();
-    };
-    for (int i = 0; i < 600 && fading(); ++i) frame();
-    ASSERT_FALSE(fading());
+    ASSERT_TRUE(waitForFadeIn());
   }
   void TearDown() override { engine::ScriptedInput::reset(); }
 
-  std::shared_ptr<Condition> held(const PID& id) const {
-    for (const auto& c : room->player.conditions) {
-      if (c && c->id == id) return c;
-    }
-    return nullptr;
-  }
-  bool blocked() const {
-    const std::vector<std::string> sources = blockSources();
-    return std::find(sources.begin(), sources.end(), "Powerup") != sources.end();
-  }
   // A click as the UI queue hands it to the room's input step in the next frame.
   void click(engine::Button* button) {
     button->onClick.invoke();

@@ -35,16 +35,6 @@ class RoomConditions : public RoomSceneTest {
     if (here == room->toggleUI.reloadButtonPos[1]) return Hud::Shown;
     return Hud::Untouched;
   }
-  std::shared_ptr<Condition> held(const PID& id) const {
-    for (const auto& c : room->player.conditions) {
-      if (c && c->id == id) return c;
-    }
-    return nullptr;
-  }
-  bool blocked() const {
-    const std::vector<std::string> sources = blockSources();
-    return std::find(sources.begin(), sources.end(), "Powerup") != sources.end();
-  }
   float mixer(const std::string& parameter) const {
     float value = 0.0f;
     room->masterMixer->getFloat(parameter, value);

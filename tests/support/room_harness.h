@@ -5,6 +5,7 @@
 // the first frame, in which the room starts and runs its first frame step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,28 @@ class RoomSceneTest : public testing::Test {
     std::vector<std::string> sources;
     for (const CorvelUtils::InputBlock& block : room->inputBlocks) sources.push_back(block.source);
     return sources;
+  }
+
+  // The local player's condition of that powerup, or null.
+  std::shared_ptr<Condition> held(const PID& id) const {
+    for (const auto& c : room->player.conditions) {
+      if (c && c->id == id) return c;
+    }
+    return nullptr;
+  }
+  // A powerup's task holds the input.
+  bool blocked() const {
+    const std::vector<std::string> sources = blockSources();
+    return std::find(sources.begin(), sources.end(), "Powerup") != sources.end();
+  }
+  // Frames until the room's fade-in lets the input through (at most 600); whether it did.
+  bool waitForFadeIn() {
+    auto fading = [this] {
+      const std::vector<std::string> sources = blockSources();
+      return std::find(sources.begin(), sources.end(), "RoomFadeIn") != sources.end();
+    };
+    for (int i = 0; i < 600 && fading(); ++i) frame();
+    return !fading();
   }
 
   TempDir dir{"quorvia-room"};
