@@ -8,10 +8,11 @@ namespace engine {
 
 namespace {
 
+// The layer first: it is one look-up, the activation a walk up the hierarchy.
 bool takesPart(const Collider& collider, int layerMask) {
-  if (!collider.isActiveAndEnabled()) return false;
   int layer = collider.gameObject()->layer();
-  return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) >> layer & 1u) != 0;
+  if (layer < 0 || layer >= 32 || (static_cast<unsigned>(layerMask) >> layer & 1u) == 0) return false;
+  return collider.isActiveAndEnabled();
 }
 
 std::vector<RaycastHit> castAll(const Ray& ray, float radius, float maxDistance, int layerMask) {
