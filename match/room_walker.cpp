@@ -97,6 +97,9 @@ std::string reachText(const TouchTarget& tt) {
   }
 }
 
+// A hint item, carried or standing on furniture, is looked at and stays where it is.
+bool isHint(const SegItem& item) { return item.type == ItemType::PickupHint || item.type == ItemType::StaticHint; }
+
 bool hopping(const Room& room, const SegItem& place) {
   return std::any_of(place.hopAnims.begin(), place.hopAnims.end(), [&](const engine::Ref<SegAnimation>& anim) {
     return std::find(room.hopAnims.begin(), room.hopAnims.end(), anim) != room.hopAnims.end();
@@ -118,7 +121,7 @@ bool mayAct(const Room& room, const TouchTarget& tt) {
     if (action != TTAction::Zoom && (piece ? piece->inCamArea.get() : nullptr) != room.getZoomedCamArea()) return false;
   }
   const auto* item = dynamic_cast<const SegItem*>(piece);
-  if (action == TTAction::Pickup && item && item->type != ItemType::PickupHint) {
+  if (action == TTAction::Pickup && item && !isHint(*item)) {
     return room.doesInventoryHasSpaceFor(item->id);
   }
   if (action == TTAction::Put && item) {
@@ -382,7 +385,7 @@ void RoomWalker::addCandidate(std::vector<Candidate>& out, TouchTarget* tt) cons
       auto* item = dynamic_cast<SegItem*>(piece);
       if (!item || !room.isSegPieceEnabled(item)) return;
       // A hint stays where it is: its picture is looked at once.
-      if (item->type == ItemType::PickupHint) {
+      if (isHint(*item)) {
         if (std::find(hintsSeen_.begin(), hintsSeen_.end(), item) != hintsSeen_.end()) return;
       } else if (!room.doesInventoryHasSpaceFor(item->id)) {
         return;
@@ -600,7 +603,7 @@ bool RoomWalker::act(const Candidate& c) {
         cannot(c.label + c.purpose, "it has no touch target");
         return false;
       }
-      if (auto* item = dynamic_cast<const SegItem*>(c.piece.get()); item && item->type == ItemType::PickupHint) {
+      if (auto* item = dynamic_cast<const SegItem*>(c.piece.get()); item && isHint(*item)) {
         hintsSeen_.push_back(item);
       }
       tap(*at, what, c.purpose);

@@ -595,7 +595,7 @@ std::vector<PuzzleWalk> puzzleWalks() {
   // The test rooms that try out one puzzle, and the study for those it holds. The joystick and
   // slider locks wait for their boards, which a room hands to the player as items to carry.
   const std::vector<std::pair<std::string, std::string>> holders{
-      {"CombLock", ""},
+      {"CombLock", ""},                {"ArrowLock", "arrow-lock"},  {"SeqLock", "seq-lock"},
       {"ConnButtons", "conn-buttons"}, {"Maze", "maze"},             {"KnightMove", "knight-move"},
       {"FillGrid", "fill-grid"},       {"SlidePuzzle", "slide-puzzle"}, {"TileSwap", "tile-swap"},
       {"TileRot", ""},                 {"TileSlide", "tile-slide"},  {"ColorConn5", "color-conn-5"},
