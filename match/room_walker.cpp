@@ -634,6 +634,19 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
     cannot(c.label, "its part " + move->target->name() + " is not on the screen");
     return false;
   }
+  // The touch before this one missed when it left as many moves as before it; the count starts
+  // afresh whenever the walk turns to another puzzle.
+  if (puzzle != missPuzzle_) {
+    missPuzzle_ = puzzle;
+    missLeft_ = -1;
+    misses_ = 0;
+  }
+  if (missLeft_ >= 0 && move->remaining >= missLeft_ && ++misses_ > PUZZLE_MISSES) {
+    fail("the puzzle " + puzzle->id.value() + " (" + c.label + ") missed " + std::to_string(misses_) +
+         " moves, more than the " + std::to_string(PUZZLE_MISSES) + " allowed: its moves left did not shrink");
+    return false;
+  }
+  missLeft_ = move->remaining;
   const int total = puzzleMoves_.emplace(puzzle, move->remaining).first->second;
   const std::string what = "Puzzle " + c.label + " " + move->target->name() + " move " +
                            std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);
