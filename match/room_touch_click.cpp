@@ -140,7 +140,8 @@ Then pickup(Click& c) {
   if (swatsButterfly(c)) return Then::GoOn;
   auto* item = dynamic_cast<SegItem*>(c.tt.piece.get());
   if (!item) return Then::GoOn;
-  if (item->type == ItemType::PickupHint) {
+  // A hint is looked at, never taken: a board on furniture stays where it is as a hint item does.
+  if (item->type == ItemType::PickupHint || item->type == ItemType::StaticHint) {
     if (std::shared_ptr<ItemZoom> zoom = room.getItemZoom(item->id)) room.itemHintZoom = zoom;
     return Then::EndClick;
   }

@@ -97,6 +97,9 @@ std::string reachText(const TouchTarget& tt) {
   }
 }
 
+// A hint item, carried or standing on furniture, is looked at and stays where it is.
+bool isHint(const SegItem& item) { return item.type == ItemType::PickupHint || item.type == ItemType::StaticHint; }
+
 bool hopping(const Room& room, const SegItem& place) {
   return std::any_of(place.hopAnims.begin(), place.hopAnims.end(), [&](const engine::Ref<SegAnimation>& anim) {
     return std::find(room.hopAnims.begin(), room.hopAnims.end(), anim) != room.hopAnims.end();
@@ -118,7 +121,7 @@ bool mayAct(const Room& room, const TouchTarget& tt) {
     if (action != TTAction::Zoom && (piece ? piece->inCamArea.get() : nullptr) != room.getZoomedCamArea()) return false;
   }
   const auto* item = dynamic_cast<const SegItem*>(piece);
-  if (action == TTAction::Pickup && item && item->type != ItemType::PickupHint) {
+  if (action == TTAction::Pickup && item && !isHint(*item)) {
     return room.doesInventoryHasSpaceFor(item->id);
   }
   if (action == TTAction::Put && item) {
@@ -382,7 +385,7 @@ void RoomWalker::addCandidate(std::vector<Candidate>& out, TouchTarget* tt) cons
       auto* item = dynamic_cast<SegItem*>(piece);
       if (!item || !room.isSegPieceEnabled(item)) return;
       // A hint stays where it is: its picture is looked at once.
-      if (item->type == ItemType::PickupHint) {
+      if (isHint(*item)) {
         if (std::find(hintsSeen_.begin(), hintsSeen_.end(), item) != hintsSeen_.end()) return;
       } else if (!room.doesInventoryHasSpaceFor(item->id)) {
         return;
@@ -600,7 +603,7 @@ bool RoomWalker::act(const Candidate& c) {
         cannot(c.label + c.purpose, "it has no touch target");
         return false;
       }
-      if (auto* item = dynamic_cast<const SegItem*>(c.piece.get()); item && item->type == ItemType::PickupHint) {
+      if (auto* item = dynamic_cast<const SegItem*>(c.piece.get()); item && isHint(*item)) {
         hintsSeen_.push_back(item);
       }
       tap(*at, what, c.purpose);
@@ -631,6 +634,19 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
     cannot(c.label, "its part " + move->target->name() + " is not on the screen");
     return false;
   }
+  // The touch before this one missed when it left as many moves as before it; the count starts
+  // afresh whenever the walk turns to another puzzle.
+  if (puzzle != missPuzzle_) {
+    missPuzzle_ = puzzle;
+    missLeft_ = -1;
+    misses_ = 0;
+  }
+  if (missLeft_ >= 0 && move->remaining >= missLeft_ && ++misses_ > PUZZLE_MISSES) {
+    fail("the puzzle " + puzzle->id.value() + " (" + c.label + ") missed " + std::to_string(misses_) +
+         " moves, more than the " + std::to_string(PUZZLE_MISSES) + " allowed: its moves left did not shrink");
+    return false;
+  }
+  missLeft_ = move->remaining;
   const int total = puzzleMoves_.emplace(puzzle, move->remaining).first->second;
   const std::string what = "Puzzle " + c.label + " " + move->target->name() + " move " +
                            std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);

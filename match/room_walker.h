@@ -26,7 +26,8 @@
 // puzzle finished; otherwise it fails with the reason.
 //
 // Puzzles are solved through their rules boards: an adapter per puzzle id turns the board's
-// solving moves into taps on the puzzle's own touch targets.
+// solving moves into taps on the puzzle's own touch targets. A puzzle whose touches keep missing
+// (its moves left do not shrink) more often than the walk allows fails the walk, naming it.
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -90,6 +91,9 @@ class RoomWalker {
   static constexpr int DRAG_TRIES = 3;
   static constexpr int PAN_TRIES = 12;  // rail drags towards one target that bring it no nearer
   static constexpr int REPEATS = 20;    // the same touch for the same purpose: the walk goes round
+  // Moves of one puzzle after which its moves left did not shrink (a touch missed) that the walk
+  // allows; one more fails it, naming the puzzle.
+  static constexpr int PUZZLE_MISSES = 4;
 
   explicit RoomWalker(Room& room);
   ~RoomWalker();
@@ -206,6 +210,10 @@ class RoomWalker {
   std::map<const SegScriptable*, int> puzzleMoves_;
   std::map<const SegAnimation*, int> dragTries_;
   std::map<const SegScriptable*, int> puzzleWaits_;  // steps waited on it since its last move
+  // The puzzle last moved, its moves left then, and its misses since the walk turned to it.
+  const SegScriptable* missPuzzle_ = nullptr;
+  int missLeft_ = -1;
+  int misses_ = 0;
   std::vector<const SegItem*> hintsSeen_;
   std::map<std::string, int> repeats_;  // per touch and purpose, how often it was made
   // Rail drags: the finger's direction that brings targets nearer, and per target the drags that

@@ -167,7 +167,7 @@ class RoomTouchClick : public testing_support::RoomSceneTest {
 
 TEST_F(RoomTouchClick, HitsAreTriedNearestFirstAndZoomCandidatesAfterEachPass) {
   // The targets along the line of sight, nearest first; "beside" ones are met by the sphere only.
-  enum class Kind { Pickup, BesidePickup, Hint, HintWithPicture, Poof, Block, ZoomValid, ZoomInvalid, Solve };
+  enum class Kind { Pickup, BesidePickup, Hint, HintWithPicture, StaticHint, StaticHintWithPicture, Poof, Block, ZoomValid, ZoomInvalid, Solve };
   struct Case {
     const char* name;
     std::vector<Kind> line;
@@ -186,6 +186,8 @@ TEST_F(RoomTouchClick, HitsAreTriedNearestFirstAndZoomCandidatesAfterEachPass) {
       {"a full inventory lets the scan reach the target behind", {Kind::Pickup, Kind::Poof}, true, false, true, 1},
       {"a hint item without its picture still ends the click", {Kind::Hint, Kind::Pickup}, false, false, true, -1},
       {"a hint item shows its picture", {Kind::HintWithPicture, Kind::Pickup}, false, false, true, 0},
+      {"a board on furniture without a picture ends the click", {Kind::StaticHint, Kind::Pickup}, false, false, true, -1},
+      {"a board on furniture shows its picture", {Kind::StaticHintWithPicture, Kind::Pickup}, false, false, true, 0},
       {"a solve target lets the scan go on", {Kind::Solve, Kind::Pickup}, false, false, true, 1},
       {"an ignored zoom does not move the camera", {Kind::ZoomValid}, false, true, false, -1},
       {"nothing that can act", {Kind::ZoomInvalid}, false, false, false, -1},
@@ -207,9 +209,12 @@ TEST_F(RoomTouchClick, HitsAreTriedNearestFirstAndZoomCandidatesAfterEachPass) {
           break;
         }
         case Kind::Hint:
-        case Kind::HintWithPicture: {
-          SegItem* piece = item(name, ItemType::PickupHint, z);
-          if (kind == Kind::HintWithPicture) {
+        case Kind::HintWithPicture:
+        case Kind::StaticHint:
+        case Kind::StaticHintWithPicture: {
+          const bool board = kind == Kind::StaticHint || kind == Kind::StaticHintWithPicture;
+          SegItem* piece = item(name, board ? ItemType::StaticHint : ItemType::PickupHint, z);
+          if (kind == Kind::HintWithPicture || kind == Kind::StaticHintWithPicture) {
             room->player.inventory.itemZooms.push_back(std::make_shared<ItemZoom>(ItemZoom{PID(name), nullptr, nullptr}));
           }
           acted.push_back([this, piece, name] {
@@ -262,6 +267,24 @@ TEST_F(RoomTouchClick, APickupLeavesTheRoomWithItsTargetAndIsNotTakenTwice) {
   EXPECT_EQ(room->player.progress.points, Room::PICKUP_ITEM_PROGRESS_POINTS);
   EXPECT_FALSE(click()) << "the item's target is gone";
   EXPECT_EQ(room->player.inventory.items.size(), 1u);
+}
+
+// A board standing on furniture is a hint to look at: tapping it, even with room in the
+// inventory, neither takes it nor moves it nor gives points, and it can be looked at again.
+TEST_F(RoomTouchClick, ABoardOnFurnitureStaysWhereItIsAndGivesNoPoints) {
+  fresh();
+  SegItem* board = item("Code", ItemType::StaticHint, 0.0f);
+  TouchTarget* tt = board->gameObject()->getComponent<TouchTarget>();
+  const Vector3 where = board->transform()->position();
+  for (int tap = 0; tap < 2; ++tap) {
+    EXPECT_TRUE(click()) << "tap " << tap;
+    EXPECT_FALSE(board->finished) << "tap " << tap;
+    EXPECT_TRUE(board->gameObject()->activeSelf()) << "tap " << tap;
+    EXPECT_TRUE(enabled(tt)) << "tap " << tap;
+    EXPECT_EQ(board->transform()->position(), where) << "tap " << tap;
+    EXPECT_TRUE(room->player.inventory.items.empty()) << "tap " << tap;
+    EXPECT_EQ(room->player.progress.points, 0) << "tap " << tap;
+  }
 }
 
 TEST_F(RoomTouchClick, ACamBlockInTheZoomedAreaOrInNoneKeepsTheCameraFromAnotherArea) {

@@ -442,11 +442,17 @@ std::optional<PuzzleMove> unreachableMove(SegScriptable& puzzle) {
   return PuzzleMove{far, 4};
 }
 
+// A wrong adapter: it taps the first tile over and over, which only selects it, and the moves
+// left never shrink.
+std::optional<PuzzleMove> missingMove(SegScriptable& scriptable) {
+  return PuzzleMove{dynamic_cast<TileSwap&>(scriptable).tiles[0].gameObject, 5};
+}
+
 }  // namespace
 
 // Walks that cannot prove their room fail with the reason and name what they were at: a puzzle the
-// walker cannot solve, points missed before the exit, a tree whose maxPoints undercounts what the
-// room gives, and a stall.
+// walker cannot solve, an adapter whose touches keep missing, points missed before the exit, a
+// tree whose maxPoints undercounts what the room gives, and a stall.
 TEST_F(RoomWalk, AWalkThatCannotProveItsRoomSaysWhy) {
   const PuzzleAdapter tileSwap = *PuzzleAdapters::instance().find(PID("TileSwap"));
   struct Case {
@@ -463,6 +469,8 @@ TEST_F(RoomWalk, AWalkThatCannotProveItsRoomSaysWhy) {
        {"out through the door with 10 of 16 points earned before the exit: 4 points missed"}},
       {"maxPoints undercounts", "rooms/DetectiveOffice/2/office.tree", [](RoomTree& t) { t.maxPoints -= 4; }, nullptr,
        {"with 10 of 8 points earned before the exit: the tree's maxPoints undercounts what the room gives (12)"}},
+      {"an adapter whose touches miss", "test-rooms/DetectiveOffice/2/tile-swap.tree", nullptr, missingMove,
+       {"the puzzle TileSwap (TileSwap@TileSwap TileSwap) missed 5 moves, more than the 4 allowed"}},
       {"a stall", "test-rooms/DetectiveOffice/2/tile-swap.tree",
        // Without the desk the door's key is nowhere: the puzzle is all there is to do.
        [](RoomTree& t) { t.roomSegs->pop_back(); }, unreachableMove,
@@ -595,7 +603,7 @@ std::vector<PuzzleWalk> puzzleWalks() {
   // The test rooms that try out one puzzle, and the study for those it holds. The joystick and
   // slider locks wait for their boards, which a room hands to the player as items to carry.
   const std::vector<std::pair<std::string, std::string>> holders{
-      {"CombLock", ""},
+      {"CombLock", ""},                {"ArrowLock", "arrow-lock"},  {"SeqLock", "seq-lock"},
       {"ConnButtons", "conn-buttons"}, {"Maze", "maze"},             {"KnightMove", "knight-move"},
       {"FillGrid", "fill-grid"},       {"SlidePuzzle", "slide-puzzle"}, {"TileSwap", "tile-swap"},
       {"TileRot", ""},                 {"TileSlide", "tile-slide"},  {"ColorConn5", "color-conn-5"},

@@ -153,6 +153,8 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"rooms", "DetectiveOffice/2/study.tree", officeStudy()},
       {"rooms", "Tutorial/DetectiveOffice/1/tutorial.tree", officeTutorial()},
       {"test-rooms", "DetectiveOffice/2/tile-swap.tree", tileSwapRoom()},
+      {"test-rooms", "DetectiveOffice/2/arrow-lock.tree", puzzleRoom(ArrowLock, "ArrowLock", 0, ArrowCode)},
+      {"test-rooms", "DetectiveOffice/2/seq-lock.tree", puzzleRoom(SeqLock, "SeqLock", 0, SeqCode)},
       {"test-rooms", "DetectiveOffice/2/conn-buttons.tree", puzzleRoom(ConnButtons, "ConnButtons", 5, PatternCode)},
       {"test-rooms", "DetectiveOffice/2/maze.tree", puzzleRoom(Maze, "Maze", 2)},
       {"test-rooms", "DetectiveOffice/2/knight-move.tree", puzzleRoom(KnightMove4x4, "KnightMove", 4)},
