@@ -93,7 +93,7 @@ ResultReporter::Outcome ResultReporter::deliver(const std::string& url, const st
     exchange->closed = true;
     exchange->changed.notify_all();
   };
-  events.onError = [](const std::string&) {};
+  events.onError = [](const std::string&) {};  // onClose follows and ends the wait
   events.onMessage = [exchange, id](const std::string& data, bool binary) {
     if (binary) return;
     nlohmann::json body = nlohmann::json::parse(data, nullptr, false);

@@ -9,6 +9,7 @@
 
 #include "match/room.h"
 #include "tests/generator/group_bench.h"
+#include "tests/generator/quest_draws_script.h"
 
 namespace {
 
@@ -94,21 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Fixture, NeighbourCaseTest, testing::ValuesIn(kNeighbou
 
 // Nodes whose groups are set by hand: each one path into the desk through the given slot, or the
 // Poster's room segment alone.
-struct CompartmentBench : GroupBench {
-  ScriptedRandomRange draws;
-  std::deque<double> percents;
-  QuestDraws bound{draws.binding(), [this] {
-                     if (percents.empty()) {
-                       ADD_FAILURE() << "a randomPercent beyond the script";
-                       return 0.0;
-                     }
-                     const double p = percents.front();
-                     percents.pop_front();
-                     return p;
-                   }};
-
+struct CompartmentBench : GroupBench, ScriptedQuestDraws {
   CompartmentBench() { init(); }
-  ~CompartmentBench() { EXPECT_TRUE(percents.empty()) << percents.size() << " scripted randomPercent draws never made"; }
 
   template <class Node>
   std::shared_ptr<Node> inDesk(std::shared_ptr<Node> node, const char* slot) {

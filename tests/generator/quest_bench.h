@@ -16,6 +16,7 @@
 
 #include "generator/quest_node_builders.h"
 #include "tests/generator/generator_scene.h"
+#include "tests/generator/quest_draws_script.h"
 #include "tests/support/random_range_script.h"
 
 // A node's kind and ids, "(" its nested node ")", "{" its pickups' ids "}", "@" its level and,
@@ -60,20 +61,9 @@ inline std::string questText(const QuestNodeList& nodes) {
 
 inline std::string questText(const std::optional<QuestNodeList>& nodes) { return nodes ? questText(*nodes) : "null"; }
 
-struct QuestBench {
+struct QuestBench : ScriptedQuestDraws {
   Room* room = nullptr;
   ItemHeap keyHeap;  // the collection's DoorKey, kept when a test changes the put heaps
-  testing_support::ScriptedRandomRange draws;
-  std::deque<double> percents;  // the randomPercent results, in order
-  QuestDraws bound{draws.binding(), [this] {
-                     if (percents.empty()) {
-                       ADD_FAILURE() << "a randomPercent beyond the script";
-                       return 0.0;
-                     }
-                     const double p = percents.front();
-                     percents.pop_front();
-                     return p;
-                   }};
 
   QuestBench() {
     room = loadGeneratorScene();
@@ -83,7 +73,6 @@ struct QuestBench {
     if (!room->initGen()) throw std::runtime_error("no generation context");
     keyHeap = room->roomCollection.itemsIds.put.front();
   }
-  ~QuestBench() { EXPECT_TRUE(percents.empty()) << percents.size() << " scripted randomPercent draws never made"; }
 
   Generation& gen() { return *room->gen; }
   const ItemHeap& key() const { return keyHeap; }

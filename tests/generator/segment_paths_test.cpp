@@ -42,6 +42,11 @@ struct PathCase {
 const char kSmallAll[] =
     "Coin: CoinBox > TableDrawer@Inside > Table@Drawer2Slot | CoinBox > Tray@Inside > Desk@DrawerA+DrawerB | "
     "CoinBox > Drawer@Inside > Desk@DrawerB+DrawerA | CoinBox > Desk@Top";
+// The battery in its powerbox, in every slot that takes the box.
+const char kBatteryInBoxes[] =
+    "Battery: Battery > Powerbox@Socket > TableDrawer@Inside > Table@Drawer2Slot | "
+    "Battery > Powerbox@Socket > Tray@Inside > Desk@DrawerA+DrawerB | "
+    "Battery > Powerbox@Socket > Drawer@Inside > Desk@DrawerA+DrawerB | Battery > Powerbox@Socket > Desk@Top";
 
 const PathCase kPathCases[] = {
     // A room segment that carries the content is a path of one node, without a draw.
@@ -67,20 +72,13 @@ const PathCase kPathCases[] = {
        keepSlotOrder(d, 1);
        smallChains(d, false);
      },
-     "Battery: Battery > Powerbox@Socket > TableDrawer@Inside > Table@Drawer2Slot | "
-     "Battery > Powerbox@Socket > Tray@Inside > Desk@DrawerA+DrawerB | "
-     "Battery > Powerbox@Socket > Drawer@Inside > Desk@DrawerA+DrawerB | Battery > Powerbox@Socket > Desk@Top",
-     "Battery: Battery > Powerbox@Socket > TableDrawer@Inside > Table@Drawer2Slot | "
-     "Battery > Powerbox@Socket > Tray@Inside > Desk@DrawerA+DrawerB | "
-     "Battery > Powerbox@Socket > Drawer@Inside > Desk@DrawerA+DrawerB | Battery > Powerbox@Socket > Desk@Top"},
+     kBatteryInBoxes, kBatteryInBoxes},
     {"AnUnlistedBoxGuardsItsSlot", "Battery", false, false,
      [](ScriptedRandomRange& d) {
        keepSlotOrder(d, 1);
        smallChains(d, false);
      },
-     "Battery: Battery > Powerbox@Socket > TableDrawer@Inside > Table@Drawer2Slot | "
-     "Battery > Powerbox@Socket > Tray@Inside > Desk@DrawerA+DrawerB | "
-     "Battery > Powerbox@Socket > Drawer@Inside > Desk@DrawerA+DrawerB | Battery > Powerbox@Socket > Desk@Top",
+     kBatteryInBoxes,
      "Battery:"},
     // The chest's Lid is an animation enabler: its path stays direct with the flag. The casket's
     // Clasp sets the flag too before its Bolt (and the cabinet's Door) make the path indirect.
