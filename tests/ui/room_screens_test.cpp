@@ -3,8 +3,10 @@
 // and doubled names, number order against tree order, an underscore inside a name).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene.h"
 #include "match/room.h"  // the theme scene's room components
@@ -24,6 +26,7 @@
 #include "ui/screens/render_test_canvas_ui.h"
 #include "ui/screens/top_ui.h"
 #include "ui/screens/tutorial_ui.h"
+#include "versus/match_start.h"
 
 namespace {
 
@@ -152,11 +155,24 @@ TEST(RoomScreensTest, MatchScenesCarryTheLibraries) {
     EXPECT_EQ(graphics->getBadge(499, false), graphics->basicBadges[0]) << scene;
     EXPECT_EQ(graphics->getBadge(500, true), graphics->premiumBadges[1]) << scene;
     EXPECT_EQ(graphics->getBadge(25000, false), graphics->basicBadges[2]) << scene;
-    ASSERT_NE(graphics->getPowerup("Freeze"), nullptr) << scene;
-    EXPECT_EQ(graphics->getPowerup("Freeze"), graphics->powerupPurple[0].fullImage) << scene;
-    for (const auto* sets : {&graphics->powerupsGreen, &graphics->powerupPurple, &graphics->powerupRed}) {
-      for (const PuzzleSet& set : *sets) EXPECT_EQ(graphics->getPowerup(set.name), set.fullImage) << set.name;
+    // Each colour's picture list holds exactly the powerups the colour filter shows in that colour,
+    // in its display order: a powerup missing from its list would leave its match-start slot empty.
+    const std::vector<const std::vector<PuzzleSet>*> rows{&graphics->powerupPurple, &graphics->powerupsGreen,
+                                                          &graphics->powerupRed};
+    NetOwnedPowerups all{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int color = 0; color < 3; ++color) {
+      std::vector<std::string> shown, pictured;
+      for (const auto& [id, level] : MatchStart::filterPowerupsInColor(MatchStart::getOwnedPowerups(all, color), color)) {
+        std::string name = id.value();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        shown.push_back(name);
+      }
+      for (const PuzzleSet& set : *rows[color]) pictured.push_back(set.name);
+      EXPECT_EQ(pictured, shown) << scene << " colour " << color;
     }
+    ASSERT_NE(graphics->getPowerup("Freeze"), nullptr) << scene;
+    EXPECT_EQ(graphics->getPowerup("Freeze"), graphics->powerupRed[1].fullImage) << scene;
+    EXPECT_EQ(graphics->getPowerup("Shield"), graphics->powerupsGreen[0].fullImage) << scene;
     EXPECT_EQ(graphics->powerupColors.size(), 3u);
     EXPECT_EQ(graphics->chestsClose.size(), 4u);
     const auto* sounds = engine::findObjectOfType<MenuAudioLib>();

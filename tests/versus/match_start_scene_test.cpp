@@ -117,10 +117,15 @@ TEST_F(MatchStartSceneTest, ShowsBothPlayersAndHandsTheirLevelsToTheRoom) {
   EXPECT_EQ(MatchStartUI::SafeArea_TopRight_Enemy_Badge_Text->text, "123");
   ASSERT_TRUE(Room::roomParams.botItems) << "the bot's drawn look";
   EXPECT_NE(Room::roomParams.botItems->itemsEquiped, std::vector<int32_t>{-2});
-  // Only pictures of the colour's list show, in the filter's order.
+  // The colour's pictures show in the filter's order.
   EXPECT_EQ(slotLevels(MatchStartUI::SafeArea_PlayerPowerupsSlots_Slot_List),
-            (std::vector<std::string>{"7", "", "", ""}));
-  for (const char* name : {"shield", "squid", "pickpocket"}) {
+            (std::vector<std::string>{"11", "1", "3", "7"}));
+  // A powerup without a picture in the list takes no slot: the next one moves up.
+  start->graphicsLib->powerupPurple.clear();
+  for (const auto& slot : MatchStartUI::SafeArea_EnemyPowerupsSlots_Slot_List) {
+    slot->getComponent<PowerupMatchStartPrefabUI>()->Shield_Level->text.clear();  // as a fresh scene holds it
+  }
+  for (const char* name : {"shield", "squid", "daze"}) {
     PuzzleSet picture;
     picture.name = name;
     picture.rarity = 3;
@@ -129,7 +134,7 @@ TEST_F(MatchStartSceneTest, ShowsBothPlayersAndHandsTheirLevelsToTheRoom) {
   PowerupLevels levels;
   start->setPlayerData(false, player("mm-2", false, false, false, 0), &start->graphicsLib->powerupPurple, levels);
   EXPECT_EQ(slotLevels(MatchStartUI::SafeArea_EnemyPowerupsSlots_Slot_List),
-            (std::vector<std::string>{"11", "1", "3", "7"}));
+            (std::vector<std::string>{"11", "1", "7", ""}));
   EXPECT_TRUE(MatchStartUI::SafeArea_EnemyPowerupsSlots_Slot_List[1]
                   ->getComponent<PowerupMatchStartPrefabUI>()
                   ->RarityFrame->gameObject()
