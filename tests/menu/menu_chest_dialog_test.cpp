@@ -260,4 +260,19 @@ TEST_F(MenuChestDialogTest, AStartedTimersResultClosesTheDialog) {
   EXPECT_FALSE(shown(D::root.get()));
 }
 
+// The battle tab's own tap reads its slots and its ticking one; a slot it lacks does nothing.
+TEST_F(MenuChestDialogTest, ATapOnTheBattleTabReadsItsSlots) {
+  Menu* m = open();
+  m->battleTab.lootBoxes = {{chest(engine::Time::utcNowTicks() + 60 * SEC), nullptr}, {chest(-1), nullptr}};
+  m->battleTab.tickingLootBoxId = 0;
+  m->hasTutorialLootbox = false;
+  EXPECT_TRUE(m->lootBoxTapAction(0).showReduceTimeButton);
+  EXPECT_EQ(m->lootBoxTapAction(1).action, DialogAction::BuyWithGems);
+  for (int slot : {-1, 2}) {
+    const Menu::LootBoxTap tap = m->lootBoxTapAction(slot);
+    EXPECT_FALSE(tap.openAtOnce || tap.opensDialog) << slot;
+    EXPECT_EQ(tap.action, DialogAction::None) << slot;
+  }
+}
+
 }  // namespace
