@@ -18,6 +18,8 @@
 //   menu_account.cpp      the name label and the settings badges
 //   menu_tutorial.cpp     the tutorial flags
 //   menu_clock.cpp        the time texts
+//   cosmetics/chest_rules.cpp, chest_dialog.cpp, chest_slots.cpp
+//                         the chest arithmetic on the server's clock, the chest dialog, a slot's tap
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
 // each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
 // menu_shop.cpp, menu_chests.cpp, menu_vault.cpp, menu_progress.cpp, menu_currency.cpp,
@@ -31,12 +33,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/analytics.h"
 #include "backend/prompt_question.h"
 #include "backend/save/player_data.h"
 #include "backend/services/rewards.h"
+#include "backend/services/tables.h"
 #include "cosmetics/item_category.h"
 #include "cosmetics/menu_looks.h"
 #include "engine/device.h"
@@ -358,13 +362,41 @@ class Menu : public engine::Component, public MenuLooks {
   void updateShopScrollArea();
   void refreshNotificationsShop();
 
-  // Chests (menu_chests.cpp).
+  // Chests (menu_chests.cpp; the slots' rebinding in menu_battle_tab.cpp).
   void refreshBattleTabLootBoxes();
   void showLootBox(int index);
   void showLootBox(const ItemRewards& rewards, int rarity, int bonusGold, int gemsGiven);
-  void closeLootBoxDialog(bool tweenBlur, bool tweenWindow);
   void updateChestShakes();
   void cleanUpChestShakes();
+
+  // The chest rules (cosmetics/chest_rules.cpp). Chest moments are on the server's clock: every
+  // comparison goes through ticksUntilServerMoment, the local UTC clock against the moment plus
+  // Services::serverTimeDelta.
+  static int64_t ticksUntilServerMoment(int64_t serverTicks);
+  // The first chest kind of that rarity the server listed; null when it listed none.
+  static const LootboxConfig* lootboxConfigOf(int rarity);
+  static int lootboxOpeningTime(const PlayerDataLootbox& lootbox);  // seconds
+  static int skipLootboxTimerCost(const PlayerDataLootbox& lootbox);  // gems
+  static std::pair<int, int> adjustedLootboxGoldRange(const LootboxConfig& lootbox);
+
+  // The chest dialog (cosmetics/chest_dialog.cpp). A cost of -1 asks for the selected chest's
+  // skip cost.
+  void showLootBoxDialog(const PlayerDataLootbox& lootBoxData, DialogAction action, int cost,
+                         bool showReduceTimeButton);
+  void closeLootBoxDialog(bool tweenBlur, bool tweenWindow);
+
+  // A tap on a chest slot (cosmetics/chest_slots.cpp): a ready chest opens at once, any other
+  // may show the dialog with the action that fits.
+  struct LootBoxTap {
+    bool openAtOnce = false;
+    DialogAction action = DialogAction::None;
+    bool showReduceTimeButton = false;
+    bool opensDialog = false;
+  };
+  static LootBoxTap lootBoxTapAction(const PlayerDataLootbox& chest, int slot, int tickingLootBoxId,
+                                     bool hasTutorialLootbox);
+  // The same for a slot of the battle tab; a slot it does not have does nothing.
+  LootBoxTap lootBoxTapAction(int slot) const;
 
   // Vault (menu_vault.cpp).
   void buildVaultTab();

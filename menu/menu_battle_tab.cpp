@@ -3,10 +3,8 @@
 // count on the battle tab's navigation badge.
 #include <algorithm>
 
-#include "backend/services/services.h"
 #include "engine/log.h"
 #include "engine/object/instantiate.h"
-#include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "menu/menu.h"
 #include "ui/screens/battle_menu_ui.h"
@@ -56,15 +54,14 @@ void Menu::buildChestSlots() {
     BattleTabLootBoxButtonPrefabUI* view = chestUI.elementsUI.get();
     if (graphics && view) {
       view->Image->sprite = chestPicture(graphics->chestsClose, chest.rarity);
-      const int64_t now = engine::Time::utcNowTicks();
-      const int64_t end = chest.timeTicks + Services::serverTimeDelta;
-      if (chest.timeTicks > 0 && end < now) {
+      const int64_t left = ticksUntilServerMoment(chest.timeTicks);
+      if (chest.timeTicks > 0 && left < 0) {
         view->Image->sprite = chestPicture(graphics->chestsOpen, chest.rarity);
         view->Bg->sprite = graphics->lootBoxUnlockedBackground;
         if (audioLib) delaySound(audioLib->ChestMergeOpenSound, -0.45f);
       } else if (chest.timeTicks > 0) {
         battleTab.tickingLootBoxId = static_cast<int>(i);
-        view->BgTime_Text->text = getTimeFormatted(end - now, false);
+        view->BgTime_Text->text = getTimeFormatted(left, false);
       }
     }
     battleTab.lootBoxes.push_back(std::move(chestUI));
@@ -92,10 +89,9 @@ void Menu::refreshBattleTabLootBoxes() {
 // A chest counts once when it is ready and once when the player has not seen it yet.
 void Menu::refreshNotificationsBattle() {
   const std::optional<std::vector<int32_t>>& seen = PlayerData::instance->disk->lastRewardedLootBoxes;
-  const int64_t now = engine::Time::utcNowTicks();
   int count = 0;
   for (const LootBoxChestUI& slot : battleTab.lootBoxes) {
-    if (slot.data.timeTicks >= 1 && slot.data.timeTicks + Services::serverTimeDelta < now) ++count;
+    if (slot.data.timeTicks >= 1 && ticksUntilServerMoment(slot.data.timeTicks) < 0) ++count;
     const bool unseen = !seen || std::find(seen->begin(), seen->end(), slot.data.id) == seen->end();
     if (BattleTabLootBoxButtonPrefabUI* view = slot.elementsUI.get(); view && view->Notification) {
       view->Notification->gameObject()->setActive(unseen);

@@ -1,5 +1,5 @@
-// The chests: the chest dialog, the reward reveal and the chest slots' shakes. They come with the
-// chests; until then no reveal starts and no dialog shows.
+// The chests' reward reveal and the chest slots' shakes; they come with the reveal, until then no
+// reveal starts (the chest rules, dialog and taps are in cosmetics/chest_*.cpp).
 #include "menu/lootbox.h"
 #include "menu/menu.h"
 
@@ -13,6 +13,5 @@ bool Lootbox::handleButtonClick(engine::Button*, LootBoxRevelation&, FinalMenuAu
 
 void Menu::showLootBox(int) {}
 void Menu::showLootBox(const ItemRewards&, int, int, int) {}
-void Menu::closeLootBoxDialog(bool, bool) {}
 void Menu::updateChestShakes() {}
 void Menu::cleanUpChestShakes() {}

@@ -11,7 +11,6 @@
 #include "backend/services/services.h"
 #include "engine/object/instantiate.h"
 #include "engine/scene/scene.h"
-#include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "framework/localization/localization.h"
 #include "menu/lootbox.h"
@@ -292,9 +291,8 @@ void Menu::endChestReveal() {
     if (id == battleTab.tickingLootBoxId) {
       battleTab.tickingLootBoxId = -1;
     } else {
-      const int64_t now = engine::Time::utcNowTicks();
       for (const LootBoxChestUI& slot : battleTab.lootBoxes) {
-        if (slot.data.timeTicks > 0 && slot.data.timeTicks + Services::serverTimeDelta > now) {
+        if (slot.data.timeTicks > 0 && ticksUntilServerMoment(slot.data.timeTicks) > 0) {
           battleTab.tickingLootBoxId = slot.data.id;
         }
       }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/save/player_data.h"
+#include "cosmetics/dialog_action.h"
 #include "engine/object/object.h"
 #include "framework/tween/tween.h"
 
@@ -22,17 +23,6 @@ class BattleTabLootBoxButtonPrefabUI;
 
 // The five tabs, also the order of the navigation bar's buttons.
 enum class MenuTab { Vault = 0, CharacterCustomisation = 1, Battle = 2, Shop = 3, Progress = 4 };
-
-// What the action button of a menu dialog does.
-enum class DialogAction {
-  BuyWithGold = 1,
-  BuyWithGems = 2,
-  UnlockInTime = 3,
-  VaultCollect = 4,
-  VaultClaimed = 5,
-  VaultInsufficientLevel = 6,
-  None = 7,
-};
 
 // Handed from the match end to the menu.
 struct MenuParams {

@@ -111,6 +111,8 @@ TEST(MenuTimeTextsTest, DurationsAreRoundedToTheSecondAndShownByMagnitude) {
       {59 * s + 600 * ms, false, "1m : 00s"},
       {59 * s + 600 * ms, true, "1m"},
       {1 * s + 500 * ms, false, "1s"},
+      {1 * s + 500 * ms + 9 * ms / 10, false, "1s"},  // 500.9 ms is 500 whole milliseconds
+      {1 * s + 501 * ms, false, "2s"},
       {(23 * 3600 + 59 * 60 + 59) * s + 700 * ms, false, "1d : 00h"},
       {(2 * 86400 + 5 * 3600) * s, false, "2d : 05h"},
       {(5 * 3600 + 7 * 60) * s, false, "05h : 07m"},
