@@ -21,6 +21,15 @@ namespace {
 
 SegScriptable* puzzleOf(const SegCamArea* area) { return area ? Room::getScriptableInCamArea(*area) : nullptr; }
 
+// Every puzzle of the area, not only its first: a desk's drawers share the desk's area, and a
+// puzzle out of focus could never be played.
+void focusPuzzlesOf(const SegCamArea* area, bool focused) {
+  if (!area) return;
+  for (const engine::Ref<SegPiece>& piece : area->interactables) {
+    if (auto* puzzle = dynamic_cast<SegScriptable*>(piece.get())) puzzle->inFocus = focused;
+  }
+}
+
 template <class T, class U>
 bool holds(const std::vector<engine::Ref<T>>& list, const U* piece) {
   return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& entry) { return entry.get() == piece; });
@@ -167,8 +176,8 @@ void Room::zoomCameraTo(const engine::Vector3& position, const engine::Quaternio
     Segment* seg = zoomCamArea ? zoomCamArea->seg.get() : nullptr;
     while (seg && seg->mySlot && seg->mySlot->seg) seg = seg->mySlot->seg.get();
     state.zoomedRoomSeg = seg;
-  } else if (SegScriptable* current = puzzleOf(getZoomedCamArea())) {
-    current->inFocus = false;
+  } else {
+    focusPuzzlesOf(getZoomedCamArea(), false);
   }
   // 3.
   state.dragStop.reset();
@@ -216,7 +225,7 @@ void Room::zoomCameraTo(const engine::Vector3& position, const engine::Quaternio
       state.missingItemsTargetAlpha = 1.0f;
       resetWanted = puzzle->canBeReset && n == total;
     }
-    puzzle->inFocus = true;
+    focusPuzzlesOf(zoomCamArea, true);
   }
   // 7.
   toggleBackButton(true);
@@ -243,9 +252,9 @@ void Room::zoomCameraOut(float relDuration) {
   // 4.
   const CameraSnapshot popped = state.stack.back();
   state.stack.pop_back();
-  if (SegScriptable* left = puzzleOf(popped.zoomedCamArea.get())) left->inFocus = false;
+  focusPuzzlesOf(popped.zoomedCamArea.get(), false);
   if (isCamZoomed()) {
-    if (SegScriptable* back = puzzleOf(getZoomedCamArea())) back->inFocus = true;
+    focusPuzzlesOf(getZoomedCamArea(), true);
   } else {
     state.zoomedRoomSeg = nullptr;
   }

@@ -631,6 +631,8 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
   puzzleRemaining_ = move->remaining;
   const std::optional<engine::Vector2> at = screenPoint(*move->target, nullptr);
   if (!at) {
+    // A puzzle in a scrolling area (a desk's drawer) may have its part beside the view.
+    if (panTowards(*move->target, c.label)) return true;
     cannot(c.label, "its part " + move->target->name() + " is not on the screen");
     return false;
   }
@@ -903,10 +905,18 @@ bool RoomWalker::clearShot(const engine::Vector2& point, const TouchTarget& tt) 
   // On the overview a finger only ever clicks; zoomed in, an animated part or a puzzle in the way
   // takes it first.
   const bool zoomed = room.isCamZoomed();
+  // A zoom waits for the end of the click's scan: any target behind it that acts at once (the
+  // room's exit, say) takes the click instead.
+  bool zoomHit = false;
   for (const TouchTargetHit& hit : room.getTouchTargetHits(point, false, -1.0f)) {
     const TouchTarget* other = hit.tt.get();
-    if (other == &tt) return true;
+    if (other == &tt) {
+      if (tt.action != TTAction::Zoom) return true;
+      zoomHit = true;
+      continue;
+    }
     if (!other || !mayAct(room, *other)) continue;
+    if (zoomHit && other->action == TTAction::Zoom) continue;
     switch (other->action) {
       case TTAction::Block:
       case TTAction::Exit:
@@ -928,7 +938,7 @@ bool RoomWalker::clearShot(const engine::Vector2& point, const TouchTarget& tt) 
       default: break;
     }
   }
-  return false;
+  return zoomHit;
 }
 
 bool RoomWalker::overUI(const engine::Vector2& point) {

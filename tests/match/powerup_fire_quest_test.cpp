@@ -297,4 +297,28 @@ TEST_F(PowerupContent, EveryRoomTreeGivesSixFirePositions) {
   EXPECT_GT(trees, 0);
 }
 
+// The offices the match server hands out give the Quest a group to ask for: their clues' prints,
+// the quest the trees name, none of them behind a drawer.
+TEST_F(PowerupContent, EveryOfficeGivesTheQuestItsCluesPrints) {
+  for (const char* file : {"DetectiveOffice/2/office.tree", "DetectiveOffice/5/office.tree", "DetectiveOffice/8/office.tree"}) {
+    SCOPED_TRACE(file);
+    Room::roomParams = RoomParams();
+    Room::roomParams.seed = 7;
+    Room::roomParams.difficulty = std::stoi(std::filesystem::path(file).parent_path().filename().string());
+    handOverTree(file);
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(waitForFadeIn());
+    ASSERT_EQ(room->questPoofs.size(), 1u);
+    const std::size_t prints = room->questPoofs[0].size();
+    EXPECT_GE(prints, 1u);
+    LogCapture log;
+    room->addConditionToPlayer(Powerup{PowerupIds::Quest});
+    const std::shared_ptr<Condition> quest = held(PowerupIds::Quest);
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest->questPoofs, room->questPoofs[0]);
+    EXPECT_EQ(quest->reqCount, static_cast<int>(std::min<std::size_t>(prints, 5)));
+    EXPECT_FALSE(log.contains("ends at once", engine::LogLevel::Error));
+  }
+}
+
 }  // namespace

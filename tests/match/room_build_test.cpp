@@ -677,6 +677,8 @@ TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
       root->children->push_back(node(2, TileRotSeg));
     }
     if (root && root->segId == Desk) {
+      // The second drawer's puzzle makes way.
+      std::erase_if(*root->children, [](const std::optional<TreeNode>& n) { return n && n->parentSlotId == 1; });
       TreeNode drawer = node(1, Drawer);
       drawer.children = std::vector<std::optional<TreeNode>>{node(0, TileSlideSeg)};
       root->children->push_back(drawer);
@@ -716,39 +718,6 @@ TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
 
 namespace {
 
-// A theme tree with its papers (a small segment holding nothing the room needs) swapped for the
-// 5 x 5 connect-the-colours segment at difficulty 3.
-RoomEntry withColorConn(RoomEntry entry, Room& room) {
-  std::optional<std::uint16_t> colorConn;
-  std::vector<std::uint16_t> papers;
-  for (std::size_t i = 0; i < room.roomCollection.segs.size(); ++i) {
-    const std::string& name = room.roomCollection.segs[i]->gameObject()->name();
-    if (name == "ColorConn5x5#segSmall") colorConn = static_cast<std::uint16_t>(i);
-    if (name == "Papers#segSmall") {
-      papers.push_back(static_cast<std::uint16_t>(i));
-    }
-  }
-  EXPECT_TRUE(colorConn.has_value());
-  bool swapped = false;
-  std::function<void(TreeNode&)> visit = [&](TreeNode& node) {
-    if (!swapped && std::find(papers.begin(), papers.end(), node.segId) != papers.end()) {
-      node.segId = *colorConn;
-      swapped = true;
-    }
-    if (!node.children) return;
-    for (auto& child : *node.children) {
-      if (child) visit(*child);
-    }
-  };
-  for (auto& root : *entry.tree.roomSegs) {
-    if (root) visit(*root);
-  }
-  EXPECT_TRUE(swapped) << entry.file;
-  if (!entry.tree.puzzles) entry.tree.puzzles.emplace();
-  entry.tree.puzzles->push_back(CompactPuzzleWithDiff{"ColorConn5", 3});
-  return entry;
-}
-
 struct ColorConnInRoom {
   std::vector<Draw> draws;
   std::vector<std::pair<int, bool>> tiles;  // colour and endpoint, by tile
@@ -773,17 +742,16 @@ ColorConnInRoom builtColorConn(const RoomEntry& entry, int seed) {
 
 }  // namespace
 
-// A tree placing the connect-the-colours puzzle: the room draws its board from the room's seed,
-// the seven colour draws among the build's own, and the same seed gives the same board.
+// A tree placing the connect-the-colours puzzle (the small office, its 5 x 5 board at difficulty
+// 3 in the desk's last drawer): the room draws its board from the room's seed, the seven colour
+// draws among the build's own, and the same seed gives the same board.
 TEST(RoomBuild, AConnectTheColoursBoardIsDrawnFromTheRoomsSeed) {
   std::vector<RoomEntry> entries = themeTrees();
   const auto office = std::find_if(entries.begin(), entries.end(), [](const RoomEntry& e) {
-    return e.file.generic_string().find("/Tutorial/") == std::string::npos;
+    return e.file.generic_string().find("DetectiveOffice/2/office.tree") != std::string::npos;
   });
   ASSERT_NE(office, entries.end());
-  Room* room = loadScene(std::string(RoomThemes::names[static_cast<std::size_t>(office->themeIndex)]));
-  ASSERT_NE(room, nullptr);
-  const RoomEntry entry = withColorConn(*office, *room);
+  const RoomEntry& entry = *office;
   const ColorConnInRoom first = builtColorConn(entry, 515);
   ASSERT_EQ(first.tiles.size(), 25u);
   EXPECT_EQ(std::count_if(first.tiles.begin(), first.tiles.end(), [](const auto& t) { return t.second; }), 6);

@@ -77,6 +77,31 @@ TEST(RoomCamera, ZoomingInAndOutMovesTheFocusAndRestoresThePose) {
   EXPECT_EQ(r.camera->transform()->position(), Vector3(0, 1, -4));
 }
 
+// A desk's drawers share the desk's area: every puzzle in it is played from there, so each gets
+// the focus when the camera zooms in and loses it when it zooms on or out.
+TEST(RoomCamera, EveryPuzzleOfTheZoomedAreaHasTheFocus) {
+  CameraRoom r;
+  ProbePuzzle* first = buildProbePuzzle("First", 0);
+  ProbePuzzle* second = buildProbePuzzle("Second", 0);
+  ProbePuzzle* inner = buildProbePuzzle("Inner", 0);
+  SegCamArea* desk = r.area("Desk", first);
+  desk->interactables.emplace_back(second);
+  SegCamArea* drawer = r.area("Drawer", inner);
+  auto focus = [&] { return std::vector<bool>{first->inFocus, second->inFocus, inner->inFocus}; };
+
+  r.room->zoomCameraTo(Vector3(0, 1, -2), Quaternion::identity, desk, desk, 1.0f);
+  EXPECT_EQ(focus(), (std::vector<bool>{true, true, false}));
+  r.room->zoomCameraTo(Vector3(0, 0.5f, -1), Quaternion::identity, drawer, drawer, 1.0f);
+  runCameraMove(*r.room);
+  EXPECT_EQ(focus(), (std::vector<bool>{false, false, true}));
+  r.room->zoomCameraOut(1.0f);
+  runCameraMove(*r.room);
+  EXPECT_EQ(focus(), (std::vector<bool>{true, true, false}));
+  r.room->zoomCameraOut(1.0f);
+  runCameraMove(*r.room);
+  EXPECT_EQ(focus(), (std::vector<bool>{false, false, false}));
+}
+
 TEST(RoomCamera, LinksAndTheAreaThatLinksToAnother) {
   CameraRoom r;
   SegCamArea* front = r.area("Front");

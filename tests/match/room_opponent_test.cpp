@@ -131,8 +131,8 @@ TEST_F(RoomOpponent, PlayerDataMirrorsPointsKeyAndConditions) {
       {6, true, {"Freeze", "Shield"}, 6, false, {"Freeze", "Shield"}, {}},
       // Fire appended, then Shield and Freeze removed, the last first.
       {6, true, {"Fire"}, 6, false, {"Fire"}, {"conditionRemovedFromEnemyPlayer Shield", "conditionRemovedFromEnemyPlayer Freeze"}},
-      // Points beyond the room's 12 are taken as its maximum; below zero as zero.
-      {99, true, {"Fire"}, 12, true, {"Fire"}, {}},
+      // Points beyond the room's 32 are taken as its maximum; below zero as zero.
+      {99, true, {"Fire"}, 32, true, {"Fire"}, {}},
       {-5, false, {"Fire"}, 0, false, {"Fire"}, {}},
       // An id the game does not know is skipped.
       {0, false, {"Rocket", "Dream"}, 0, false, {"Dream"}, {"conditionRemovedFromEnemyPlayer Fire"}},

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/device.h"
@@ -313,9 +315,13 @@ std::vector<TreeSeed> treesAndSeeds() {
     }
   }
   std::sort(trees.begin(), trees.end());
+  // The offices the match server hands out are walked with more seeds: their rooms hold the most.
+  const std::set<std::string> offices{"rooms/DetectiveOffice/2/office.tree", "rooms/DetectiveOffice/5/office.tree",
+                                      "rooms/DetectiveOffice/8/office.tree"};
   std::vector<TreeSeed> cases;
   for (const std::string& tree : trees) {
-    for (int seed : {1, 2, 3}) cases.push_back(TreeSeed{tree, seed});
+    const int seeds = offices.count(tree) ? 10 : 3;
+    for (int seed = 1; seed <= seeds; ++seed) cases.push_back(TreeSeed{tree, seed});
   }
   return cases;
 }
@@ -352,6 +358,7 @@ TEST_P(TreeWalk, LeavesThroughTheDoorWithEveryPointAndPuzzleAndWalksAlikeAgain) 
     const int difficulty = treeFolderDifficulty(tree);
     EXPECT_EQ(walk.roomSize, difficulty < 4 ? 0 : difficulty < 7 ? 1 : 2);
     EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
+    EXPECT_FALSE(stepWith(walk, ", meant ", "")) << "a touch reached something else than it meant";
     first = walk.lines;
     releaseMatchEnd();
   }
@@ -361,6 +368,25 @@ TEST_P(TreeWalk, LeavesThroughTheDoorWithEveryPointAndPuzzleAndWalksAlikeAgain) 
 }
 
 INSTANTIATE_TEST_SUITE_P(AuthoredTrees, TreeWalk, testing::ValuesIn(treesAndSeeds()), caseName);
+
+// The offices' harder cases: a drawer's puzzle whose part lies beside the desk's scrolling view
+// is panned to, not given up; the study's swap area, whose zoom target stands in front of the
+// large office's exit, is zoomed into (a zoom waits for the end of the click's scan, so the exit
+// behind it would take the click).
+TEST_F(RoomWalk, APuzzlePartBesideTheViewIsPannedToAndAZoomInFrontOfTheExitIsReached) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"rooms/DetectiveOffice/5/office.tree", "Pan DeskArea@Desk towards KnightMove4x4@KnightMove4x4 KnightMove"},
+      {"rooms/DetectiveOffice/8/office.tree", "Zoom SwapArea@Study for TileSwap@TileSwap TileSwap => zoom 2"},
+  };
+  for (const auto& [tree, step] : cases) {
+    SCOPED_TRACE(tree);
+    const WalkRoomResult walk = walkRoom(walkOf(dataTree(tree), 1));
+    ASSERT_TRUE(walk.ok) << walk.error;
+    EXPECT_TRUE(stepWith(walk, step, "")) << testing::PrintToString(walk.lines);
+    EXPECT_FALSE(stepWith(walk, ", meant ", ""));
+    releaseMatchEnd();
+  }
+}
 
 // The study's walk plays every kind of step: its drawer tapped open, its shutter dragged down, its
 // hint looked at and closed, its three puzzles through their adapters; each line names what the
@@ -466,9 +492,9 @@ TEST_F(RoomWalk, AWalkThatCannotProveItsRoomSaysWhy) {
       {"a puzzle the walker cannot solve", "test-rooms/DetectiveOffice/2/tile-swap.tree", nullptr,
        [](SegScriptable&) { return std::optional<PuzzleMove>(); }, {"the puzzle TileSwap was solved but never finished"}},
       {"points missed", "rooms/DetectiveOffice/2/office.tree", [](RoomTree& t) { t.maxPoints += 4; }, nullptr,
-       {"out through the door with 10 of 16 points earned before the exit: 4 points missed"}},
+       {"out through the door with 30 of 36 points earned before the exit: 4 points missed"}},
       {"maxPoints undercounts", "rooms/DetectiveOffice/2/office.tree", [](RoomTree& t) { t.maxPoints -= 4; }, nullptr,
-       {"with 10 of 8 points earned before the exit: the tree's maxPoints undercounts what the room gives (12)"}},
+       {"with 30 of 28 points earned before the exit: the tree's maxPoints undercounts what the room gives (32)"}},
       {"an adapter whose touches miss", "test-rooms/DetectiveOffice/2/tile-swap.tree", nullptr, missingMove,
        {"the puzzle TileSwap (TileSwap@TileSwap TileSwap) missed 5 moves, more than the 4 allowed"}},
       {"a stall", "test-rooms/DetectiveOffice/2/tile-swap.tree",

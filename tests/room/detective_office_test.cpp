@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -310,6 +312,30 @@ TEST(DetectiveOffice, EveryAuthoredTreeIsOnDiskAndFitsItsTheme) {
     params.difficulty = treeFolderDifficulty(relative);
     params.roomGenProcedure = RoomGenProcedure::Room;
     EXPECT_EQ(checkRoomHandOver(params, room->roomCollection), std::nullopt) << where;
+    // A tree with a quest graph agrees with it as the generator checks it: its points and the
+    // door's 4 are the room's maximum, each node needs nodes that exist and is needed as often
+    // as it says.
+    if (authored.tree.questLayers && !authored.tree.questLayers->empty()) {
+      std::vector<const CompactQuestNode*> flat;
+      for (const auto& layer : *authored.tree.questLayers) {
+        for (const std::optional<CompactQuestNode>& node : *layer) flat.push_back(&*node);
+      }
+      int points = 4;
+      std::vector<int> neededBy(flat.size(), 0);
+      for (const CompactQuestNode* node : flat) {
+        points += node->points;
+        EXPECT_LT(node->roomSegId, authored.tree.roomSegs->size()) << where;
+        for (std::uint8_t needed : node->requiredQuests.value_or(std::vector<std::uint8_t>{})) {
+          ASSERT_LT(needed, flat.size()) << where;
+          ++neededBy[needed];
+        }
+      }
+      EXPECT_EQ(points, authored.tree.maxPoints) << where;
+      for (std::size_t i = 0; i < flat.size(); ++i) {
+        EXPECT_EQ(flat[i]->requiredForCount, neededBy[i]) << where << " node " << i;
+      }
+      EXPECT_FALSE(authored.tree.questIds.value_or(std::vector<std::string>{}).empty()) << where;
+    }
   }
   ASSERT_EQ(authoredFiles.size(), 2u) << "trees for the match server and test rooms";
   for (const auto& [folder, authored] : authoredFiles) {

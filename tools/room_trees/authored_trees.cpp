@@ -24,9 +24,8 @@ TreeRootNode at(std::uint8_t roomSlot, std::uint16_t seg, Children children = {}
   return node;
 }
 
-// No quest graph yet: the office trees hold no puzzles to hang quests on. `maxPoints` is what the
-// room gives: 4 per pickup (hints and powerups give none), 2 per put (the door's key included), 8
-// per puzzle, and the exit's 2.
+// A stand-in tree: no quest graph. `maxPoints` is what the room gives: 4 per pickup (hints and
+// powerups give none), 2 per put (the door's key included), 8 per puzzle, and the exit's 2.
 RoomTree tree(std::vector<std::optional<TreeRootNode>> roomSegs, std::uint16_t maxPoints) {
   RoomTree tree;
   tree.roomSegs = std::move(roomSegs);
@@ -37,8 +36,57 @@ RoomTree tree(std::vector<std::optional<TreeRootNode>> roomSegs, std::uint16_t m
   return tree;
 }
 
-// Each office: the key in the desk's drawer and the magnifier picked up, the key put in the door.
-constexpr std::uint16_t OFFICE_POINTS = 2 * 4 + 2 + 2;
+// One node of a room's quest graph: where its content lies (an index into the tree's roomSegs),
+// the nodes it needs (flat indices), its points and expected seconds, and its powerup.
+struct Quest {
+  std::uint8_t roomSeg;
+  std::vector<std::uint8_t> needs;
+  std::uint8_t points;
+  std::uint8_t time;
+  std::uint8_t powerup = NO_POWERUP;
+  static constexpr std::uint8_t NO_POWERUP = 255;
+};
+
+// Points and seconds of the quest nodes: a puzzle earns 8, a pickup 4 in 3 s (a powerup or a
+// hint none), a put 2 in 1 s.
+constexpr std::uint8_t PUZZLE = 8, PICKUP = 4, PUT = 2, PICKUP_TIME = 3, PUT_TIME = 1;
+
+// A room as the generator writes it: its quest graph in layers (each node's `requiredForCount`
+// counted from the nodes that need it), its puzzles with their difficulties, its quest ids, and
+// `maxPoints` the quest's points plus the door's 4 (the key's put and the exit).
+RoomTree questRoom(std::vector<std::optional<TreeRootNode>> roomSegs, const std::vector<std::vector<Quest>>& layers,
+                   std::vector<CompactPuzzleWithDiff> puzzles, std::vector<std::string> questIds) {
+  RoomTree t;
+  t.roomSegs = std::move(roomSegs);
+  t.questLayers.emplace();
+  unsigned points = 4;
+  for (const std::vector<Quest>& layer : layers) {
+    std::vector<std::optional<CompactQuestNode>>& nodes = t.questLayers->emplace_back().emplace();
+    for (const Quest& q : layer) {
+      CompactQuestNode node;
+      node.roomSegId = q.roomSeg;
+      if (!q.needs.empty()) node.requiredQuests = q.needs;
+      node.points = q.points;
+      node.time = q.time;
+      node.powerup = q.powerup;
+      nodes.push_back(node);
+      points += q.points;
+    }
+  }
+  std::vector<CompactQuestNode*> flat;
+  for (std::optional<std::vector<std::optional<CompactQuestNode>>>& layer : *t.questLayers) {
+    for (std::optional<CompactQuestNode>& node : *layer) flat.push_back(&*node);
+  }
+  for (const CompactQuestNode* node : flat) {
+    if (!node->requiredQuests) continue;
+    for (std::uint8_t needed : *node->requiredQuests) ++flat.at(needed)->requiredForCount;
+  }
+  t.maxPoints = static_cast<std::uint16_t>(points);
+  t.puzzles.emplace();
+  for (CompactPuzzleWithDiff& p : puzzles) t.puzzles->push_back(std::move(p));
+  t.questIds = std::move(questIds);
+  return t;
+}
 
 // DetectiveOffice templates: 0 Wall3, 1 Wall2, 2 Wall1, 3 Picture, 4 Door, 5 Desk, 6 Cabinet,
 // 7 Drawer, 8 KeyBox, 9 Magnifier, 10 Papers, 11 Clue. Every wall shelf, the cabinet's inside
@@ -56,32 +104,6 @@ enum : std::uint16_t {
 enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
 // The puzzles added after the powerups: the block-sliding puzzle and the colour chains.
 enum : std::uint16_t { Unblock = 56, Dots };
-
-// Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
-RoomTree officeSmall() {
-  return tree({at(0, Door), at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})}),
-               at(1, Wall3, {in(0, Papers), in(1, DreamPowerup), in(2, EarthquakePowerup)}),
-               at(5, Cabinet, {in(0, Magnifier)}), at(6, Picture)},
-              OFFICE_POINTS);
-}
-
-// Size 1 (difficulty 4 to 6): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 RightA,
-// 7 RightB, 8 High, 9 HighRight.
-RoomTree officeMedium() {
-  return tree({at(0, Door), at(1, Wall3, {in(0, Papers), in(1, DreamPowerup), in(2, Clue)}),
-               at(4, Wall2, {in(0, EarthquakePowerup), in(1, Magnifier)}),
-               at(6, Desk, {in(0, Drawer, {in(0, KeyBox)})}), at(7, Cabinet), at(9, Picture)},
-              OFFICE_POINTS);
-}
-
-// Size 2 (difficulty 7 and up): 0 door, 1 FarLeft, 2 Left, 3 LeftA, 4 LeftA1, 5 LeftA2, 6 LeftB,
-// 7 Middle, 8 Right, 9 RightA, 10 RightB, 11 FarRight, 12 HighLeft, 13 High, 14 HighRight.
-RoomTree officeLarge() {
-  return tree({at(0, Door), at(1, Wall2, {in(0, Papers)}), at(4, Wall1, {in(0, Clue)}),
-               at(6, Cabinet, {in(0, Magnifier)}), at(7, Desk, {in(0, Drawer, {in(0, KeyBox)}), in(1, Drawer)}),
-               at(8, Wall3, {in(0, DreamPowerup), in(1, EarthquakePowerup)}), at(13, Picture)},
-              OFFICE_POINTS);
-}
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
@@ -109,6 +131,70 @@ RoomTree officeStudy() {
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileRot", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"CombLock", 3});
   return t;
+}
+
+// The offices the match server hands out. Their puzzles stand in camera-area slots (a drawer's
+// inside, the cabinet's, the study's), the door's key and the hints on wall shelves; the Dream and
+// the Earthquake are the powerup set's places. The drawers open one after another, so a drawer's
+// puzzle needs the one before it. The quest's fingerprint poofs lie on the clues (quest "Print").
+constexpr std::uint8_t DREAM = 0, EARTHQUAKE = 1;  // in the powerup set the trees are written with
+const std::vector<std::string> OFFICE_QUESTS{"Print"};
+
+// Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High. Three
+// puzzles in the desk's drawers, the key on the wall, a clue in the cabinet.
+RoomTree officeSmall() {
+  return questRoom({at(0, Door),
+                    at(4, Desk, {in(0, Drawer, {in(0, Maze)}), in(1, Drawer, {in(0, FillGrid4x4)}),
+                                 in(2, Drawer, {in(0, ColorConn5x5)})}),
+                    at(1, Wall3, {in(0, KeyBox), in(1, DreamPowerup), in(2, EarthquakePowerup)}),
+                    at(5, Cabinet, {in(0, Clue)}), at(6, Picture)},
+                   {{{1, {}, PUZZLE, 40}, {2, {}, PICKUP, PICKUP_TIME}, {2, {}, 0, PICKUP_TIME, DREAM},
+                     {2, {}, 0, PICKUP_TIME, EARTHQUAKE}},
+                    {{1, {0}, PUZZLE, 45}},
+                    {{1, {4}, PUZZLE, 50}}},
+                   {{"Maze", 2}, {"FillGrid", 3}, {"ColorConn5", 3}}, OFFICE_QUESTS);
+}
+
+// Size 1 (difficulty 4 to 6): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 RightA,
+// 7 RightB, 8 High, 9 HighRight. Three puzzles in the drawers (the button lock's pattern on the
+// wall), one in the cabinet.
+RoomTree officeMedium() {
+  return questRoom({at(0, Door), at(1, Wall3, {in(0, PatternCode), in(1, DreamPowerup), in(2, Clue)}),
+                    at(4, Wall2, {in(0, EarthquakePowerup), in(1, KeyBox)}),
+                    at(6, Desk, {in(0, Drawer, {in(0, KnightMove4x4)}), in(1, Drawer, {in(0, ConnButtons)}),
+                                 in(2, Drawer, {in(0, TileSlide)})}),
+                    at(7, Cabinet, {in(0, ColorConn6x6)}), at(9, Picture)},
+                   {{{3, {}, PUZZLE, 45}, {4, {}, PUZZLE, 60}, {2, {}, PICKUP, PICKUP_TIME},
+                     {1, {}, 0, PICKUP_TIME, DREAM}, {2, {}, 0, PICKUP_TIME, EARTHQUAKE}},
+                    // The button lock's node holds its pattern's pickup (a hint: no points).
+                    {{3, {0}, PUZZLE, 50 + PICKUP_TIME}},
+                    {{3, {5}, PUZZLE, 70}}},
+                   {{"KnightMove", 5}, {"ConnButtons", 5}, {"TileSlide", 6}, {"ColorConn6", 5}}, OFFICE_QUESTS);
+}
+
+// Size 2 (difficulty 7 and up): 0 door, 1 FarLeft, 2 Left, 3 LeftA, 4 LeftA1, 5 LeftA2, 6 LeftB,
+// 7 Middle, 8 Right, 9 RightA, 10 RightB, 11 FarRight, 12 HighLeft, 13 High, 14 HighRight. The
+// study with its three puzzles (its gem put gives the door's key), two in the drawers, one in the
+// cabinet.
+RoomTree officeLarge() {
+  return questRoom({at(0, Door), at(1, Wall2, {in(0, Clue), in(1, Clue)}),
+                    at(2, Study,
+                       {in(0, GemBoxA), in(1, GemBoxB), in(2, RotPieceBox), in(3, StudyKey), in(4, TileSwap),
+                        in(5, TileRot), in(6, CombLock), in(7, CombCode)}),
+                    at(7, Desk, {in(0, Drawer, {in(0, Unblock)}), in(1, Drawer, {in(0, ColorConn7x7)})}),
+                    at(8, Wall3, {in(0, DreamPowerup), in(1, EarthquakePowerup), in(2, Clue)}),
+                    at(11, Cabinet, {in(0, SlidePuzzle)}), at(13, Picture)},
+                   {// The gem's two parts, the rotation piece, the swap, the lock (with its board) and
+                    // the drawer's and the cabinet's puzzles.
+                    {{2, {}, PICKUP, PICKUP_TIME}, {2, {}, PICKUP, PICKUP_TIME}, {2, {}, PICKUP, PICKUP_TIME},
+                     {2, {}, PUZZLE, 40}, {2, {}, PUZZLE, 30 + PICKUP_TIME}, {3, {}, PUZZLE, 80},
+                     {5, {}, PUZZLE, 80}, {4, {}, 0, PICKUP_TIME, DREAM}, {4, {}, 0, PICKUP_TIME, EARTHQUAKE}},
+                    // The tile-rotation with its piece, the gem's put with the key it gives, the
+                    // second drawer's puzzle.
+                    {{2, {2}, PUZZLE, 50}, {2, {0, 1}, PUT + PICKUP, PUT_TIME + PICKUP_TIME}, {3, {5}, PUZZLE, 80}}},
+                   {{"TileSwap", 4}, {"TileRot", 5}, {"CombLock", 3}, {"UnblockPuzzle", 8}, {"ColorConn7", 6},
+                    {"SlidePuzzle", 8}},
+                   OFFICE_QUESTS);
 }
 
 // A test room for the tile-swap alone: the puzzle in the study's swap area, the door's key in the
