@@ -1,5 +1,6 @@
 #include "app/client.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "puzzles/puzzle_kinds.h"
 #include "room/room_hash.h"
 #include "ui/screens/battle_menu_ui.h"
+#include "ui/screens/main_menu_ui.h"
 #include "ui/screens/init_ui.h"
 #include "versus/match_start.h"
 
@@ -200,6 +202,10 @@ class Bot {
     Menu* menu = active->name() == "Menu" ? engine::findObjectOfType<Menu>() : nullptr;
     if (!menu || !menu->startedUp()) return menuReached_;
     menuReached_ = true;
+    if (!cardsReported_ && menu->customiseItemsRenderFrame == -1) {
+      cardsReported_ = true;
+      say("customise cards: done at frame " + std::to_string(engine::Time::frameCount()));
+    }
     report();
     reportFoundMatch();
     const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
@@ -207,6 +213,7 @@ class Bot {
     if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
       announcedBattle_ = true;
       say("menu: Battle");
+      reportCustomise(*menu);
     }
     if (searching) playPressedAt_.reset();
     if (!announcedBattle_ || !idle) return true;
@@ -227,6 +234,22 @@ class Bot {
       }
     }
     return true;
+  }
+
+  // What the customise tab offers per category (the shown body's items) and marks new, and the
+  // navigation bar's badge.
+  static void reportCustomise(Menu& menu) {
+    if (!menu.characterData) return;
+    for (CC_Category& category : menu.characterData->ccCategories) {
+      const std::size_t items = menu.getGenderItems(category).size();
+      const auto marked = std::count_if(menu.newItems.begin(), menu.newItems.end(), [&](const ItemNotification& mark) {
+        return mark.item && mark.item->category == category.inListIndex;
+      });
+      say("customise: " + category.name + " " + std::to_string(items) + " items, " + std::to_string(marked) + " new");
+    }
+    const std::string& count = MainMenuUI::SafeArea_Navigation_Bar_Buttons_CC_Notification_Text->text;
+    const bool badge = MainMenuUI::SafeArea_Navigation_Bar_Buttons_CC_Notification->gameObject()->activeSelf();
+    say("customise badge: " + (badge && !count.empty() ? count : std::string("none")));
   }
 
   // Both players of a found match, as the menu handed them on: the other's id, the room's hash
@@ -269,6 +292,7 @@ class Bot {
   std::shared_ptr<Request> linkRequest_;
   // The menu's road (playMenu).
   bool menuReached_ = false;
+  bool cardsReported_ = false;
   bool announcedBattle_ = false;
   bool searchAnnounced_ = false;
   bool cancelled_ = false;

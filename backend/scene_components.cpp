@@ -2,6 +2,7 @@
 
 #include "backend/init.h"
 #include "cosmetics/character_data.h"
+#include "cosmetics/customise_records.h"
 #include "puzzles/place/polyomino.h"
 #include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
@@ -31,6 +32,7 @@ void registerSceneComponents() {
   engine::componentType<CC_Item>();
   engine::componentType<CC_ColorCollection>();
   engine::componentType<CharacterRoom>();
+  engine::componentType<CustomiseCategoryButton>();
   // The menu's.
   engine::componentType<DialogsUI>();
   engine::componentType<CreditsUI>();

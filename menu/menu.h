@@ -41,6 +41,7 @@
 #include "backend/save/player_data.h"
 #include "backend/services/rewards.h"
 #include "backend/services/tables.h"
+#include "cosmetics/customise_records.h"
 #include "cosmetics/item_category.h"
 #include "cosmetics/menu_looks.h"
 #include "engine/device.h"
@@ -54,6 +55,7 @@
 #include "engine/object/component_type.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/scene/templates.h"
 #include "engine/ui/selectable.h"
@@ -125,10 +127,8 @@ class Menu : public engine::Component, public MenuLooks {
   std::shared_ptr<engine::Texture> battleBackgroundPattern;
   engine::Ref<FinalMenuAudioLib> audioLib;
   engine::Ref<FinalMenuGraphicLib> graphicsLib;
-  // The customisation character's object; the model on it (MenuLooks::characterData) is bound once
-  // the customise tab puts the character model into the menu scene.
-  engine::Ref<engine::GameObject> characterData;
-  engine::Ref<engine::GameObject> characterDisplay;  // the model the battle and customise tabs show
+  // The model the battle and customise tabs show (its CharacterData is MenuLooks::characterData).
+  engine::Ref<engine::GameObject> characterDisplay;
   engine::Ref<engine::GameObject> characterElements;
   engine::Ref<engine::Animator> characterAnimator;
   engine::Ref<engine::Button> androidBackButton;  // the back key's click
@@ -145,6 +145,34 @@ class Menu : public engine::Component, public MenuLooks {
   engine::Vector3 characterDefaultScale{1.0f, 1.0f, 1.0f};
   engine::Vector3 battleBannerPos;
   engine::Quaternion battleBannerRot;
+  // The customise tab's: the hidden copy of the character that photographs items (its cameras
+  // are its children), the shoes' cameras per body, the thumbnail placeholder, and the neutral
+  // look of card pictures (one item id per category and body; entry 0 of the colours the shirt's,
+  // entry 3 the skin's).
+  engine::Ref<engine::GameObject> characterRender;
+  engine::Ref<engine::Camera> shoesCustomiseCameraF;
+  engine::Ref<engine::Camera> shoesCustomiseCameraM;
+  engine::Ref<engine::Camera> shoesCardCameraF;
+  engine::Ref<engine::Camera> shoesCardCameraM;
+  std::shared_ptr<engine::Texture> ccSpinner;
+  std::vector<int32_t> defaultMaleCustomisationItems;
+  std::vector<int32_t> defaultFemaleCustomisationItems;
+  std::vector<renderDefaultColors> defaultCustomisationColors;
+  // The display character's framing: the whole body, the head and the face zoomed, and the
+  // banner stand's place; the background patterns of the general view and of each group.
+  engine::Vector3 customiseCharacterPos;
+  engine::Vector3 characterHeadZoomPos;
+  engine::Vector3 characterHeadZoomScale{1.0f, 1.0f, 1.0f};
+  engine::Vector3 characterFaceZoomPos;
+  engine::Vector3 characterFaceZoomScale{1.0f, 1.0f, 1.0f};
+  engine::Vector3 categoryBannerPos;
+  engine::Quaternion categoryBannerRot;
+  std::shared_ptr<engine::Texture> customiseBackgroundPattern;
+  std::vector<std::shared_ptr<engine::Texture>> customiseCategoriesBackgroundPatterns;  // one per group
+  engine::Ref<engine::ParticleSystem> characterRandomEffect;
+  // Colour cards: one bottle per palette, named after it, and the camera that photographs them.
+  std::vector<engine::Ref<engine::GameObject>> colorBottles;
+  engine::Ref<engine::Camera> colorBottleCamera;
 
   // State set by the start-up.
   std::unique_ptr<CorvelTween::Autoplayer> twPlayer;
@@ -204,6 +232,27 @@ class Menu : public engine::Component, public MenuLooks {
   int shopScrollPaddingRight = 0;
   int progressScrollPaddingRight = 0;
 
+  // The customise tab's state, built by startCC.
+  engine::Ref<engine::Animator> renderCharacterAnimator;
+  engine::Ref<engine::Button> entryRoot;  // the item slot template
+  engine::Ref<engine::Button> colorRoot;  // the swatch template
+  std::vector<engine::Ref<engine::Button>> categoryButtons;  // in category order
+  std::vector<CC_UI_Item> uiItems;
+  std::vector<std::shared_ptr<engine::RenderTexture>> uiItemsRenderTextures;  // one per slot
+  std::vector<CC_UI_Color> uiColors;
+  std::vector<ItemNotification> newItems;
+  std::vector<RenderItem> itemsToRender;
+  std::vector<TemporaryTexture> unusedTextures;
+  std::vector<CC_ID> oppositeGenderItemIds;  // what a gender switch puts on, per category
+  int activeCategoryIndex = 0;
+  int beardCategoryIndex = 0;
+  int beardSwapCategoryIndex = 0;
+  CorvelAudioClipRef customisationAudioClip;
+  bool reloadItemRendersFlag = false;
+  int nextItemToRenderIndex = 0;
+  float lastRenderTime = 0.0f;
+  int customiseItemsRenderFrame = 0;
+
   // Sees every frame step with whether its guard let it run; empty in the game.
   std::function<void(int step, bool ran)> stepObserver;
 
@@ -218,7 +267,6 @@ class Menu : public engine::Component, public MenuLooks {
     v("battleBackgroundPattern", battleBackgroundPattern);
     v("audioLib", audioLib);
     v("graphicsLib", graphicsLib);
-    v("characterData", characterData);
     v("characterDisplay", characterDisplay);
     v("characterElements", characterElements);
     v("characterAnimator", characterAnimator);
@@ -236,6 +284,27 @@ class Menu : public engine::Component, public MenuLooks {
     v("characterDefaultScale", characterDefaultScale);
     v("battleBannerPos", battleBannerPos);
     v("battleBannerRot", battleBannerRot);
+    v("characterRender", characterRender);
+    v("shoesCustomiseCameraF", shoesCustomiseCameraF);
+    v("shoesCustomiseCameraM", shoesCustomiseCameraM);
+    v("shoesCardCameraF", shoesCardCameraF);
+    v("shoesCardCameraM", shoesCardCameraM);
+    v("ccSpinner", ccSpinner);
+    v("defaultMaleCustomisationItems", defaultMaleCustomisationItems);
+    v("defaultFemaleCustomisationItems", defaultFemaleCustomisationItems);
+    v("defaultCustomisationColors", defaultCustomisationColors);
+    v("customiseCharacterPos", customiseCharacterPos);
+    v("characterHeadZoomPos", characterHeadZoomPos);
+    v("characterHeadZoomScale", characterHeadZoomScale);
+    v("characterFaceZoomPos", characterFaceZoomPos);
+    v("characterFaceZoomScale", characterFaceZoomScale);
+    v("categoryBannerPos", categoryBannerPos);
+    v("categoryBannerRot", categoryBannerRot);
+    v("customiseBackgroundPattern", customiseBackgroundPattern);
+    v("customiseCategoriesBackgroundPatterns", customiseCategoriesBackgroundPatterns);
+    v("characterRandomEffect", characterRandomEffect);
+    v("colorBottles", colorBottles);
+    v("colorBottleCamera", colorBottleCamera);
   }
 
   Menu();
@@ -340,17 +409,66 @@ class Menu : public engine::Component, public MenuLooks {
   void setCharacterElementsPositions();
   void applyBannersScale(float minScale, float maxScale);
 
-  // Customisation (menu_customise.cpp).
+  // Customisation: the set-up (cosmetics/customise_setup.cpp), the thumbnails and the texture
+  // pool (cosmetics/item_thumbnails.cpp), the new-item marks (cosmetics/customise_notifications.cpp);
+  // the drag rotation waits in menu_customise.cpp.
   void startCC();
-  void onButtonClickCC(engine::Button* button);
-  void updateCharacterRotation();
-  void updateCC();
-  void setCustomiseItemsCards();
+  void assignRenderCamerasToCategories(engine::GameObject* characterRoot);
+  std::vector<engine::Ref<engine::Button>> getCategoryButtons(engine::Transform* root);
+  void matchCategoriesWithButtons();
+  void sortCategoryButtons();
+  std::vector<CC_UI_Item> instantiateUIItems();
+  std::vector<CC_UI_Color> instantiateUIColors();
+  void assignShoesCamera(engine::Camera* customiseCamera, engine::Camera* cardCamera);
+  void storeOppositeGenderIdFor(int categoryIndex, bool onLoad);
+  void storeOppositeGenderIdFor(const CC_Category& category, bool onLoad);
   void loadCharacterData();
   void renderCharacter(bool items, bool color, bool ui);
-  void randomizeCC();
+  void syncBeardTabButton();
+  void updateCCUI();
+  CC_Category& getActiveCategory();
+  CC_Category& getActiveRenderCategory();
+  void setNewDefaultSkinColor(int index);  // cosmetics/item_cards.cpp
+
+  void reloadItemRenders();
+  // The rebuild of the thumbnails a re-render asked for; the tab's frame runs it.
+  void rebuildItemRenders();
+  void createRenderItemList();
+  void renderNextItemInCategory();
+  // The placeholders' turn and the fresh thumbnails' fade-in, once per frame of the tab.
+  void stepItemRenderSlots();
+  std::shared_ptr<engine::RenderTexture> createTextureAndRender(engine::Camera* camera, int width, int height);
+  std::shared_ptr<engine::RenderTexture> grabRenderTexture(int width, int height);
   void releaseRenderTexture(const std::shared_ptr<engine::Texture>& texture);
+  void updateRenderTextures();
+
   void refreshNotificationsCustomise();
+  void updateCustomiseNotifications();
+  void setCategoryItemsNotificationsToSeen();
+
+  // The tab's clicks, its frame and the look sent on leaving it (cosmetics/customise_clicks.cpp).
+  void onButtonClickCC(engine::Button* button);
+  void askForRandomLook();
+  void updateCC();
+  void openGeneralCategory(int group);
+  void closeGeneralCategory();
+  void updateActiveCategoryItems();
+  static void connectLinkedColorIndices(std::vector<CC_Category>& categories, const CC_Category& updated);
+  void toggleGender();
+  void randomizeCC();
+  void randomizeItems();
+  void saveCharacterChanges();
+  CC_UI_Item* getUI_ItemFromGO(engine::GameObject* object);
+  int getUIColorIndexFromGO(engine::GameObject* object);
+  void centerCCScrolls();
+
+  // Card pictures and the card job (cosmetics/item_cards.cpp).
+  std::shared_ptr<engine::RenderTexture> renderItemImage(CC_ID ccItemId, bool renderFemaleGender, bool isCardImage,
+                                                         std::string& categoryName, bool& isColor);
+  void setCustomiseItemsCards();
+  void refreshCustomiseItemsAccordingToGender();
+
+  void updateCharacterRotation();
 
   // Shop (menu_shop.cpp).
   void buildShopTab();

@@ -98,6 +98,8 @@ struct VaultTab {
 
 struct CustomiseTab {
   ToggleBars toggleBars;
+  std::array<std::shared_ptr<CorvelTween::TweenImgCol>, 2> genderIconsColorSwap;  // male icon, female icon
+  AnchorTweens toggleElements;  // the panels' slides under way
 };
 
 struct ShopTab {

@@ -167,8 +167,8 @@ void Menu::runStartUp() {
   // 18.
   startCC();
   // 19. The banner stands beside the character's elements.
-  if (characterData && characterElements) {
-    if (engine::Transform* banners = characterData->transform()->find("Banners")) {
+  if (characterDisplay && characterElements) {
+    if (engine::Transform* banners = characterDisplay->transform()->find("Banners")) {
       bannerDisplay = banners->gameObject();
       banners->setParent(characterElements->transform()->parent());
     }

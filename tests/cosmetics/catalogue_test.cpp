@@ -120,12 +120,11 @@ TEST(Catalogue, TheReaderRefusesWhatTheMenuCannotUse) {
 
 TEST(CharacterModels, TheFilesAreWhatTheToolWrites) {
   const CosmeticsCatalogue catalogue = CosmeticsCatalogue::load(CATALOGUE);
-  for (const ModelHolder& holder : modelHolders()) {
-    std::ifstream in(engine::dataRoot() / holder.file);
-    ASSERT_TRUE(in) << holder.file;
+  for (const std::string& file : modelFiles()) {
+    std::ifstream in(engine::dataRoot() / file);
+    ASSERT_TRUE(in) << file;
     const nlohmann::ordered_json onDisk = nlohmann::ordered_json::parse(in);
-    EXPECT_TRUE(onDisk == writeModelInto(catalogue, holder, onDisk))
-        << holder.file << ": run quorvia-character-models to write it again";
+    EXPECT_TRUE(onDisk == writeModelFile(catalogue, file, onDisk)) << file << ": run quorvia-character-models to write it again";
   }
 }
 

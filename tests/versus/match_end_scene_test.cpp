@@ -109,6 +109,21 @@ TEST_F(MatchEndSceneTest, NamesAndBadgesShowTheWinnerAndTheLoser) {
   EXPECT_EQ(MatchEndUI::SafeArea_Loser_Name->text, "Opponent");
 }
 
+// The opponent wears the bot look the match start drew, the local player its own.
+TEST_F(MatchEndSceneTest, TheLoserWearsTheBotsDrawnLook) {
+  PlayerDataPackage bot;
+  bot.itemsEquiped = {109, 127, 143, 164, 175, 111, 195, 205, 215, 227, 245, 255, 285, 273};
+  bot.colorIds = {534, 515, 535, 515, 503, 562, 515, 524, 503, 536, 553, 537, 503, 562};
+  bot.characterIsFemale = false;
+  Room::roomParams.botItems = bot;
+  MatchEnd* end = open(true);
+  std::vector<int32_t> worn;
+  for (const CC_Category& category : end->loserGO->getComponentInChildren<CharacterData>()->ccCategories) {
+    worn.push_back(category.activeItemID.value);
+  }
+  EXPECT_EQ(worn, bot.itemsEquiped);
+}
+
 TEST_F(MatchEndSceneTest, RematchStatusShowsTheButtonsTheWaitOrTheConnection) {
   struct Case {
     bool own, other, buttons, waiting, connecting;

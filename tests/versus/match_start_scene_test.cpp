@@ -149,6 +149,24 @@ TEST_F(MatchStartSceneTest, ShowsBothPlayersAndHandsTheirLevelsToTheRoom) {
   EXPECT_FALSE(Room::roomParams.botItems) << "a person's look is the one relayed";
 }
 
+// The bot's drawn look is what its player wears; the local player wears the look relayed.
+TEST_F(MatchStartSceneTest, BothPlayersAreDressedTheBotInItsDrawnLook) {
+  MatchStart* start = open(true);
+  ASSERT_TRUE(Room::roomParams.botItems);
+  const auto worn = [](engine::GameObject* model) {
+    std::vector<int32_t> ids;
+    for (const CC_Category& category : model->getComponentInChildren<CharacterData>()->ccCategories) {
+      ids.push_back(category.activeItemID.value);
+    }
+    return ids;
+  };
+  EXPECT_EQ(worn(start->player2.get()), Room::roomParams.botItems->itemsEquiped);
+  EXPECT_EQ(worn(start->player1.get())[0], 1) << "the relayed look's one entry";
+  engine::Transform* banners = start->player2->transform()->find("Banners");
+  ASSERT_NE(banners, nullptr);
+  EXPECT_FALSE(banners->gameObject()->activeSelf());
+}
+
 TEST_F(MatchStartSceneTest, AColourWithoutTintOrPicturesShowsNoPowerups) {
   open(false, 7);
   EXPECT_EQ(slotLevels(MatchStartUI::SafeArea_PlayerPowerupsSlots_Slot_List),

@@ -18,11 +18,6 @@ using engine::Vector3;
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// Where each category's items sit on the body (its button's name, then the height).
-struct CategoryPlace {
-  const char* group;
-  float height;
-};
 const std::map<std::string, CategoryPlace>& categoryPlaces() {
   static const std::map<std::string, CategoryPlace> places{
       {"hat", {"Hat", 1.85f}},         {"hair", {"Hair", 1.75f}},    {"shirt", {"Shirt", 1.2f}},
@@ -33,11 +28,6 @@ const std::map<std::string, CategoryPlace>& categoryPlaces() {
   return places;
 }
 
-CategoryPlace placeOf(const std::string& category) {
-  auto found = categoryPlaces().find(category);
-  if (found == categoryPlaces().end()) throw std::runtime_error("no place on the body for category '" + category + "'");
-  return found->second;
-}
 
 std::shared_ptr<engine::Material> sharedMaterial(const std::string& name) {
   return engine::AssetLibrary<engine::Material>::getOrCreate(name);
@@ -149,12 +139,42 @@ ordered_json* componentOf(ordered_json& object, const std::string& type) {
   return nullptr;
 }
 
+constexpr const char* MENU_SCENE = "scenes/Menu.json";
+constexpr const char* RENDER_STAGE = "CustomiseRender";
+constexpr const char* RENDER_CHARACTER = "RenderCharacter";
+
 }  // namespace
+
+CategoryPlace placeOf(const std::string& category) {
+  auto found = categoryPlaces().find(category);
+  if (found == categoryPlaces().end()) throw std::runtime_error("no place on the body for category '" + category + "'");
+  return found->second;
+}
 
 const std::vector<ModelHolder>& modelHolders() {
   static const std::vector<ModelHolder> holders{{"templates/Characters/CharacterModel.json", {"CharacterModel"}},
-                                                 {"templates/Characters/EnemyPlayer.json", {"EnemyPlayer", "Avatar"}}};
+                                                 {"templates/Characters/EnemyPlayer.json", {"EnemyPlayer", "Avatar"}},
+                                                 {MENU_SCENE, {"MenuStage", "Character"}},
+                                                 {MENU_SCENE, {RENDER_STAGE, RENDER_CHARACTER}}};
   return holders;
+}
+
+std::vector<std::string> modelFiles() {
+  std::vector<std::string> files;
+  for (const ModelHolder& holder : modelHolders()) {
+    if (std::find(files.begin(), files.end(), holder.file) == files.end()) files.push_back(holder.file);
+  }
+  return files;
+}
+
+ordered_json writeModelFile(const CosmeticsCatalogue& catalogue, const std::string& file,
+                            const std::optional<ordered_json>& current) {
+  std::optional<ordered_json> written = current;
+  for (const ModelHolder& holder : modelHolders()) {
+    if (holder.file == file) written = writeModelInto(catalogue, holder, written);
+  }
+  if (file == MENU_SCENE && written) written = writeCustomiseParts(catalogue, std::move(*written));
+  return written.value_or(ordered_json{{"roots", ordered_json::array()}});
 }
 
 void buildCharacterModel(const CosmeticsCatalogue& catalogue, GameObject& character) {

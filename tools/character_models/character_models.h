@@ -26,11 +26,36 @@ struct ModelHolder {
   std::vector<std::string> path;  // object names from a root of the file to the character
 };
 
+// Where a category's items sit on the body: its group object (named after its button) and the
+// height. Throws for a category the body has no place for.
+struct CategoryPlace {
+  const char* group;
+  float height;
+};
+CategoryPlace placeOf(const std::string& category);
+
 // CharacterModel.json first.
 const std::vector<ModelHolder>& modelHolders();
 
 // Adds the catalogue's model to the character object.
 void buildCharacterModel(const CosmeticsCatalogue& catalogue, engine::GameObject& character);
+
+// The files that hold a model, each once, in the holders' order.
+std::vector<std::string> modelFiles();
+
+// The file (under the data folder) as the tool writes it: the model written into every character
+// of it, one holder after the other, and in the menu scene the customise tab's parts the catalogue
+// decides (see writeCustomiseParts).
+nlohmann::ordered_json writeModelFile(const CosmeticsCatalogue& catalogue, const std::string& file,
+                                      const std::optional<nlohmann::ordered_json>& current);
+
+// The menu scene's customise parts: the display character's collider (the drag rotation's hit
+// test), the render character out of the main camera's sight with its cameras as its children (a
+// thumbnail camera "<Button>Cam" and a card camera "<Button>LootboxCam" per category, and the
+// shoes' cameras per body), a colour bottle per palette with the camera of colour cards, the
+// badge component on every category and general button, and the menu's fields naming them, the
+// thumbnail placeholder and the neutral look of card pictures.
+nlohmann::ordered_json writeCustomiseParts(const CosmeticsCatalogue& catalogue, nlohmann::ordered_json file);
 
 // The holder's file with the model written into its character: the character's CharacterData and
 // model children replaced, the layer "Male" on its animator, everything else kept as it was (in

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "cosmetics/catalogue.h"
 #include "tools/character_models/character_models.h"
@@ -20,21 +22,23 @@ int main(int argc, char** argv) {
     std::cerr << "quorvia-character-models: " << error.what() << "\n";
     return 1;
   }
-  // Characters that share a file are written one after the other into it.
   std::map<std::filesystem::path, nlohmann::ordered_json> files;
-  for (const ModelHolder& holder : modelHolders()) {
-    const std::filesystem::path file = data / holder.file;
+  for (const std::string& name : modelFiles()) {
+    const std::filesystem::path file = data / name;
     std::optional<nlohmann::ordered_json> current;
-    if (auto written = files.find(file); written != files.end()) {
-      current = written->second;
-    } else if (std::ifstream in(file); in) {
+    if (std::ifstream in(file); in) {
       current = nlohmann::ordered_json::parse(in, nullptr, false);
       if (current->is_discarded()) {
         std::cerr << "quorvia-character-models: " << file.string() << " is not JSON\n";
         return 1;
       }
     }
-    files[file] = writeModelInto(*catalogue, holder, current);
+    try {
+      files[file] = writeModelFile(*catalogue, name, current);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "quorvia-character-models: " << file.string() << ": " << error.what() << "\n";
+      return 1;
+    }
   }
   for (const auto& [file, content] : files) {
     std::filesystem::create_directories(file.parent_path());
