@@ -222,6 +222,7 @@ TEST(RoomWalkerAdapters, EveryPuzzleOfTheThemeIsSolvedAtEitherEndOfItsRange) {
       {"ColorConn5", "ColorConn5x5", "", 3, 4},
       {"ColorConn6", "ColorConn6x6", "", 5, 5},
       {"ColorConn7", "ColorConn7x7", "", 6, 6},
+      {"MultiMove", "MultiMove", "", 6, 9},
   };
   for (const ThemeAdapterCase& c : cases) {
     const PuzzleAdapter* adapter = PuzzleAdapters::instance().find(PID(c.puzzleId));
