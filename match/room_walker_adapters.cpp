@@ -145,6 +145,7 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["UnblockPuzzle"] = unblockPuzzleMove;
   adapters_["Dots"] = dotsWalkerMove;
   adapters_["MultiMove"] = multiMoveMove;
+  adapters_["Tetromino"] = tetrominoMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

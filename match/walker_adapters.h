@@ -35,6 +35,7 @@ std::optional<PuzzleMove> tileSlideMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> unblockPuzzleMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> multiMoveMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> tetrominoMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

@@ -58,6 +58,8 @@ enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
 enum : std::uint16_t { Unblock = 56, Dots };
 // The tilt puzzle, after the colour chains.
 enum : std::uint16_t { Tilt = 58 };
+// The tetromino puzzle, after the tilt puzzle.
+enum : std::uint16_t { TetrominoPuzzle = 59 };
 
 // Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
 RoomTree officeSmall() {
@@ -169,5 +171,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/2/unblock.tree", puzzleRoom(Unblock, "UnblockPuzzle", 6)},
       {"test-rooms", "DetectiveOffice/dots.tree", puzzleRoom(Dots, "Dots", 4)},
       {"test-rooms", "DetectiveOffice/2/tilt.tree", puzzleRoom(Tilt, "MultiMove", 8)},
+      {"test-rooms", "DetectiveOffice/2/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
   };
 }
