@@ -11,10 +11,10 @@
 
 namespace {
 
-using Dir = MoveTokenDirection;
+using TiltDir = MoveTokenDirection;
 
 struct TiltStep {
-  Dir direction;
+  TiltDir direction;
   std::vector<int> cells;  // the token cells after the tilt
   bool counted;
   bool solved;
@@ -83,29 +83,29 @@ TEST(MultiMoveBoard, TiltsSlideEveryTokenTogether) {
   const std::vector<TiltCase> cases{
       {"level 0 board 11",
        tableBoard(0, 11),
-       {{Dir::Right, {11, 22}, true, false}, {Dir::Down, {17, 34}, true, false}, {Dir::Left, {17, 30}, true, true}}},
+       {{TiltDir::Right, {11, 22}, true, false}, {TiltDir::Down, {17, 34}, true, false}, {TiltDir::Left, {17, 30}, true, true}}},
       {"level 2 board 4",
        tableBoard(2, 4),
-       {{Dir::Up, {1, 21, 3, 0}, true, false},
-        {Dir::Right, {2, 23, 3, 1}, true, false},
-        {Dir::Down, {8, 35, 9, 31}, true, false},
-        {Dir::Left, {6, 31, 7, 30}, true, false},
-        {Dir::Down, {24, 31, 25, 30}, true, true}}},
+       {{TiltDir::Up, {1, 21, 3, 0}, true, false},
+        {TiltDir::Right, {2, 23, 3, 1}, true, false},
+        {TiltDir::Down, {8, 35, 9, 31}, true, false},
+        {TiltDir::Left, {6, 31, 7, 30}, true, false},
+        {TiltDir::Down, {24, 31, 25, 30}, true, true}}},
       {"level 1 board 8",
        tableBoard(1, 8),
-       {{Dir::Up, {10, 4}, true, false}, {Dir::Left, {6, 4}, true, false}, {Dir::Down, {6, 34}, true, true}}},
+       {{TiltDir::Up, {10, 4}, true, false}, {TiltDir::Left, {6, 4}, true, false}, {TiltDir::Down, {6, 34}, true, true}}},
       {"level 3 board 0",
        tableBoard(3, 0),
-       {{Dir::Up, {1, 15}, false, false}, {Dir::Down, {7, 33}, true, false}, {Dir::Right, {8, 33}, true, false},
-        {Dir::Up, {2, 15}, true, true}}},
+       {{TiltDir::Up, {1, 15}, false, false}, {TiltDir::Down, {7, 33}, true, false}, {TiltDir::Right, {8, 33}, true, false},
+        {TiltDir::Up, {2, 15}, true, true}}},
       // Two before the obstacle on 4, the other right behind: both slide, into 3 and 2.
-      {"a token behind another", {{4}, {1, 0, 30, 31}}, {{Dir::Right, {3, 2}, true, false}}},
+      {"a token behind another", {{4}, {1, 0, 30, 31}}, {{TiltDir::Right, {3, 2}, true, false}}},
       // The obstacle on 2 parts the tokens on 0 and 4: neither stacks on the other.
       {"a token beyond an obstacle",
        {{2}, {0, 4, 30, 31}},
-       {{Dir::Right, {1, 5}, true, false}, {Dir::Left, {0, 3}, true, false}}},
+       {{TiltDir::Right, {1, 5}, true, false}, {TiltDir::Left, {0, 3}, true, false}}},
       // On 0 at the edge and on 6 below it: neither can move, and the tilt does not count.
-      {"a tilt that moves nothing", {{1, 7}, {0, 6, 30, 31}}, {{Dir::Up, {0, 6}, false, false}}},
+      {"a tilt that moves nothing", {{1, 7}, {0, 6, 30, 31}}, {{TiltDir::Up, {0, 6}, false, false}}},
   };
   for (const TiltCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,19 +123,19 @@ TEST(MultiMoveBoard, TiltsSlideEveryTokenTogether) {
 TEST(MultiMoveBoard, ATokenThatCannotMoveNudgesTowardsWhatHoldsIt) {
   MultiMoveBoard board = MultiMoveBoard::fromSet({{14}, {0, 6, 17, 13, 30, 31, 32, 33}});
   using T = MultiMoveBoard::TokenTilt;
-  EXPECT_EQ(board.tilt(Dir::Up), (std::vector<T>{{-6, true}, {0, true}, {5, false}, {1, false}}));
-  EXPECT_EQ(board.tilt(Dir::Left), (std::vector<T>{{-1, true}, {5, true}, {15, false}, {12, false}}));
-  EXPECT_EQ(board.tilt(Dir::Right), (std::vector<T>{{5, false}, {11, false}, {18, true}, {14, true}}));
-  EXPECT_FALSE(MultiMoveBoard::counted(MultiMoveBoard::fromSet({{1, 7}, {0, 6, 30, 31}}).tilt(Dir::Up)));
+  EXPECT_EQ(board.tilt(TiltDir::Up), (std::vector<T>{{-6, true}, {0, true}, {5, false}, {1, false}}));
+  EXPECT_EQ(board.tilt(TiltDir::Left), (std::vector<T>{{-1, true}, {5, true}, {15, false}, {12, false}}));
+  EXPECT_EQ(board.tilt(TiltDir::Right), (std::vector<T>{{5, false}, {11, false}, {18, true}, {14, true}}));
+  EXPECT_FALSE(MultiMoveBoard::counted(MultiMoveBoard::fromSet({{1, 7}, {0, 6, 30, 31}}).tilt(TiltDir::Up)));
 }
 
 // The fewest tilts, and none for a board no tilts solve; a solved board needs none. The tokens
 // stay where they were.
 TEST(MultiMoveBoard, SolveFindsTheFewestTilts) {
   const MultiMoveBoard board = MultiMoveBoard::fromSet(tableBoard(0, 11));
-  EXPECT_EQ(board.solve(), (std::vector<Dir>{Dir::Right, Dir::Down, Dir::Left}));
+  EXPECT_EQ(board.solve(), (std::vector<TiltDir>{TiltDir::Right, TiltDir::Down, TiltDir::Left}));
   EXPECT_EQ(board.tokens, (std::vector<int>{7, 20}));
   // The goal on 35 lies behind the obstacles on 29 and 34.
   EXPECT_EQ(MultiMoveBoard::fromSet({{29, 34}, {0, 2, 35, 0}}).solve(), std::nullopt);
-  EXPECT_EQ(MultiMoveBoard::fromSet({{5}, {3, 4, 4, 3}}).solve(), std::vector<Dir>{});
+  EXPECT_EQ(MultiMoveBoard::fromSet({{5}, {3, 4, 4, 3}}).solve(), std::vector<TiltDir>{});
 }

@@ -20,9 +20,8 @@
 
 namespace {
 
-using Dir = MoveTokenDirection;
+using TiltDir = MoveTokenDirection;
 using engine::Vector3;
-constexpr float kSpacing = 0.05f;  // the template's cells
 
 int boardsOf(int level) { return static_cast<int>(MultiMoveSets::builtIn()[static_cast<std::size_t>(level)].size()); }
 
@@ -42,15 +41,15 @@ struct Tilt {
     draws.expect(0, boardsOf(level), board);
     h.init(draws.binding(), 6 + level, 6, 9);
   }
-  engine::GameObject* button(Dir d) { return puzzle.buttons[static_cast<std::size_t>(d)]->gameObject(); }
-  void press(Dir d) {
+  engine::GameObject* button(TiltDir d) { return puzzle.buttons[static_cast<std::size_t>(d)]->gameObject(); }
+  void press(TiltDir d) {
     h.down(button(d));
     h.up(button(d));
   }
   // Frames until every token rests (at most 10 s); how many.
   int settle() {
     int n = 0;
-    while (puzzle.moveDirection != Dir::None && n < 600) {
+    while (puzzle.moveDirection != TiltDir::None && n < 600) {
       h.frames(1);
       ++n;
     }
@@ -99,7 +98,7 @@ TEST(MultiMove, ImportAndInitBuildTheDrawnBoard) {
   EXPECT_EQ(t.puzzle.requiredDifficulyMax, 9);
   ASSERT_EQ(t.puzzle.empties.size(), 36u);
   EXPECT_EQ(t.puzzle.empties[35]->name(), "mazeEmp35");
-  EXPECT_EQ(t.button(Dir::Left)->name(), "buttonLeft");
+  EXPECT_EQ(t.button(TiltDir::Left)->name(), "buttonLeft");
   // Up is +y and Left -x of the puzzle.
   EXPECT_GT(t.at(0).y, t.at(6).y);
   EXPECT_LT(t.at(0).x, t.at(1).x);
@@ -129,7 +128,7 @@ TEST(MultiMove, ImportAndInitBuildTheDrawnBoard) {
   EXPECT_FALSE(t.puzzle.tokenRaw->activeSelf());
   EXPECT_FALSE(t.puzzle.goalRaw->activeSelf());
   EXPECT_FALSE(t.puzzle.blockerRaw->activeSelf());
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::None);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::None);
   EXPECT_EQ(t.puzzle.movesCounter, 0);
 }
 
@@ -138,17 +137,17 @@ TEST(MultiMove, ImportAndInitBuildTheDrawnBoard) {
 TEST(MultiMove, APressTiltsTheBoardAndTokensArriveAFrameLate) {
   Tilt t;
   t.init(0, 11);
-  t.press(Dir::Right);
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::Right);
+  t.press(TiltDir::Right);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::Right);
   EXPECT_EQ(t.puzzle.movesCounter, 1);
   EXPECT_EQ(t.puzzle.tokens[0].targetPositionIndex, 11);
   EXPECT_EQ(t.puzzle.tokens[1].targetPositionIndex, 22);
   EXPECT_EQ(t.puzzle.tokens[1].moveState, MoveTokenState::Move);
 
   t.h.frames(5);
-  t.press(Dir::Down);
-  EXPECT_TRUE(t.puzzle.buttonStates[static_cast<std::size_t>(Dir::Down)]);
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::Right);
+  t.press(TiltDir::Down);
+  EXPECT_TRUE(t.puzzle.buttonStates[static_cast<std::size_t>(TiltDir::Down)]);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::Right);
   EXPECT_EQ(t.puzzle.movesCounter, 1);
   EXPECT_EQ(t.puzzle.tokens[0].targetPositionIndex, 11);
 
@@ -162,11 +161,11 @@ TEST(MultiMove, APressTiltsTheBoardAndTokensArriveAFrameLate) {
   EXPECT_EQ(t.puzzle.tokens[1].currentPositionIndex, 22);
   // Four cells: at rest in the 41st frame, and the board with it.
   t.h.frames(19);
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::Right);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::Right);
   t.h.frames(1);
   EXPECT_EQ(t.cells(), (std::vector<int>{11, 22}));
   EXPECT_EQ(t.tokenAt(0), t.at(11));
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::None);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::None);
 }
 
 // The nudge point, 0.005 from the cell: outwards at each edge (away from the inner neighbour),
@@ -176,15 +175,15 @@ TEST(MultiMove, NudgesPointAwayFromTheBoardOrTowardsWhatHolds) {
     Tilt t;
     t.init(0, 11);
     struct Nudge {
-      Dir direction;
+      TiltDir direction;
       int from, to;
       Vector3 towards;
     };
     const std::vector<Nudge> nudges{
-        {Dir::Up, 2, -4, {0, 1, 0}},     {Dir::Down, 32, 38, {0, -1, 0}},
-        {Dir::Left, 12, 11, {-1, 0, 0}}, {Dir::Right, 17, 18, {1, 0, 0}},
-        {Dir::Right, 15, 16, {1, 0, 0}},  // the obstacle on 16
-        {Dir::Up, 8, 2, {0, 1, 0}},       // a token on 2
+        {TiltDir::Up, 2, -4, {0, 1, 0}},     {TiltDir::Down, 32, 38, {0, -1, 0}},
+        {TiltDir::Left, 12, 11, {-1, 0, 0}}, {TiltDir::Right, 17, 18, {1, 0, 0}},
+        {TiltDir::Right, 15, 16, {1, 0, 0}},  // the obstacle on 16
+        {TiltDir::Up, 8, 2, {0, 1, 0}},       // a token on 2
     };
     for (const Nudge& n : nudges) {
       t.puzzle.moveDirection = n.direction;
@@ -200,7 +199,7 @@ TEST(MultiMove, NudgesPointAwayFromTheBoardOrTowardsWhatHolds) {
   // the nudge goes out and back at 0.03 a second and comes to rest once within 0.001 of its cell.
   Tilt u;
   u.init(0, 19);
-  u.press(Dir::Left);
+  u.press(TiltDir::Left);
   const MoveToken& nudged = u.puzzle.tokens[0];
   EXPECT_EQ(nudged.moveState, MoveTokenState::Jitter);
   EXPECT_EQ(nudged.targetPositionIndex, 17);
@@ -220,13 +219,13 @@ TEST(MultiMove, TheResetButtonShinesAfterSixteenCountedMoves) {
   Tilt t;
   t.init(0, 11);
   for (int i = 0; i < 16; ++i) {
-    t.press(i % 2 == 0 ? Dir::Right : Dir::Left);
+    t.press(i % 2 == 0 ? TiltDir::Right : TiltDir::Left);
     t.settle();
   }
   EXPECT_EQ(t.puzzle.movesCounter, 16);
   t.h.frames(1);
   EXPECT_FALSE(t.shine->enabled());
-  t.press(Dir::Right);
+  t.press(TiltDir::Right);
   EXPECT_EQ(t.puzzle.movesCounter, 17);
   EXPECT_FALSE(t.shine->enabled());
   t.h.frames(1);
@@ -235,17 +234,17 @@ TEST(MultiMove, TheResetButtonShinesAfterSixteenCountedMoves) {
   t.h.frames(2);
   EXPECT_TRUE(t.shine->enabled());
 
-  t.puzzle.moveDirection = Dir::Up;  // a reset leaves it for the next frame
+  t.puzzle.moveDirection = TiltDir::Up;  // a reset leaves it for the next frame
   t.puzzle.reset();
   EXPECT_TRUE(t.h.log().contains("movesCounter: 0"));
   EXPECT_EQ(t.puzzle.movesCounter, 0);
   EXPECT_EQ(t.cells(), (std::vector<int>{7, 20}));
   EXPECT_EQ(t.tokenAt(1), t.at(20));
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::Up);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::Up);
   EXPECT_TRUE(t.shine->enabled());
   t.h.frames(1);
   EXPECT_FALSE(t.shine->enabled());
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::None);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::None);
 }
 
 // Solved only at rest with every token on a goal: tokens on some goals at set-up are not, and the
@@ -260,21 +259,21 @@ TEST(MultiMove, SolvedOnlyAtRestWithEveryTokenOnAGoal) {
 
   Tilt t;
   t.init(0, 11);
-  t.press(Dir::Right);
+  t.press(TiltDir::Right);
   t.settle();
-  t.press(Dir::Down);
+  t.press(TiltDir::Down);
   t.settle();
   EXPECT_FALSE(t.h.solved());
-  t.press(Dir::Left);  // the token on 17 nudges against the obstacle on 16, the other slides to 30
+  t.press(TiltDir::Left);  // the token on 17 nudges against the obstacle on 16, the other slides to 30
   EXPECT_EQ(t.puzzle.movesCounter, 3);
   int frames = 0;
   while (!t.h.solved() && frames < 600) {
-    EXPECT_NE(t.puzzle.moveDirection, Dir::None);
+    EXPECT_NE(t.puzzle.moveDirection, TiltDir::None);
     t.h.frames(1);
     ++frames;
   }
   EXPECT_TRUE(t.puzzle.finished);
-  EXPECT_EQ(t.puzzle.moveDirection, Dir::None);
+  EXPECT_EQ(t.puzzle.moveDirection, TiltDir::None);
   EXPECT_EQ(t.cells(), (std::vector<int>{17, 30}));
   EXPECT_EQ(frames, 41);
   EXPECT_EQ(t.h.solvedCount(), 1);
@@ -285,8 +284,8 @@ TEST(MultiMove, SolvedOnlyAtRestWithEveryTokenOnAGoal) {
 TEST(MultiMove, AButtonLightsOverItsPress) {
   Tilt t;
   t.init(0, 11);
-  t.press(Dir::Up);
-  AnimatedTransform& anim = *t.puzzle.buttons[static_cast<std::size_t>(Dir::Up)];
+  t.press(TiltDir::Up);
+  AnimatedTransform& anim = *t.puzzle.buttons[static_cast<std::size_t>(TiltDir::Up)];
   const float step = MultiMove::BUTTON_PRESS_SPEED / 60.0f;
   float peak = 0.0f;
   int frames = 0;

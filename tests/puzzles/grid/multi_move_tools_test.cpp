@@ -13,13 +13,13 @@
 
 namespace {
 
-using Dir = MoveTokenDirection;
+using TiltDir = MoveTokenDirection;
 using engine::Vector2Int;
 
 struct MoveCase {
   std::string name;
   std::vector<std::pair<Vector2Int, GridCell>> cells;  // (column, row) and what stands there
-  Dir direction;
+  TiltDir direction;
   bool moved;
   int collisions, groupMoves, blocked, blockedByTokens;
   std::vector<std::pair<Vector2Int, GridCell>> after;  // the cells that changed
@@ -62,8 +62,8 @@ TEST(MultiMoveTools, HashWrapsTo32Bits) {
   EXPECT_NE(MultiMoveTools::hash(grid), MultiMoveTools::hash(other));
   MultiMoveTools::copy(grid, other);
   EXPECT_EQ(other, grid);
-  EXPECT_EQ(MultiMoveTools::oppositeDirection(Dir::Left), Dir::Right);
-  EXPECT_EQ(MultiMoveTools::oppositeDirection(Dir::None), Dir::None);
+  EXPECT_EQ(MultiMoveTools::oppositeDirection(TiltDir::Left), TiltDir::Right);
+  EXPECT_EQ(MultiMoveTools::oppositeDirection(TiltDir::None), TiltDir::None);
 }
 
 // One tilt on a board: the counters of a group move and a collision, a token held by a wall or
@@ -72,16 +72,16 @@ TEST(MultiMoveTools, MoveCountsWhatHoldsEachToken) {
   const GridCell W = GridCell::Wall, T = GridCell::Token, G = GridCell::Target, B = GridCell::TokenAndTarget,
                  E = GridCell::Empty;
   const std::vector<MoveCase> cases{
-      {"the rear token right behind the front one", {{{0, 0}, W}, {{2, 0}, T}, {{3, 0}, T}}, Dir::Left, true, 0, 1, 0, 0,
+      {"the rear token right behind the front one", {{{0, 0}, W}, {{2, 0}, T}, {{3, 0}, T}}, TiltDir::Left, true, 0, 1, 0, 0,
        {{{1, 0}, T}, {{2, 0}, T}, {{3, 0}, E}}},
-      {"the rear token a cell behind", {{{0, 0}, W}, {{2, 0}, T}, {{4, 0}, T}}, Dir::Left, true, 1, 0, 0, 0,
+      {"the rear token a cell behind", {{{0, 0}, W}, {{2, 0}, T}, {{4, 0}, T}}, TiltDir::Left, true, 1, 0, 0, 0,
        {{{1, 0}, T}, {{2, 0}, T}, {{4, 0}, E}}},
-      {"a wall and the edge in front", {{{0, 1}, W}, {{1, 1}, T}, {{3, 0}, T}}, Dir::Left, true, 0, 0, 1, 0,
+      {"a wall and the edge in front", {{{0, 1}, W}, {{1, 1}, T}, {{3, 0}, T}}, TiltDir::Left, true, 0, 0, 1, 0,
        {{{1, 1}, T}, {{0, 0}, T}, {{3, 0}, E}}},
-      {"held by the tokens before a wall", {{{0, 2}, W}, {{1, 2}, T}, {{2, 2}, T}}, Dir::Left, false, 0, 0, 1, 1,
+      {"held by the tokens before a wall", {{{0, 2}, W}, {{1, 2}, T}, {{2, 2}, T}}, TiltDir::Left, false, 0, 0, 1, 1,
        {{{1, 2}, T}, {{2, 2}, T}}},
-      {"at the edge", {{{5, 5}, T}}, Dir::Down, false, 0, 0, 1, 0, {{{5, 5}, T}}},
-      {"off a target onto another", {{{2, 0}, B}, {{2, 5}, G}}, Dir::Down, true, 0, 0, 0, 0,
+      {"at the edge", {{{5, 5}, T}}, TiltDir::Down, false, 0, 0, 1, 0, {{{5, 5}, T}}},
+      {"off a target onto another", {{{2, 0}, B}, {{2, 5}, G}}, TiltDir::Down, true, 0, 0, 0, 0,
        {{{2, 0}, G}, {{2, 5}, B}}},
   };
   for (const MoveCase& c : cases) {
@@ -122,7 +122,7 @@ TEST(MultiMoveTools, ALostTokenEndsTheAttempt) {
 TEST(MultiMoveTools, TheCuratorSearchesOneTiltShortOfTheWalk) {
   testing_support::RecordingRandomRange random(5);
   Solution solution = MultiMoveTools::generate(random.binding());
-  solution.moves.resize(7, Dir::Up);
+  solution.moves.resize(7, TiltDir::Up);
   EXPECT_FALSE(MultiMoveTools::curator(solution));
 
   solution.solutionHash = MultiMoveTools::hash(GridBoard());  // no tokens: never reached
@@ -148,7 +148,7 @@ TEST(MultiMoveTools, TheCuratorKeepsATokenStartingOnATarget) {
   Solution solution;
   solution.tokens = {0, 11};
   solution.targets = {0, 5};
-  solution.moves = {Dir::Up, Dir::Left, Dir::Up};
+  solution.moves = {TiltDir::Up, TiltDir::Left, TiltDir::Up};
   GridBoard final;
   final.at(0, 0) = GridCell::TokenAndTarget;
   final.at(5, 0) = GridCell::TokenAndTarget;
@@ -179,7 +179,7 @@ TEST(MultiMoveTools, ToolsMakeTheReferenceBoards) {
     EXPECT_EQ(s.tokens, g.tokens);
     EXPECT_EQ(s.targets, g.targets);
     std::vector<int> moves;
-    for (Dir d : s.moves) moves.push_back(static_cast<int>(d));
+    for (TiltDir d : s.moves) moves.push_back(static_cast<int>(d));
     EXPECT_EQ(moves, g.moves);
     EXPECT_EQ(random.draws().size(), g.draws);
     EXPECT_EQ(s.data(), (MultiMoveSet{g.walls, {g.tokens[0], g.tokens[1], g.targets[0], g.targets[1]}}));
@@ -212,7 +212,7 @@ TEST(MultiMoveTools, GeneratedBoardsAreSolvedByTheirWalk) {
     testing_support::RecordingRandomRange random(seed);
     const Solution s = MultiMoveTools::generate(random.binding());
     MultiMoveBoard board = MultiMoveBoard::fromSet(s.data());
-    for (Dir d : s.moves) board.apply(d);
+    for (TiltDir d : s.moves) board.apply(d);
     EXPECT_EQ(sorted(board.tokens), sorted(s.targets));
     const auto tilts = MultiMoveBoard::fromSet(s.data()).solve();
     ASSERT_TRUE(tilts.has_value());
