@@ -15,6 +15,7 @@
 #include "app/walk_room_command.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
 #include "tools/unblock_levels/unblock_levels_command.h"
+#include "tools/tilt_sets/tilt_sets_command.h"
 #include "tools/colour_chain_boards/colour_chain_boards.h"
 #endif
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
 
   UnblockLevelsOptions unblock;
   CLI::App* unblockCommand = addUnblockLevelsCommand(app, unblock);
+  TiltSetsOptions tiltSets;
+  CLI::App* tiltSetsCommand = addTiltSetsCommand(app, tiltSets);
 
   // Authoring: the colour-chain board table, made from a seed.
   int chainSeed = 0;
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   if (*digestCommand) return runRoomDigest(digest);
   if (*unblockCommand) return runUnblockLevels(unblock);
+  if (*tiltSetsCommand) return runTiltSets(tiltSets);
   if (*chainBoards) return writeColourChainBoards(chainSeed, chainOut, std::cerr);
   if (*clientCommand) {
     const int code = runClient(client);

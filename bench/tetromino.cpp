@@ -3,10 +3,25 @@
 // taken from Srand::next alone in the same run. Calls, attempts and draws are fixed by the seeds;
 // the times are the room build's (not a frame's). Goals: the 99th percentile under 5 ms, the
 // worst under 50 ms, and the loop's mean at most three times its draws' floor.
+//
+// BM_TetrominoDraggedFrame: one frame of the play with a piece dragged over the 6 x 6 template
+// (the drag along the piece's plane and the sort of the 36 cell markers by distance from its
+// anchor) against a floor in alternating rounds: the markers' world positions read into an array,
+// their distances to one point and a stable sort of (distance, index), the work the frame cannot
+// avoid. Goals: at most twice the floor, and under 0.5 % of a 16.7 ms frame (84 us).
+#include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "bench/level_timings.h"
+#include "bench/paired_rounds.h"
+#include "engine/object/instantiate.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/scene/templates.h"
+#include "framework/touch/ex_touch.h"
+#include "puzzles/place/tetromino.h"
 #include "puzzles/place/tetromino_board.h"
 #include "room/srand.h"
 
@@ -78,3 +93,68 @@ BENCHMARK(BM_TetrominoSetUp)
     ->ArgsProduct({{6}, {6, 5}, {4, 5, 6, 7, 8}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+namespace {
+
+constexpr int kDraggedFrames = 200;
+
+}  // namespace
+
+static void BM_TetrominoDraggedFrame(benchmark::State& state) {
+  engine::GameObject* root = engine::instantiate(engine::Templates::load("Puzzles/Tetromino"));
+  Tetris& puzzle = *root->getComponent<Tetris>();
+  engine::GameObject* eye = engine::GameObject::create("Camera");
+  eye->transform()->setPosition(engine::Vector3(0.0f, 0.0f, -2.0f));
+  engine::Camera* camera = eye->addComponent<engine::Camera>();
+  Srand srand;
+  Srand::init(srand, 1);
+  ScriptableInitInfo init;
+  init.randomRange = [&srand](int min, int max) { return Srand::next(srand, min, max); };
+  puzzle.difficulty = 4;
+  puzzle.inFocus = true;
+  puzzle.init(init);
+  if (!puzzle.tetrominoSet) {
+    state.SkipWithError("no level");
+    return;
+  }
+  // The first piece picked and lifted; the finger then moves over the board, a frame a step.
+  ScriptableUpdateInfo info;
+  info.e = ScriptableEvent::TouchDown;
+  info.camera = camera;
+  engine::RaycastHit hit;
+  hit.collider = puzzle.tetrominoes.front().gameObject->getComponent<engine::BoxCollider>();
+  info.hits.push_back(hit);
+  puzzle.update(info);
+  info.e = ScriptableEvent::Update;
+  info.hits.clear();
+  info.input = std::make_shared<ExTouch>();
+  std::vector<engine::Vector2> points;
+  std::vector<engine::Vector3> anchors;  // about where the frames hold the anchor
+  for (int i = 0; i < kDraggedFrames; ++i) {
+    const engine::Vector3 at = puzzle.empties[static_cast<std::size_t>((i * 7) % 36)]->transform()->position();
+    const engine::Vector3 screen = camera->worldToScreenPoint(at);
+    points.emplace_back(screen.x, screen.y);
+    anchors.push_back(at + engine::Vector3::forward * Tetris::TETROMINO_LIFT_DISTANCE);
+  }
+  const auto frames = [&] {
+    for (const engine::Vector2& point : points) {
+      info.input->pos = point;
+      puzzle.update(info);
+    }
+    benchmark::DoNotOptimize(puzzle.activeEmpty);
+  };
+  std::vector<engine::Vector3> positions(puzzle.empties.size());
+  std::vector<std::pair<float, int>> keys(puzzle.empties.size());
+  const auto floor = [&] {
+    for (const engine::Vector3& from : anchors) {
+      for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = puzzle.empties[i]->transform()->position();
+      for (std::size_t i = 0; i < positions.size(); ++i) keys[i] = {engine::Vector3::distance(positions[i], from), static_cast<int>(i)};
+      std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      benchmark::DoNotOptimize(keys.front());
+    }
+  };
+  bench_support::pairedRounds(state, frames, floor, 1e6, kDraggedFrames, "us");
+  engine::destroyImmediate(root);
+  engine::destroyImmediate(eye);
+}
+BENCHMARK(BM_TetrominoDraggedFrame)->Unit(benchmark::kMicrosecond);

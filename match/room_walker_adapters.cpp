@@ -144,6 +144,8 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["ColorConn7"] = colorConnMove;
   adapters_["UnblockPuzzle"] = unblockPuzzleMove;
   adapters_["Dots"] = dotsWalkerMove;
+  adapters_["MultiMove"] = multiMoveMove;
+  adapters_["Tetromino"] = tetrominoMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -34,6 +34,8 @@ std::optional<PuzzleMove> tileSlideMove(SegScriptable& puzzle);
 // In files of their own: the block-sliding puzzle and the colour chains.
 std::optional<PuzzleMove> unblockPuzzleMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> multiMoveMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> tetrominoMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

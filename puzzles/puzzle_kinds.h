@@ -8,6 +8,7 @@
 #include "puzzles/grid/fill_grid.h"
 #include "puzzles/grid/knight_move.h"
 #include "puzzles/grid/maze.h"
+#include "puzzles/grid/multi_move.h"
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"

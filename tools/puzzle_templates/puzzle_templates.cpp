@@ -14,6 +14,7 @@
 #include "puzzles/grid/fill_grid.h"
 #include "puzzles/grid/knight_move.h"
 #include "puzzles/grid/maze.h"
+#include "puzzles/grid/multi_move.h"
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
@@ -329,6 +330,37 @@ GameObject* slidePuzzle() {
   });
 }
 
+constexpr float kMultiMoveCell = 0.05f;
+
+// The tilt board: the cells "mazeEmp0" ... row by row from the Up-Left corner (Up towards +y,
+// Left towards -x) at a spacing a token crosses in a sixth of a second, the token, goal and
+// blocker templates beside it, and a direction button on each side with its press timeline.
+GameObject* multiMove() {
+  return engine::buildTree("MultiMove", [](GameObject& root) {
+    puzzleSegment<MultiMove>(root, "MultiMove");
+    const char* names[4] = {"buttonUp", "buttonDown", "buttonLeft", "buttonRight"};
+    const Vector3 sides[4] = {{0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const auto cap = material("MultiMove/Button");
+    for (int d = 0; d < 4; ++d) {
+      const Vector3 at = sides[d] * (3.8f * kMultiMoveCell) + Vector3(0, 0, -0.01f);
+      const Vector3 size = d < 2 ? Vector3(0.08f, 0.025f, 0.02f) : Vector3(0.025f, 0.08f, 0.02f);
+      GameObject* button = shape(names[d], root.transform(), at, size, {cap});
+      animate(button, {frame(0, at), frame(0.5f, at + Vector3(0, 0, 0.008f)), frame(1, at)}, 250);
+    }
+    GameObject* emp = empty("emp", root.transform());
+    for (int c = 0; c < 36; ++c) {
+      empty("mazeEmp" + std::to_string(c), emp->transform(),
+            {(static_cast<float>(c % 6) - 2.5f) * kMultiMoveCell, -(static_cast<float>(c / 6) - 2.5f) * kMultiMoveCell, 0});
+    }
+    const Vector3 beside{0, 0, 0.2f};
+    shape("token", emp->transform(), beside, {0.035f, 0.035f, 0.02f}, {material("MultiMove/Token")});
+    shape("goal", emp->transform(), beside, {0.04f, 0.04f, 0.002f}, {material("MultiMove/Goal")});
+    shape("blocker", emp->transform(), beside, {0.045f, 0.045f, 0.02f}, {material("MultiMove/Blocker")});
+    shape("board", root.transform(), {0, 0, 0.015f}, {6 * kMultiMoveCell + 0.02f, 6 * kMultiMoveCell + 0.02f, 0.01f},
+          {material("MultiMove/Board")});
+  });
+}
+
 constexpr float kColorConnCell = 0.06f;
 
 // The connect-the-colours board: the tile template (turning a full round about y, its back shown
@@ -540,6 +572,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/Dots", square(5), dots},
       {"Puzzles/Tetromino", square(6), tetromino},
       {"Puzzles/UnblockPuzzle", square(6), unblockPuzzle},
+      {"Puzzles/MultiMove", square(6), multiMove},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

@@ -104,6 +104,10 @@ enum : std::uint16_t {
 enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
 // The puzzles added after the powerups: the block-sliding puzzle and the colour chains.
 enum : std::uint16_t { Unblock = 56, Dots };
+// The tilt puzzle, after the colour chains.
+enum : std::uint16_t { Tilt = 58 };
+// The tetromino puzzle, after the tilt puzzle.
+enum : std::uint16_t { TetrominoPuzzle = 59 };
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
@@ -252,5 +256,7 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/2/color-conn-7.tree", puzzleRoom(ColorConn7x7, "ColorConn7", 6)},
       {"test-rooms", "DetectiveOffice/2/unblock.tree", puzzleRoom(Unblock, "UnblockPuzzle", 6)},
       {"test-rooms", "DetectiveOffice/dots.tree", puzzleRoom(Dots, "Dots", 4)},
+      {"test-rooms", "DetectiveOffice/2/tilt.tree", puzzleRoom(Tilt, "MultiMove", 8)},
+      {"test-rooms", "DetectiveOffice/2/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
   };
 }
