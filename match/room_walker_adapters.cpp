@@ -144,6 +144,7 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["ColorConn7"] = colorConnMove;
   adapters_["UnblockPuzzle"] = unblockPuzzleMove;
   adapters_["Dots"] = dotsWalkerMove;
+  adapters_["Reflection"] = reflectionMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

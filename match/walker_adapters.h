@@ -34,6 +34,7 @@ std::optional<PuzzleMove> tileSlideMove(SegScriptable& puzzle);
 // In files of their own: the block-sliding puzzle and the colour chains.
 std::optional<PuzzleMove> unblockPuzzleMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> reflectionMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

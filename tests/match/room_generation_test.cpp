@@ -65,10 +65,10 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "SquidPowerup#segSmall", "ShieldPowerup#segSmall", "QuestPowerup#segSmall",
                                       "PickpocketPowerup#segSmall", "DazePowerup#segSmall", "BugsPowerup#segSmall",
                                       "EarthquakePowerup#segSmall", "UnblockPuzzle#segSmall",
-                                      "Dots#segSmall"}));
+                                      "Dots#segSmall", "Reflection#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 45u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 46u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))),
             (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall", "StudyKey#segSmall"}));

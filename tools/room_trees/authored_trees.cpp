@@ -56,6 +56,8 @@ enum : std::uint16_t {
 enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
 // The puzzles added after the powerups: the block-sliding puzzle and the colour chains.
 enum : std::uint16_t { Unblock = 56, Dots };
+// The laser-and-mirror puzzle, after the colour chains.
+enum : std::uint16_t { Laser = 58 };
 
 // Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High.
 RoomTree officeSmall() {
@@ -166,5 +168,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/2/color-conn-7.tree", puzzleRoom(ColorConn7x7, "ColorConn7", 6)},
       {"test-rooms", "DetectiveOffice/2/unblock.tree", puzzleRoom(Unblock, "UnblockPuzzle", 6)},
       {"test-rooms", "DetectiveOffice/dots.tree", puzzleRoom(Dots, "Dots", 4)},
+      {"test-rooms", "DetectiveOffice/laser.tree", puzzleRoom(Laser, "Reflection", 8)},
   };
 }
