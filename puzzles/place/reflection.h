@@ -20,6 +20,7 @@
 #include "engine/math/vector3.h"
 #include "framework/audio/corvel_audio.h"
 #include "puzzles/place/reflection_board.h"
+#include "puzzles/place/reflection_solver.h"
 #include "room/room_content.h"
 
 class Reflection : public SegScriptable {
@@ -138,6 +139,19 @@ class Reflection : public SegScriptable {
   bool prepareBoard();
   // Fills the board with an entry of the built-in level.
   void levelGeneratorOrig(ScriptableInitInfo& info, int difficultyIndex);
+  // Authoring only (the game plays the built-in levels): up to 32 attempts of the level generator,
+  // the first level accepted put on the board, solved; false, with nothing placed, when none is.
+  bool generate(ScriptableInitInfo& info);
+  // A generated level on the board: pair p in colour p, every mirror on its cell.
+  void placeLevel(const reflection::Solution& level);
+  // What the last `generate` took: its attempts, the states its searches copied, their deepest
+  // nesting.
+  struct GeneratorStats {
+    int tries = 0;
+    long statesCreated = 0;
+    int deepestResolverDepth = 0;
+  };
+  GeneratorStats lastGeneratorStats;
 
   // The board as the beams see it, from the objects.
   ReflectionBoard board() const;
