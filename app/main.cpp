@@ -13,9 +13,11 @@
 #include "app/packing_bench_command.h"
 #include "app/play.h"
 #include "app/walk_room_command.h"
+#include "backend/scene_components.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
 #include "tools/unblock_levels/unblock_levels_command.h"
 #include "tools/tilt_sets/tilt_sets_command.h"
+#include "tools/laser_levels/laser_levels.h"
 #include "tools/colour_chain_boards/colour_chain_boards.h"
 #endif
 
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
   CLI::App* unblockCommand = addUnblockLevelsCommand(app, unblock);
   TiltSetsOptions tiltSets;
   CLI::App* tiltSetsCommand = addTiltSetsCommand(app, tiltSets);
+  LaserLevelsOptions laser;
+  CLI::App* laserCommand = addLaserLevelsCommand(app, laser);
 
   // Authoring: the colour-chain board table, made from a seed.
   int chainSeed = 0;
@@ -90,6 +94,10 @@ int main(int argc, char** argv) {
   if (*digestCommand) return runRoomDigest(digest);
   if (*unblockCommand) return runUnblockLevels(unblock);
   if (*tiltSetsCommand) return runTiltSets(tiltSets);
+  if (*laserCommand) {
+    registerSceneComponents();
+    return printLaserLevels(laser, std::cout, std::cerr);
+  }
   if (*chainBoards) return writeColourChainBoards(chainSeed, chainOut, std::cerr);
   if (*clientCommand) {
     const int code = runClient(client);

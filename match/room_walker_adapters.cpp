@@ -146,6 +146,7 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["Dots"] = dotsWalkerMove;
   adapters_["MultiMove"] = multiMoveMove;
   adapters_["Tetromino"] = tetrominoMove;
+  adapters_["Reflection"] = reflectionMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -36,6 +36,7 @@ std::optional<PuzzleMove> unblockPuzzleMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> multiMoveMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> tetrominoMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> reflectionMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

@@ -19,3 +19,4 @@
 #include "puzzles/picture/tile_swap.h"
 #include "puzzles/place/tetromino.h"
 #include "puzzles/place/unblock_puzzle.h"
+#include "puzzles/place/reflection.h"

@@ -22,6 +22,7 @@
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/place/tetromino.h"
 #include "puzzles/place/unblock_puzzle.h"
+#include "puzzles/place/reflection.h"
 
 namespace {
 
@@ -553,6 +554,68 @@ GameObject* unblockPuzzle() {
   });
 }
 
+constexpr float kReflectionCell = 0.06f;
+// The spot lines stand 14.5 segment widths apart and the board's edges 16.5 widths from the
+// facing spot line, as the beam scales read them.
+constexpr float kReflectionBeamWidth = 0.02f;
+constexpr float kReflectionSpots = Reflection::LASER_SCALE_MEASURE_TO_GEM * kReflectionBeamWidth / 2.0f;
+
+// The laser board of 4 x 4 cells standing in the world's x-y plane. The puzzle object lies with
+// its forward axis up the screen and its up axis away from the viewer, as the drag reads the
+// finger; its board root (unturned against it) holds the parts with its local x along the world's
+// -x, its local y away from the viewer and its local z up, so a yaw about the local y turns a
+// mirror or a beam in the board's plane. Cells "tile<row * 4 + column>" run along rows towards
+// the world's +x, row 0 on top; spots "laserSpot<k>" go clockwise from the top-left corner. The
+// beam segment runs from its pivot along its local -x (yaw 0 points it right) and is as wide as
+// it is long, so its world-x width reads alike at every quarter turn.
+GameObject* laserPuzzle() {
+  return engine::buildTree("Reflection", [](GameObject& root) {
+    auto* seg = root.addComponent<Segment>();
+    GameObject* holder = empty("Laser", root.transform());
+    holder->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
+    auto* puzzle = holder->addComponent<Reflection>();
+    puzzle->id = PID("Reflection");
+    puzzle->pname = PName{"Reflection"};
+    puzzle->isPuzzle = true;
+    puzzle->seg = seg;
+    puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+    seg->scriptable = puzzle;
+    seg->pieces.emplace_back(puzzle);
+    Transform* board = empty("board", holder->transform())->transform();
+    // World (x, y) on the board as the root's local position.
+    const auto at = [](float x, float y) { return Vector3(-x, 0, y); };
+    const char* words[4] = {"Red", "Blue", "Purple", "Green"};
+    const engine::Color colours[4] = {{0.647f, 0.114f, 0.157f}, {0.3f, 0.85f, 0.89f}, {0.5f, 0.12f, 0.8f},
+                                      {0.15f, 0.7f, 0.18f}};
+    for (int c = 0; c < 4; ++c) {
+      shape("targetGem" + std::to_string(c), board, at(0, -0.3f), {0.03f, 0.02f, 0.03f},
+            {material(std::string("Reflection/Target") + words[c], colours[c])});
+      shape("gem" + std::to_string(c), board, at(0, -0.3f), {0.03f, 0.03f, 0.03f},
+            {material(std::string("Reflection/Gem") + words[c], colours[c])});
+    }
+    shape("base", board, at(0, -0.3f), {0.04f, 0.01f, 0.04f}, {material("Reflection/Base")});
+    shape("mirror", board, at(0, -0.3f), {0.05f, 0.02f, 0.008f}, {material("Reflection/Mirror")});
+    const auto offset = [](int k) { return (static_cast<float>(k) - 1.5f) * kReflectionCell; };
+    for (int c = 0; c < ReflectionBoard::CELLS; ++c) {
+      empty("tile" + std::to_string(c), board, at(offset(c % 4), -offset(c / 4)));
+    }
+    for (int k = 0; k < 4; ++k) {
+      empty("laserSpot" + std::to_string(k), board, at(offset(k), kReflectionSpots));
+      empty("laserSpot" + std::to_string(4 + k), board, at(kReflectionSpots, -offset(k)));
+      empty("laserSpot" + std::to_string(8 + k), board, at(offset(3 - k), -kReflectionSpots));
+      empty("laserSpot" + std::to_string(12 + k), board, at(-kReflectionSpots, -offset(3 - k)));
+    }
+    GameObject* laser = empty("laser", board, at(0, -0.3f));
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->setName("Reflection/Beam");
+    mesh->setBounds(engine::Bounds(Vector3(-kReflectionBeamWidth / 2.0f, 0, 0),
+                                   Vector3(kReflectionBeamWidth, 0.002f, kReflectionBeamWidth)));
+    laser->addComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    laser->addComponent<engine::MeshRenderer>()->setSharedMaterials({material("Reflection/Beam")});
+    shape("plate", holder->transform(), {0, 0.02f, 0}, {0.4f, 0.01f, 0.4f}, {material("Reflection/Board")});
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -573,6 +636,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/Tetromino", square(6), tetromino},
       {"Puzzles/UnblockPuzzle", square(6), unblockPuzzle},
       {"Puzzles/MultiMove", square(6), multiMove},
+      {"Puzzles/Reflection", {}, laserPuzzle},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

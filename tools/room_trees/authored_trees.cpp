@@ -108,6 +108,8 @@ enum : std::uint16_t { Unblock = 56, Dots };
 enum : std::uint16_t { Tilt = 58 };
 // The tetromino puzzle, after the tilt puzzle.
 enum : std::uint16_t { TetrominoPuzzle = 59 };
+// The laser-and-mirror puzzle, after the tetromino puzzle.
+enum : std::uint16_t { Laser = 60 };
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
@@ -258,5 +260,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/dots.tree", puzzleRoom(Dots, "Dots", 4)},
       {"test-rooms", "DetectiveOffice/2/tilt.tree", puzzleRoom(Tilt, "MultiMove", 8)},
       {"test-rooms", "DetectiveOffice/2/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
+      {"test-rooms", "DetectiveOffice/laser.tree", puzzleRoom(Laser, "Reflection", 8)},
   };
 }
