@@ -947,8 +947,23 @@ class Room : public engine::Component {
   void endGame(EndGameEvent endEvent);
   // The bonus keys of a loss s seconds after the opponent's cutscene ended: 3, 2 or 1.
   static int bonusKeysForLose(float secondsAfterCutscene);
-  // The opponent-won scene's record.
+  // The opponent-won scene and the bonus time after it (room_opponent_won.cpp). The scene holds
+  // every input and the cinematic camera while it runs; the start-up leaves the camera, the black
+  // bars and the bonus panel off.
+  engine::Vector3 cinematicCameraVelocity;
+  engine::Vector3 cinematicCameraRotVelocity;
+  void resetOpponentWonScene();
   void startOpponentWon();
+  void startCinematicCamera();
+  // The cutscene's step while the cinematic camera is on, else the bonus display.
+  void updateOpponentWon();
+  void stepOpponentWonCutscene();
+  // Glides towards the start camera's pose at the avatar's x; returns that target.
+  engine::Vector3 updateCinematicCamera();
+  void endOpponentWonCutscene();
+  void updateOpponentWonBonus();
+  // "ss" and "s": the seconds field of the time left in a bonus window ("25s").
+  static std::string bonusCountdownText(float secondsLeft);
   // SERVER_GAME_FINISHED: a winner that is neither player, a list without two players or a
   // missing payload is logged and ignored.
   void serverGameFinished(const NetPacket& packet);

@@ -4,7 +4,7 @@
 
 void Room::updateRoomEffects() {
   if (battleshipGame) updateBattleshipGame();
-  // The opponent-won scene's turn waits for its cutscene.
+  if (opponentWon) updateOpponentWon();
   if (screenshake) updateScreenshake();
   messageUpdate();
 }

@@ -110,11 +110,6 @@ void Room::disconnected() {
   endGame(EndGameEvent::Disconnected);
 }
 
-void Room::startOpponentWon() {
-  opponentWon = std::make_unique<OpponentWon>();
-  opponentWon->time = engine::Time::realtimeSinceStartup();
-}
-
 void Room::serverGameFinished(const NetPacket& packet) {
   const NetGameFinished* finished = packet.payload<NetGameFinished>();
   if (!finished) {

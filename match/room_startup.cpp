@@ -129,6 +129,7 @@ void Room::start() {
   startScreens(roomParams.tutorial);
   // 8.
   if (GameplayUI::SafeArea_Reload_Button) GameplayUI::SafeArea_Reload_Button->gameObject()->setActive(false);
+  resetOpponentWonScene();
   setAlpha(TopUI::Overlay.get(), 1.0f);
   if (GameplayUI::SafeArea_ZoomItem_Image) {
     GameplayUI::SafeArea_ZoomItem_Image->transform()->setLocalScale(engine::Vector3(0.2f, 0.2f, 0.2f));

@@ -62,7 +62,11 @@ TEST_F(RoomAvatar, ShowsOnlyOnTheOverviewAndAtADistance) {
                 },
                 false},
            Case{"the opponent has won, the cinematic camera on",
-                +[](Room& r) { r.opponentWon = std::make_unique<OpponentWon>(); }, true},
+                +[](Room& r) {
+                  r.opponentWon = std::make_unique<OpponentWon>();
+                  r.shared->cinematicCamera->setEnabled(true);
+                },
+                true},
        }) {
     SCOPED_TRACE(c.name);
     EnemyPlayer& enemy = startMatch();
