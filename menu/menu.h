@@ -516,6 +516,12 @@ class Menu : public engine::Component, public MenuLooks {
   // The same for a slot of the battle tab; a slot it does not have does nothing.
   LootBoxTap lootBoxTapAction(int slot) const;
 
+  // The battle tab's chest clicks (menu_chest_clicks.cpp): the chest dialog's action and video
+  // buttons, and a tap on a chest slot.
+  void lootBoxDialogActionClick();
+  void lootBoxDialogVideoClick();
+  void lootBoxSlotClick(engine::Button* button);
+
   // Vault (menu_vault.cpp).
   void buildVaultTab();
   void refreshVaultUI();

@@ -151,13 +151,13 @@ void infoToggle(engine::Button* button) {
 
 // The battle tab's buttons, tested in order; the first that matches acts. Between them join, in
 // their places, the buttons that come with friendly games (play with friends, sharing the code)
-// and with the display name (the name badge, renaming), and after the blur those of the chest
-// dialog, the first win of the day, the closing of the tab's dialogs and the settings button.
+// and with the display name (the name badge, renaming), and after the chest dialog's buttons
+// the first win of the day, the closing of the tab's dialogs and the settings button.
 struct BattleLink {
   bool (*matches)(Menu&, engine::Button*);
   void (*act)(Menu&);
 };
-constexpr std::array<BattleLink, 3> BATTLE_CHAIN{{
+constexpr std::array<BattleLink, 5> BATTLE_CHAIN{{
     {[](Menu& m, engine::Button* b) {
        return isButton(b, BattleMenuUI::TogglePoint_Battle_Elements_PlayButton) && !m.battleTab.initNewMatch;
      },
@@ -170,10 +170,14 @@ constexpr std::array<BattleLink, 3> BATTLE_CHAIN{{
      [](Menu& m) { m.cancelMatchSearch(); }},
     // The tab's own blur only ends the chain.
     {[](Menu&, engine::Button* b) { return isButton(b, BattleMenuUI::TogglePoint_Blur); }, [](Menu&) {}},
+    {[](Menu&, engine::Button* b) { return isButton(b, DialogsUI::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton); },
+     [](Menu& m) { m.lootBoxDialogActionClick(); }},
+    {[](Menu&, engine::Button* b) { return isButton(b, DialogsUI::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton2); },
+     [](Menu& m) { m.lootBoxDialogVideoClick(); }},
 }};
 
-// Stage 7: the shown tab's buttons. On the battle tab the chain above; the settings and
-// play-with-friends dialogs, the credits page and the chest slots join after it with their
+// Stage 7: the shown tab's buttons. On the battle tab the chain above, then the chest slots; the
+// settings and play-with-friends dialogs and the credits page join between the two with their
 // parts, as do the vault's, shop's and progress tab's stages (the customise tab has its own
 // handler).
 void tabStage(Menu& m, engine::Button* button) {
@@ -183,6 +187,7 @@ void tabStage(Menu& m, engine::Button* button) {
     link.act(m);
     break;
   }
+  if (!m.battleTab.lootBoxes.empty()) m.lootBoxSlotClick(button);
 }
 
 struct ClickStage {
