@@ -43,8 +43,7 @@ TEST_F(RoomWalkerVersus, TheTutorialIsWalkedPastItsThrowToTheDoorAgainstTheServe
   std::vector<std::string> events;
   walker.onEvent = [&events](const std::string& line) { events.push_back(line); };
   bool findAll = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (walker.step() && std::chrono::steady_clock::now() < end) {
+  for (int frame = 0; frame < 6000 && walker.step(); ++frame) {
     engine::Host::step(1);
     std::this_thread::sleep_for(std::chrono::microseconds(500));
     if (!walker.advance()) break;
