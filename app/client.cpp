@@ -1,5 +1,7 @@
 #include "app/client.h"
 
+#include "app/client_game.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -96,6 +98,12 @@ class Bot {
       if (init != initScene_) return fail("the start-up scene reloaded");
     }
     answerStartUp(now);
+    if (options_.wholeGame) {
+      reportSignIn();
+      if (game_.frame()) return;
+      if (!game_.failure().empty()) return fail(game_.failure());
+      return finish(0);
+    }
     if (playMenu(now)) return;
     report();
   }
@@ -126,7 +134,8 @@ class Bot {
     press->onClick.invoke();
   }
 
-  void report() {
+  // The account, its match token and the match connection, each told once.
+  void reportSignIn() {
     Services* services = Services::instance.get();
     if (!services) return;
     if (!signedIn_ && services->isAuthenticated()) {
@@ -148,6 +157,12 @@ class Bot {
       connected_ = true;
       say("connected to the match server");
     }
+  }
+
+  void report() {
+    reportSignIn();
+    Services* services = Services::instance.get();
+    if (!services) return;
     const MatchStartParams& match = MatchStart::matchStartParams;
     if (!found_ && !match.playTheme.empty()) {
       found_ = true;
@@ -298,6 +313,7 @@ class Bot {
   bool cancelled_ = false;
   bool foundReported_ = false;
   std::optional<float> playPressedAt_;
+  WholeGame game_;
 };
 
 bool prepareDevice(const ClientOptions& options) {

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
                           "The device has a platform game account, linked once the room is active");
   clientCommand->add_option("--invite-link", client.inviteLink,
                             "The link the device opens the game with (a friendly-game invite)");
+  clientCommand->add_flag("--whole-game", client.wholeGame,
+                          "The tutorial, then a match from the menu, each played to its end");
   clientCommand->add_option("--time-limit", client.timeLimitSeconds, "Seconds before the run gives up")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
   playCommand->add_option("--time-limit", play.timeLimitSeconds, "Seconds each player may take")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
+  playCommand->add_option("--bonus-time", play.bonusSeconds,
+                          "The local match server's bonus time: seconds the loser plays on after the winner's exit")
+      ->check(CLI::NonNegativeNumber);
+  playCommand->add_option("--bot-wait", play.botWaitSeconds,
+                          "Seconds the local match server waits before its bot plays a searching player "
+                          "(default: a minute past the time limit)")
+      ->check(CLI::NonNegativeNumber);
 
   WalkRoomOptions walk;
   CLI::App* walkCommand = addWalkRoomCommand(app, walk);

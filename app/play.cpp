@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,8 @@ struct Child {
   std::string pending;
   std::optional<std::string> port;  // as a server announced it
   std::optional<int> exitCode;
+  // Every line with the time it came, for the run's verdict.
+  std::vector<std::pair<Clock::time_point, std::string>> lines;
 };
 
 class Processes {
@@ -57,6 +60,7 @@ class Processes {
       _exit(127);
     }
     close(pipeFds[1]);
+    std::cout << "started " << name << " (pid " << pid << ")" << std::endl;
     auto child = std::make_unique<Child>();
     child->name = name;
     child->pid = pid;
@@ -145,6 +149,7 @@ class Processes {
   }
   static void emit(Child& child, const std::string& line) {
     if (!child.port) child.port = announcedPort(line);
+    child.lines.emplace_back(Clock::now(), line);
     std::cout << "[" << child.name << "] " << line << std::endl;
   }
   // The backend prints its port alone on a line, the match server "Listening on HOST:PORT".
@@ -185,9 +190,93 @@ std::optional<std::string> waitForPort(Processes& processes, Child* child) {
   return child->port;
 }
 
+// The rest of the first line that starts with `prefix`; none without one.
+std::optional<std::string> lineAfter(const Child& child, const std::string& prefix) {
+  for (const auto& [at, line] : child.lines) {
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
+std::optional<Clock::time_point> timeOf(const Child& child, const std::string& prefix) {
+  for (const auto& [at, line] : child.lines) {
+    if (line.rfind(prefix, 0) == 0) return at;
+  }
+  return std::nullopt;
+}
+
+// "<ID> against <ID> (<name>)" of the match found line: the own id, the other's and its name.
+struct FoundMatch {
+  std::string self;
+  std::string other;
+  std::string otherName;
+};
+std::optional<FoundMatch> foundMatch(const Child& child) {
+  const std::optional<std::string> line = lineAfter(child, "match found: ");
+  if (!line) return std::nullopt;
+  const std::size_t as = line->find(", as ");
+  const std::size_t against = line->find(" against ", as == std::string::npos ? 0 : as);
+  const std::size_t open = line->find(" (", against == std::string::npos ? 0 : against);
+  const std::size_t close = line->find(')', open == std::string::npos ? 0 : open);
+  if (as == std::string::npos || against == std::string::npos || open == std::string::npos || close == std::string::npos) {
+    return std::nullopt;
+  }
+  return FoundMatch{line->substr(as + 5, against - as - 5), line->substr(against + 9, open - against - 9),
+                    line->substr(open + 2, close - open - 2)};
+}
+
+std::string secondsBetween(std::optional<Clock::time_point> from, std::optional<Clock::time_point> to) {
+  if (!from || !to) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", std::chrono::duration<double>(*to - *from).count());
+  return text;
+}
+
+// The run's verdict from the two clients' lines: empty when it passed, else why not; `winner`
+// names the winner both saw.
+std::string verdict(const std::vector<Child*>& clients, std::string& winner) {
+  for (const Child* client : clients) {
+    if (!client) return "a client did not start";
+    if (client->exitCode.value_or(-1) != 0) {
+      return client->name + " ended with " + (client->exitCode ? std::to_string(*client->exitCode) : std::string("no exit"));
+    }
+  }
+  const std::optional<std::string> roomA = lineAfter(*clients[0], "match: room hash ");
+  const std::optional<std::string> roomB = lineAfter(*clients[1], "match: room hash ");
+  if (!roomA || !roomB) return "a client printed no line of its match's room";
+  if (*roomA != *roomB) return "the rooms differ: p1 room hash " + *roomA + ", p2 room hash " + *roomB;
+  const std::optional<FoundMatch> a = foundMatch(*clients[0]);
+  const std::optional<FoundMatch> b = foundMatch(*clients[1]);
+  if (!a || !b) return "a client printed no match found line";
+  if (a->self != b->other || b->self != a->other) return "the clients were not paired with each other";
+  std::optional<std::string> seen;
+  for (const Child* client : clients) {
+    const std::optional<std::string> end = lineAfter(*client, "match end: winner ");
+    if (!end) return client->name + " printed no match end";
+    const std::string id = end->substr(0, end->find(','));
+    if (seen && *seen != id) return "the clients name different winners: " + *seen + " and " + id;
+    seen = id;
+  }
+  if (*seen == a->self) {
+    winner = "p1 (" + b->otherName + ")";
+  } else if (*seen == b->self) {
+    winner = "p2 (" + a->otherName + ")";
+  } else {
+    return "the winner " + *seen + " is neither player";
+  }
+  return "";
+}
+
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
+  // A running match server has its own secret, which the backend must share: the one in this
+  // process's environment, as that server was started with it.
+  const char* runningSecret = options.match.empty() ? nullptr : std::getenv("QUORVIA_MATCH_SECRET");
+  if (!options.match.empty() && (!runningSecret || !*runningSecret)) {
+    std::cerr << "quorvia play: --match needs QUORVIA_MATCH_SECRET, the running match server's secret" << std::endl;
+    return 1;
+  }
   const std::filesystem::path folder = ownFolder();
   char pattern[] = "/tmp/quorvia-play-XXXXXX";
   if (!mkdtemp(pattern)) {
@@ -195,10 +284,12 @@ int runPlay(const PlayOptions& options) {
     return 1;
   }
   const std::filesystem::path scratch = pattern;
-  // Fresh secrets, handed only to the processes that share them.
-  const std::string matchSecret = "QUORVIA_MATCH_SECRET=" + randomHexBytes(32);
+  // Fresh secrets (but a running match server's), handed only to the processes that share them.
+  const std::string matchSecret =
+      "QUORVIA_MATCH_SECRET=" + (runningSecret ? std::string(runningSecret) : randomHexBytes(32));
   const std::string platformSecret = "QUORVIA_PLATFORM_SECRET=" + randomHexBytes(32);
   int code = 1;
+  std::string reason;
   {
     Processes processes;
     std::string backendUrl = options.backendUrl;
@@ -210,10 +301,15 @@ int runPlay(const PlayOptions& options) {
       // reads from this file once the backend has started.
       const std::filesystem::path backendFile = scratch / "backend-url";
       if (options.match.empty()) {
-        Child* match = processes.start("match", folder / "quorvia-match-server",
-                                       {"--port", "0", "--seed", std::to_string(std::random_device{}() & 0x7fffffff),
-                                        "--backend-file", backendFile.string()},
-                                       {matchSecret});
+        // The server's bot waits longer than a client plays: the two clients meet each other.
+        std::vector<std::string> arguments{"--port", "0", "--seed", std::to_string(std::random_device{}() & 0x7fffffff),
+                                           "--backend-file", backendFile.string(), "--bot-wait",
+                                           std::to_string(options.botWaitSeconds.value_or(options.timeLimitSeconds + 60))};
+        if (options.bonusSeconds) {
+          arguments.push_back("--bonus-time");
+          arguments.push_back(std::to_string(*options.bonusSeconds));
+        }
+        Child* match = processes.start("match", folder / "quorvia-match-server", arguments, {matchSecret});
         if (std::optional<std::string> port = waitForPort(processes, match)) matchPort = *port;
       } else {
         const std::size_t colon = options.match.rfind(':');
@@ -244,7 +340,7 @@ int runPlay(const PlayOptions& options) {
       std::vector<Child*> clients;
       for (const char* player : {"p1", "p2"}) {
         clients.push_back(processes.start(player, folder / "quorvia",
-                                          {"client", "--bot", "--backend", backendUrl, "--data-dir",
+                                          {"client", "--bot", "--whole-game", "--backend", backendUrl, "--data-dir",
                                            (scratch / player).string(), "--time-limit",
                                            std::to_string(options.timeLimitSeconds)},
                                           {platformSecret}));
@@ -255,15 +351,25 @@ int runPlay(const PlayOptions& options) {
         }
         return true;
       }, std::chrono::milliseconds(static_cast<int64_t>(options.timeLimitSeconds * 1000) + 10000));
-      code = 0;
-      for (Child* client : clients) {
-        if (!client || client->exitCode.value_or(1) != 0) code = 1;
+      // A client that outlived its own limit is ended here, and counted as failed.
+      processes.stopAll();
+      std::string winner;
+      reason = verdict(clients, winner);
+      code = reason.empty() ? 0 : 1;
+      for (const Child* client : clients) {
+        if (!client) continue;
+        std::cout << client->name << ": tutorial " << secondsBetween(timeOf(*client, "tutorial found: "), timeOf(*client, "tutorial end: "))
+                  << ", menu " << secondsBetween(timeOf(*client, "tutorial end: "), timeOf(*client, "match found: "))
+                  << ", match " << secondsBetween(timeOf(*client, "match found: "), timeOf(*client, "match end: ")) << std::endl;
       }
+      if (code == 0) std::cout << "winner: " << winner << std::endl;
+    } else {
+      reason = "the servers did not start";
     }
     processes.stopAll();
   }
   std::error_code error;
   std::filesystem::remove_all(scratch, error);
-  std::cout << (code == 0 ? "both players reached their rooms" : "a player did not reach its room") << std::endl;
+  if (code != 0) std::cout << "quorvia play: " << reason << std::endl;
   return code;
 }

@@ -29,6 +29,7 @@
 #include "framework/animation/animated_transform.h"
 #include "framework/touch/touch_target.h"
 #include "ui/screens/tutorial_ui.h"
+#include "versus/match_end.h"
 #include "versus/match_start.h"
 
 namespace {
@@ -176,27 +177,52 @@ bool RoomWalker::run(int frameLimit) {
            (lastTried_.empty() ? std::string("none") : lastTried_));
       break;
     }
-    const int pointsBefore = room_->player.progress.points;
-    const bool endedBefore = static_cast<bool>(room_->exitProcess);
     engine::Host::step(1);
-    ++frame_;
-    if (!room_) {
-      fail("the room closed before the player was out through the door");
-      break;
-    }
-    if (std::exchange(pressedThisFrame_, false)) noteTouchDown();
-    // The door's click changed the points in this frame's input step, before anything else did.
-    if (!endedBefore && room_->exitProcess) noteExit(pointsBefore);
-    // The exit step adds the last points once the flight has ended, however many were earned.
-    if (exited_ && error_.empty() && room_->player.progress.points == room_->player.progress.maxPoints) finishWalk();
+    if (!advance()) break;
   }
   return done_ && error_.empty();
 }
 
+bool RoomWalker::advance() {
+  ++frame_;
+  if (!room_) {
+    // The match's end scene took over once the room had ended.
+    if (versus_ && (exited_ || endedByServer_)) {
+      done_ = true;
+      return false;
+    }
+    fail("the room closed before the player was out through the door");
+    return false;
+  }
+  if (std::exchange(pressedThisFrame_, false)) noteTouchDown();
+  // The door's click changed the points in this frame's input step, before anything else did.
+  if (!endedBefore_ && room_->exitProcess) noteExit(pointsBefore_);
+  // The exit step adds the last points once the flight has ended, however many were earned.
+  if (exited_ && error_.empty() && !done_ && room_->player.progress.points == room_->player.progress.maxPoints) {
+    finishWalk();
+  }
+  return !done_ && error_.empty();
+}
+
 void RoomWalker::noteExit(int pointsBefore) {
   if (!room_->exitProcess->exitAnimation) {
-    fail("the match ended without the door (a forfeit or a lost connection)");
+    if (!versus_) {
+      fail("the match ended without the door (a forfeit or a lost connection)");
+      return;
+    }
+    finishLine();
+    endedByServer_ = true;
+    done_ = true;
+    event("the match ended by the server's word: winner " + room_->exitProcess->winnerId +
+          (MatchEnd::matchEndParams.loserForfeited ? " (a forfeit)" : ""));
     return;
+  }
+  if (versus_) {
+    std::string passed;
+    for (const std::string& label : unreached_) passed += (passed.empty() ? "" : ", ") + label;
+    event("out through the door with " + std::to_string(pointsBefore) + " of " +
+          std::to_string(room_->player.progress.maxPoints) + " points" +
+          (passed.empty() ? std::string() : " (not reached: " + passed + ")"));
   }
   exited_ = true;
   proof_.pointsBeforeExit = pointsBefore;
@@ -219,6 +245,9 @@ void RoomWalker::finishWalk() {
     }
   }
   done_ = true;
+  // Against an opponent the points are what its powerups left (a pickpocket's returns picked up
+  // again, a bonus time cut short): the door proves the walk.
+  if (versus_) return;
   const int wanted = proof_.maxPoints - Room::EXIT_PROGRESS_POINTS;
   const std::string earned = "out through the door with " + std::to_string(proof_.pointsBeforeExit) + " of " +
                              std::to_string(proof_.maxPoints) + " points earned before the exit";
@@ -242,8 +271,12 @@ bool RoomWalker::step() {
     return false;
   }
   Room& room = *room_;
+  pointsBefore_ = room.player.progress.points;
+  endedBefore_ = static_cast<bool>(room.exitProcess);
+  if (versus_) noteVersusEvents();
+  if (!error_.empty()) return false;
   writeProgressSignature(signature_);
-  if (signature_ != lastSignature_) {
+  if (signature_ != lastSignature_ || (versus_ && matchWaits())) {
     lastSignature_.swap(signature_);
     lastProgressFrame_ = frame_;
   } else if (frame_ - lastProgressFrame_ > STALL_FRAMES) {
@@ -254,7 +287,8 @@ bool RoomWalker::step() {
     }
     fail("stalled for " + std::to_string(STALL_FRAMES) + " frames: " +
          (lastWhyNot_.empty() ? std::string("its touches changed nothing") : lastWhyNot_) + "; the target last tried: " +
-         (lastTried_.empty() ? std::string("none") : lastTried_) + (left.empty() ? std::string() : "; puzzles left:" + left));
+         (lastTried_.empty() ? std::string("none") : lastTried_) + (left.empty() ? std::string() : "; puzzles left:" + left) +
+         (versus_ ? "; " + roomState() : std::string()));
     return false;
   }
   if (gesture_) {
@@ -276,10 +310,12 @@ bool RoomWalker::step() {
     --settleFrames_;
     return true;
   }
+  if (versus_ && versusStep()) return error_.empty();
   if (busy()) return true;
   finishLine();
   // Once the door is taken the flight plays out by itself.
   if (room.exitProcess) return true;
+  if (versus_ && throwPowerup()) return true;
   if (room.itemHintZoom) {
     closeHint();
     return true;
@@ -344,6 +380,14 @@ void RoomWalker::writeProgressSignature(std::string& s) {
   if (tutorial_) {
     s += ' ';
     s += tutorialStepName(room.tutorialState);
+  }
+  if (versus_) {
+    for (const std::shared_ptr<Condition>& c : room.player.conditions) {
+      s += ' ';
+      s += c->id.value();
+      appendNumber(s, c->currentCount);
+    }
+    appendNumber(s, static_cast<long long>(room.player.inventory.powerups.size()));
   }
   if (room.exitProcess) s += " exit " + std::to_string(room.player.camera ? room.player.camera->transform()->position().z : 0.0f);
 }
@@ -549,7 +593,21 @@ std::vector<RoomWalker::Candidate> RoomWalker::tutorialCandidates(bool& stop) {
       tapBack("the tutorial's HighlightedBack");
       break;
     case TutorialStep::HighlightedPowerup:
+      if (versus_) {
+        const auto& slots = GameplayUI::SafeArea_InventoryPowerups_Slots_Slot_List;
+        if (room.player.inventory.powerups.empty() || slots.empty() || !slots.front()) {
+          fail("the tutorial's HighlightedPowerup holds no powerup to throw");
+          stop = true;
+        } else {
+          event("throw " + room.player.inventory.powerups.front()->id.value() + " for the tutorial");
+          clickButton(*slots.front(), purpose);
+        }
+        break;
+      }
+      [[fallthrough]];
     case TutorialStep::ThrowingPowerup:
+      // The throw's duel is picked in by the versus step; the tutorial goes on once it is over.
+      if (versus_) break;
       fail("the tutorial waits at its powerup throw (" + std::string(tutorialStepName(room.tutorialState)) +
            "): a single-player walk has no opponent to throw at and duel");
       stop = true;
@@ -994,7 +1052,7 @@ void RoomWalker::finishLine() {
   if (onLine) onLine(line);
   lines_.push_back(std::move(line));
   // A touch made again and again for the same purpose gets the walk nowhere.
-  if (++repeats_[touch] > REPEATS && error_.empty()) {
+  if (!intent.repeatable && ++repeats_[touch] > REPEATS && error_.empty()) {
     error_ = "frame " + std::to_string(frame_) + ": going round: \"" + touch + "\" made " + std::to_string(REPEATS + 1) +
              " times; the target last tried: " + (lastTried_.empty() ? std::string("none") : lastTried_);
   }

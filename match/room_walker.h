@@ -18,8 +18,15 @@
 // names what the touch actually reached.
 //
 // A tutorial match is walked as its steps gate it: each step's own target in order, until the
-// tutorial lets everything through; the walk stops at the powerup throw, as a
+// tutorial lets everything through; alone, the walk stops at the powerup throw, as a
 // single-player walk has no opponent to duel.
+//
+// Against an opponent (`playVersus`) the walker also throws: each held powerup once the opponent
+// carries no condition (a Shield it puts on itself), the tutorial's powerup at its throw; it picks
+// a frame in every duel, answers the condition put on the player (walker_tasks.h), and waits
+// through the room's fade-in, countdown, a silent opponent and the end. The server may end the
+// walk: the opponent out through the door and the bonus time over, or a forfeit; the player's own
+// exit is proven by the door alone, the points being what the opponent's powerups left.
 //
 // The walk is proven when the player is out through the door with every point the room gives
 // earned before the exit (exactly maxPoints - 2: the door adds the last 2) and every initialised
@@ -32,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +102,8 @@ class RoomWalker {
   // Moves of one puzzle after which its moves left did not shrink (a touch missed) that the walk
   // allows; one more fails it, naming the puzzle.
   static constexpr int PUZZLE_MISSES = 4;
+  // Clicks on one powerup slot that threw it; a refused throw frees its slot again.
+  static constexpr int THROW_TRIES = 3;
 
   explicit RoomWalker(Room& room);
   ~RoomWalker();
@@ -105,6 +115,17 @@ class RoomWalker {
   bool run(int frameLimit);
   // Decides and queues this frame's input; false once the walk has ended (see `done`, `error`).
   bool step();
+  // After each host frame that followed a `step` (run() calls it itself): notes what the frame's
+  // touch reached and the exit; false once the walk has ended.
+  bool advance();
+
+  // Walks against an opponent (see above), before the first step.
+  void playVersus() { versus_ = true; }
+  // Against an opponent: the match ended by the server's word rather than the player's own exit.
+  bool endedByServer() const { return endedByServer_; }
+  // Against an opponent: told of each event worth a line (a throw, a duel, a condition, the lead,
+  // the opponent's win, the door).
+  std::function<void(const std::string&)> onEvent;
 
   bool done() const { return done_; }
   const std::string& error() const { return error_; }
@@ -138,6 +159,8 @@ class RoomWalker {
     std::string target;
     std::string purpose;
     bool checked = false;  // the touch's reach is compared with `target`
+    // A task's touch (a condition's answer, a duel's pick, a throw), made as often as it takes.
+    bool repeatable = false;
   };
 
   bool busy();
@@ -174,6 +197,20 @@ class RoomWalker {
   // After the frame that pressed a finger: what the touch took (an animated part, a puzzle).
   void noteTouchDown();
   void finishLine();
+  // Against an opponent (room_walker_versus.cpp): the duel's pick and the condition's answer,
+  // before anything waits for the room; true when this step is spent.
+  bool versusStep();
+  // The held powerup's throw, once the room rests; true when a slot was clicked.
+  bool throwPowerup();
+  // The events of this frame, told through onEvent.
+  void noteVersusEvents();
+  // A wait the match imposes (fade-in, countdown, a silent opponent, a duel, the end): no stall.
+  bool matchWaits() const;
+  void event(const std::string& line);
+  // The touch under way is a task's (see Intent::repeatable).
+  void markRepeatable();
+  // The room's state as a failure names it: its blocks, the tutorial's step, the conditions.
+  std::string roomState() const;
   void fail(const std::string& why);
   void cannot(const std::string& label, const std::string& why);
   // After the frame in which the door was touched, and once the exit flight has ended.
@@ -214,6 +251,21 @@ class RoomWalker {
   const SegScriptable* missPuzzle_ = nullptr;
   int missLeft_ = -1;
   int misses_ = 0;
+  // Against an opponent: what was last seen of the match, for its events.
+  bool versus_ = false;
+  bool endedByServer_ = false;
+  int pointsBefore_ = 0;
+  bool endedBefore_ = false;
+  std::weak_ptr<BattleshipGame> duelSeen_;     // the duel whose lines were given
+  std::weak_ptr<BattleshipGame> duelPicked_;   // the duel a frame was picked in
+  bool duelResultTold_ = false;
+  std::vector<std::pair<std::shared_ptr<Condition>, float>> conditionsSeen_;  // with the time each came
+  std::vector<PID> opponentConditions_;
+  std::map<const Item*, int> throws_;  // per powerup slot, the clicks that threw it
+  int lead_ = 0;                       // 1: ahead, -1: behind, 0: level
+  bool opponentWonSeen_ = false;
+  bool lockSeen_ = false;
+  bool penaltySeen_ = false;
   std::vector<const SegItem*> hintsSeen_;
   std::map<std::string, int> repeats_;  // per touch and purpose, how often it was made
   // Rail drags: the finger's direction that brings targets nearer, and per target the drags that
