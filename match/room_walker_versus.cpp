@@ -13,7 +13,7 @@
 namespace {
 
 // The blocks a match puts on the room while it waits for the server or the other player.
-constexpr const char* kMatchWaits[] = {"RoomFadeIn", "Countdown", "OpponentConnecting", "EndGame"};
+constexpr const char* kMatchWaits[] = {"RoomFadeIn", "Countdown", "OpponentConnecting", "OpponentWon", "EndGame"};
 
 bool holdsCondition(const std::vector<std::shared_ptr<Condition>>& conditions, const PID& id) {
   return std::any_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c && c->id == id; });
