@@ -258,8 +258,8 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/2/color-conn-7.tree", puzzleRoom(ColorConn7x7, "ColorConn7", 6)},
       {"test-rooms", "DetectiveOffice/2/unblock.tree", puzzleRoom(Unblock, "UnblockPuzzle", 6)},
       {"test-rooms", "DetectiveOffice/dots.tree", puzzleRoom(Dots, "Dots", 4)},
-      {"test-rooms", "DetectiveOffice/2/tilt.tree", puzzleRoom(Tilt, "MultiMove", 8)},
-      {"test-rooms", "DetectiveOffice/2/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
+      {"test-rooms", "DetectiveOffice/tilt.tree", puzzleRoom(Tilt, "MultiMove", 8)},
+      {"test-rooms", "DetectiveOffice/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
       {"test-rooms", "DetectiveOffice/laser.tree", puzzleRoom(Laser, "Reflection", 8)},
   };
 }
