@@ -52,6 +52,9 @@
 //   room_quest_tree.cpp   the producers linked backwards from the door key, with the powerups
 //   room_paths.cpp        the segment paths from each content id's segments up to room segments
 //   room_path_merge.cpp   a segment path merged into a path group
+//   room_compartment_fit.cpp  compartments fitted to room slots, placed, and the room filled
+//   room_tree_writer.cpp  the room tree written from the built room
+//   room_generate.cpp     the driver: a whole run, ending in a build from the written tree
 #include <array>
 #include <deque>
 #include <functional>
@@ -277,6 +280,19 @@ class Room : public engine::Component {
   std::optional<const ItemHeap*> putDoorSeg(RoomSlot* roomSlotDoor);
   // Every placed room segment filled, then a dummy room segment in every free room slot.
   bool fillEmptySlotsWithDummy(UsedNames& usedRoomSegs);
+  // `genCompartments` fitted to the room slots, placed with their quest nodes set up, and the rest
+  // of the room filled (generator/compartment_fit.h); false, with the reason logged, when no fit or
+  // no fill is found or the data is broken.
+  bool instantiateCompartments(const QuestNodeList& questNodes, const std::vector<PID>& powerups,
+                               const std::vector<PID>& ownedPowerups, bool isTutorial, bool ignoreDummies);
+  // A whole generator run (generator/room_generate.cpp): the room reset, the door and its key, the
+  // quest, its paths and compartments, the room filled and written as a tree, then the room built
+  // once more from that tree, which stays in the scene. Nothing, with the stage's reason logged,
+  // when a stage fails; `powerups` must hold Shield, and no two templates may share a pname.
+  std::optional<RoomTree> generateRoomTree(RoomSlot* doorSlot, const RoomGenParams& genParams,
+                                           const PuzzleStats& puzzleStats, const PuzzleCounts* puzzleCounts,
+                                           const PuzzleCounts* maxPuzzleCounts, const std::vector<PID>& powerups,
+                                           const std::vector<PID>& ownedPowerups, bool isTutorial, bool randomRoom);
 
   // The room's screens when it starts: binds GameplayUI (a no-op once its component woke),
   // MessageUI, TopUI, CountdownUI and the spotlight's own material, makes the message record,

@@ -54,7 +54,7 @@ TEST(GeneratorRoom, TheSceneFileReadsBackWithTheStatisticsAndCategories) {
   EXPECT_EQ(stats.itemPickupTime, expected.itemPickupTime);
   EXPECT_EQ(stats.powerupPickupTime, expected.powerupPickupTime);
   EXPECT_EQ(room->roomCollection.puzzleCategoryMap.categories.size(), 5u);
-  EXPECT_EQ(room->roomCollection.segs.size(), static_cast<std::size_t>(testing_support::kGenQuestBox) + 1);
+  EXPECT_EQ(room->roomCollection.segs.size(), static_cast<std::size_t>(testing_support::kGenCrate) + 1);
 }
 
 }  // namespace

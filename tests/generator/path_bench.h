@@ -45,6 +45,7 @@ struct PathBench {
   PathBench() {
     c.segs.clear();
     c.segGroups.clear();
+    c.roomSegCount = 0;
     c.puzzlesIds = {};
     c.interactionsIds = {};
     c.itemsIds = {};

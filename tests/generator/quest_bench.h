@@ -68,6 +68,12 @@ struct QuestBench : ScriptedQuestDraws {
   QuestBench() {
     room = loadGeneratorScene();
     if (!room) throw std::runtime_error("the generator room's scene does not load");
+    // The quest scenarios name each put heap apart from its parts (the key's DoorKey, the two-part
+    // Lantern, the BookShelf that takes the "Book"), so that a quest's text tells a heap from the
+    // parts it yields; the stages treat heap ids as names alone.
+    room->roomCollection.itemsIds.put = {ItemHeap{PID("DoorKey"), {PID("Key")}},
+                                         ItemHeap{PID("Lantern"), {PID("LanternBase"), PID("LanternGlass")}},
+                                         ItemHeap{PID("BookShelf"), {PID("Book")}}};
     Room::roomParams.seed = 1;
     Room::roomParams.difficulty = 2;
     if (!room->initGen()) throw std::runtime_error("no generation context");

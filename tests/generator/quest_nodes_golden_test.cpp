@@ -27,16 +27,16 @@ struct QuestGolden {
 
 // Printed by quest_nodes_reference.py.
 const QuestGolden kQuestGoldens[] = {
-    {2, 1, "hint:Code[Note]{DoorKey}@0^- put:BookShelf{Note}@1^0 item:Lock{Book}@2^1 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 9, 59, 0xF293FEC8C6709816ull},
-    {2, 2, "hint:Code[Note]{DoorKey}@0^- item:Dial{Note}@1^0 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 3, 24, 0x65434A24064132C2ull},
-    {2, 3, "put:BookShelf(hint:Code[Note]{DoorKey}@0){}@0^- pick{Note}@1^0 item:Lock{Book}@1^0 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 2, 31, 0x3D61DB23224E9200ull},
-    {2, 4, "hint:Code[Note](item:Lock{DoorKey}@0){}@0^- pick{Note}@1^0 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 1, 16, 0x1AA1E611C53896E3ull},
-    {2, 5, "put:BookShelf(hint:Code[Note]{DoorKey}@0){}@0^- item:Dial{Note}@1^0 pick{Book}@1^0 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 2, 27, 0xC350BF5653955531ull},
-    {8, 1, "put:Lantern{DoorKey}@0^- item:Safe[GemA,GemB](hint:Code[Note]{LanternGlass}@1){}@1^0 pick{LanternBase}@1^0 pick{GemA}@2^1 put:BookShelf{Note}@2^1 pick{GemB}@2^1 pick{Book}@3^4 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 6, 110, 0xF143BDD856F2B445ull},
-    {8, 2, "null", 2500, 28270, 0x59E529F63FFA82D6ull},
-    {8, 3, "put:Lantern{DoorKey}@0^- item:Safe[GemA,GemB](hint:Code[Note]{LanternGlass}@1){}@1^0 pick{LanternBase}@1^0 put:BookShelf{Note}@2^1 pick{GemA}@2^1 pick{GemB}@2^1 pick{Book}@3^3 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 7, 140, 0xDF8B29B148579705ull},
-    {8, 4, "put:Lantern{DoorKey}@0^- item:Safe[GemA,GemB](hint:Code[Note]{LanternGlass}@1){}@1^0 pick{LanternBase}@1^0 item:Dial{Note}@2^1 pick{GemA}@2^1 pick{GemB}@2^1 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 3, 43, 0x1ACCD8AB1CE02B04ull},
-    {8, 5, "put:Lantern{DoorKey}@0^- item:Safe[GemA,GemB]{LanternBase,LanternGlass}@1^0 pick{GemB}@2^1 hint:Code[Note]{GemA}@2^1 item:Dial{Note}@3^3 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 164, 1455, 0x1D0653A167A28A85ull},
+    {2, 1, "hint:Code[Note]{Key}@0^- put:Book{Note}@1^0 item:Lock{Book}@2^1 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 8, 59, 0x5205727614034CB4ull},
+    {2, 2, "hint:Code[Note]{Key}@0^- item:Dial{Note}@1^0 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 3, 24, 0x65434A24064132C2ull},
+    {2, 3, "put:Book{Key}@0^- hint:Code[Note](item:Lock{Book}@1){}@1^0 pick{Note}@2^1 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 2, 28, 0x90E446670C82C746ull},
+    {2, 4, "hint:Code[Note](item:Lock{Key}@0){}@0^- pick{Note}@1^0 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 1, 16, 0x1AA1E611C53896E3ull},
+    {2, 5, "put:Book{Key}@0^- hint:Code[Note]{Book}@1^0 item:Dial{Note}@2^1 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 7, 61, 0x1E62EB4337B94F73ull},
+    {8, 1, "item:Safe[GemA,GemB]{Key}@0^- put:LanternBase(item:Dial{GemA}@1){}@1^0 pick{GemB}@1^0 put:Book{LanternBase}@2^1 hint:Code[Note]{Book}@3^3 pick{Note}@4^4 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 2, 59, 0x3B91A7481636D9C1ull},
+    {8, 2, "hint:Code[Note]{Key}@0^- put:LanternBase(item:Dial{Note}@1){}@1^0 item:Safe[GemA,GemB]{LanternBase}@2^1 put:Book{GemA}@3^2 pick{GemB}@3^2 pick{Book}@4^3 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 7, 117, 0x17388C446ADC48D3ull},
+    {8, 3, "item:Dial(put:LanternBase{Key}@0){}@0^- item:Safe[GemA,GemB]{LanternBase}@1^0 put:Book{GemA}@2^1 pick{GemB}@2^1 hint:Code[Note]{Book}@3^2 pick{Note}@4^4 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 2, 60, 0x61864D15823FE646ull},
+    {8, 4, "put:Book{Key}@0^- item:Safe[GemA,GemB]{Book}@1^0 hint:Code[Note]{GemB}@2^1 item:Dial(put:LanternBase{GemA}@2){}@2^1 pick{LanternBase}@3^3 pick{Note}@3^2 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 2, 52, 0x6F8C14637D0685E7ull},
+    {8, 5, "put:LanternBase{Key}@0^- hint:Code[Note]{LanternBase}@1^0 item:Safe[GemA,GemB]{Note}@2^1 put:Book{GemA}@3^2 item:Dial{GemB}@3^2 pick{Book}@4^3 powerup{Shield}@0^- powerup{Dream}@0^- powerup{Earthquake}@0^- powerup{Quest}@0^-", 18, 206, 0xFD50BB05BD4C1685ull},
 };
 
 // The attempts the tree logged: "Success in n tries.", or all of them.

@@ -46,13 +46,13 @@ const Golden kGoldens[] = {
     {5, 2147483647, false, "Safe/4 Dial/4", 8, 10, 0x43BE73D6u, 5, 0x72B069B1F7983181ull},
     {5, 2147483647, true, "Lever/0 Code/5 Lock/3 Safe/4", 9, 11, 0x43F8A94Eu, 15, 0xD46B80459A69D0A7ull},
     {8, 1, false, "Dial/6 Code/8 Safe/7", 16, 20, 0x44453170u, 8, 0xE57FE28609128DF0ull},
-    {8, 1, true, "Safe/7 Lever/0 Code/8 Lock/4", 15, 19, 0x44361F6Eu, 10, 0x598F3CE806F968C4ull},
+    {8, 1, true, "Safe/7 Lever/0 Code/8 Lock/4", 14, 17, 0x44361F6Eu, 10, 0x598F3CE806F968C4ull},
     {8, 2, false, "Safe/8 Code/8 Dial/6", 11, 14, 0x442C4700u, 8, 0x1EE5665A49D0AC62ull},
-    {8, 2, true, "Safe/8 Lever/0 Code/8 Lock/4", 11, 14, 0x44213FC9u, 9, 0xCFDC7AC9C4F9FFD4ull},
+    {8, 2, true, "Safe/8 Lever/0 Code/8 Lock/4", 10, 12, 0x44213FC9u, 9, 0xCFDC7AC9C4F9FFD4ull},
     {8, 3, false, "Dial/6 Safe/7 Code/8", 16, 20, 0x44455C8Fu, 8, 0xE53DD501A242FF63ull},
-    {8, 3, true, "Code/8 Safe/7 Lock/4", 14, 18, 0x4428FF76u, 10, 0xA58B8B87D92B0094ull},
+    {8, 3, true, "Code/8 Safe/7 Lock/4", 13, 16, 0x4428FF76u, 10, 0xA58B8B87D92B0094ull},
     {8, 2147483647, false, "Safe/8 Dial/6 Code/8", 11, 14, 0x442C1BE1u, 8, 0x7E9201DDDAC66041ull},
-    {8, 2147483647, true, "Lever/0 Safe/8 Lock/4 Code/8", 17, 21, 0x44471B89u, 15, 0xD97F87A4CB0D5530ull},
+    {8, 2147483647, true, "Lever/0 Safe/8 Lock/4 Code/8", 16, 20, 0x44471B89u, 15, 0xD97F87A4CB0D5530ull},
 };
 
 // The batch so far: the first cap's key at its cap, the second's two over it, each interaction

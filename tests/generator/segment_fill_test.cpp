@@ -1,5 +1,5 @@
 // The door step, the planned fills and the dummies on a small theme of their own (on the
-// generator room's room size) under scripted draws, every range asserted.
+// generator room's room size, its first four room slots) under scripted draws, every range asserted.
 //
 //   room segments (the pool's first six): Door (the door; put item KeyPart; Hook fits Hanger),
 //   Mantel (S1, S2 fit Trinket), Sofa and SofaToo (category Sofa), Bench (hangs), QuestTable
@@ -63,6 +63,7 @@ struct FillBench : PathBench {
     c.itemsIds = {};
     c.itemsIds.put = {ItemHeap{PID("Key"), {PID("KeyPart")}}, ItemHeap{PID("Lamp"), {PID("LampPart")}}};
     RoomData& size = c.rooms.front();
+    size.roomSlots.resize(4);
     size.roomSlots[2]->hang = true;  // Right
     size.roomSlots[3]->hang = true;  // Far
     init();

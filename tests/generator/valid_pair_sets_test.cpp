@@ -16,12 +16,12 @@ TEST(ValidPairSets, TheThemeFileFillsTheThreeSetsInFileOrder) {
   EXPECT_EQ(file, kGeneratorData / "generator" / "GeneratorRoom.json");
   Generation gen;
   ASSERT_TRUE(loadValidPairSets(file, gen));
-  ASSERT_EQ(gen.validQuestPickupPairs.size(), 41u);
+  ASSERT_EQ(gen.validQuestPickupPairs.size(), 54u);
   EXPECT_EQ(gen.validQuestPickupPairs[0], (QuestPair{PID("Lock"), PID("Key"), PID::None}));
   EXPECT_EQ(gen.validQuestPickupPairs[1], (QuestPair{PID("Lock"), PID("GemA"), PID("GemB")}));
   EXPECT_EQ(gen.validParentsWithTwoPickups, (std::vector<PID>{PID("Lock"), PID("Safe")}));
-  ASSERT_EQ(gen.validQuestNestedPairs.size(), 6u);
-  EXPECT_EQ(gen.validQuestNestedPairs[2], (QuestPair{PID("Lock"), PID("BookShelf"), PID::None}));
+  ASSERT_EQ(gen.validQuestNestedPairs.size(), 4u);
+  EXPECT_EQ(gen.validQuestNestedPairs[1], (QuestPair{PID("Lock"), PID("Book"), PID::None}));
 }
 
 TEST(ValidPairSets, EmptySetsAreAllowed) {

@@ -31,6 +31,26 @@ RoomSlot* generatorRoomSlot(const std::string& name, GameObject* size, float x, 
   return slot;
 }
 
+// Every template in a segment group of its own, named by its object, and its pname and its
+// items' the same; the group's action by what the template holds.
+void groupEach(RoomCollection& c) {
+  for (const engine::Ref<Segment>& seg : c.segs) {
+    const std::string name = seg->gameObject()->name();
+    seg->pname = PName{name};
+    if (seg->pickupItem) seg->pickupItem->pname = PName{seg->pickupItem->id.value()};
+    if (seg->putItem) seg->putItem->pname = PName{seg->putItem->id.value()};
+    auto group = engine::SharedRecord<SegGroup>::make(name);
+    group->segId = seg->id.value();
+    group->action = seg->pickupItem  ? SegGroupAction::Pickup
+                    : seg->putItem   ? SegGroupAction::Put
+                    : seg->scriptable ? SegGroupAction::Puzzle
+                                      : SegGroupAction::Fill;
+    group->segs.emplace_back(seg);
+    seg->segGroup = group;
+    c.segGroups.push_back(group);
+  }
+}
+
 RoomData generatorRoomSize() {
   GameObject* root = GameObject::create("Size0");
   RoomData data;
@@ -39,6 +59,9 @@ RoomData generatorRoomSize() {
   int position = 1;
   for (auto [name, x] : {std::pair{"Left", -2.0f}, {"Middle", 1.0f}, {"Right", 2.0f}, {"Far", 3.0f}}) {
     data.roomSlots.emplace_back(generatorRoomSlot(name, root, x, position++));
+  }
+  for (int i = 4; i < kGeneratorRoomSlots; ++i) {
+    data.roomSlots.emplace_back(generatorRoomSlot("Slot" + std::to_string(i), root, static_cast<float>(i), position++));
   }
   data.startCam = GameObject::create("StartCam", root->transform());
   data.startCam->transform()->setPosition(Vector3(0, 1, -5));
@@ -66,11 +89,11 @@ std::shared_ptr<PuzzleStats> generatorStats() {
   stats->allocations[4].list = {{3, 1}, {4, 2}, {5, 0}};  // difficulty 5 is allotted nothing
   stats->allocations[7].list = {{4, 1}, {6, 2}, {7, 2}, {8, 3}};
   stats->puzzlesDifficultyRanges = {{"Lock", 1, 4}, {"Dial", 2, 6}, {"Safe", 4, 8}, {"Code", 1, 8}};
-  // Lock 4 has no time of its own (it takes the first entry's); Safe 7's first entry is negative.
+  // Safe 7's first entry is negative; Lock 4's entry comes last.
   stats->times = {{"Lock", 1, 40.0f},  {"Lock", 3, 60.0f},   {"Dial", 2, 50.0f},   {"Dial", 4, 80.0f},
                   {"Dial", 6, 100.0f}, {"Safe", 4, 90.0f},   {"Safe", 7, -1.0f},   {"Safe", 7, 130.0f},
                   {"Safe", 8, 150.0f}, {"Code", 1, 45.0f},   {"Code", 5, 85.0f},   {"Code", 8, 140.0f},
-                  {"Lever", 0, 30.0f}};
+                  {"Lever", 0, 30.0f},  {"Lock", 4, 70.0f}};
   for (int d = 1; d <= 8; ++d) stats->genParams.push_back(RoomGenParams{d, 0.0f, 0.0f, 0.0f});
   stats->genParams[1] = {2, 300.0f, 200.0f, 120.0f};
   stats->genParams[4] = {5, 500.0f, 350.0f, 250.0f};
@@ -94,19 +117,33 @@ GeneratorRoom::GeneratorRoom() {
 
   GameObject* t = GameObject::create("Templates");
   Segment* door = fixtureSegment("Door", t);
+  door->isDoor = true;
   fixtureItem(door, PID("Key"), ItemType::Put);
-  fixtureSlot(door, "DoorSlot", PID("Small"));
+  fixtureSlot(door, "DoorSlot", PID("DoorHook"));
 
   Segment* desk = fixtureSegment("Desk", t);
   fixtureSlot(desk, "Drawer1", PID("Drawer"));
   fixtureSlot(desk, "Top", PID("Small"));
   fixtureSlot(desk, "Side", PID("Small"));
+  fixtureSlot(desk, "Drawer2", PID("TableDrawer2"));
   Segment* shelf = fixtureSegment("Shelf", t);
   for (int i = 0; i < 4; ++i) fixtureSlot(shelf, "Place" + std::to_string(i), PID("Small"));
+  // Cupboards: a top, and a lid (or a drawer in the hatch) that opens the two inner places, where
+  // trays and boxes stand.
+  for (int i = 0; i < kGenCupboards; ++i) {
+    Segment* cupboard = fixtureSegment("Cupboard" + std::to_string(i), t);
+    SegSlot* lid = fixtureSlot(cupboard, "Lid", PID("Small"));
+    fixtureSlot(cupboard, "Top", PID("Small"));
+    SegSlot* hatch = fixtureSlot(cupboard, "Hatch", PID("Drawer"));
+    for (const char* name : {"In1", "In2"}) {
+      SegSlot* inner = fixtureSlot(cupboard, name, PID("Boxed"));
+      lid->enableSlots.emplace_back(inner);
+      hatch->enableSlots.emplace_back(inner);
+    }
+  }
 
   Segment* drawer = fixtureSegment("Drawer", t, PID("Drawer"));
   drawer->scriptable = generatorProbe(drawer, "LockBoard", PID("Lock"));
-  fixtureSlot(drawer, "Inside", PID("Small"));
 
   auto small = [&](const std::string& name) { return fixtureSegment(name, t, PID("Small")); };
   fixtureItem(small("KeyBox"), PID("Key"), ItemType::Pickup);
@@ -141,9 +178,46 @@ GeneratorRoom::GeneratorRoom() {
     fixtureItem(small(id.value() + "Box"), id, ItemType::PickupPowerup);
   }
 
+  // What fills the slots no content takes, and boxes whose latch (or hasp) opens what lies inside,
+  // where a nested node's content goes.
+  fixtureSegment("Wreath", t, PID("DoorHook"));
+  small("Vase")->allowRepeat = true;
+  fixtureSegment("EmptyDrawer", t, PID("Drawer"))->allowRepeat = true;
+  Segment* tableDrawer = fixtureSegment("TableDrawer", t, PID("TableDrawer2"));
+  tableDrawer->allowRepeat = true;
+  fixtureSlot(tableDrawer, "Inside", PID("Small"));
+  fixtureSlot(fixtureSegment("Tray", t, PID("Boxed")), "Inside", PID("Small"));
+  std::vector<std::pair<std::string, const char*>> boxes;
+  for (int i = 0; i < kGenBoxes; ++i) boxes.emplace_back("Box" + std::to_string(i), "Small");
+  boxes.emplace_back("Crate", "Drawer");
+  for (const auto& [name, lock] : boxes) {
+    Segment* box = fixtureSegment(name, t, PID("Boxed"));
+    SegSlot* inside = fixtureSlot(box, "Inside", PID("Small"));
+    fixtureSlot(box, "Latch", PID(lock))->enableSlots.emplace_back(inside);
+  }
+
   for (int i = 0; i < t->transform()->childCount(); ++i) {
     c.segs.emplace_back(t->transform()->getChild(i)->gameObject()->getComponent<Segment>());
   }
+  groupEach(c);
+  c.roomSegCount = kGenCupboard + kGenCupboards;
+  for (int i = 0; i < c.roomSegCount; ++i) {
+    Segment* roomSeg = c.segs[static_cast<std::size_t>(i)].get();
+    roomSeg->category = PCategory{roomSeg->gameObject()->name()};
+    for (int i = 0; i < 2; ++i) {
+      SegPoof* owl = fixturePoof(roomSeg, "Owl" + std::to_string(i), 0, -1);
+      owl->questID = PID("Owl");
+      roomSeg->questItems.emplace_back(owl);
+    }
+  }
+  for (SegScriptable* puzzle : {drawer->scriptable.get(), safe->scriptable.get(), dial->scriptable.get(),
+                              codeSafe->scriptable.get(), leverBox->scriptable.get()}) {
+    puzzle->isPuzzle = true;
+    puzzle->requiredDifficulyMax = 8;  // every room difficulty
+  }
+  // A puzzle and its hint board go by the puzzle's name.
+  codeSafe->scriptable->pname = codeBoard->pname = PName{"Code"};
+  leverBox->scriptable->pname = planBoard->pname = PName{"Lever"};
   c.puzzlesIds.all = {PID("Lock"), PID("Dial"), PID("Safe"), PID("Code")};
   c.puzzlesIds.reqNothing = {PID("Lock"), PID("Dial")};
   c.puzzlesIds.reqItems = {PID("Safe")};
@@ -151,12 +225,12 @@ GeneratorRoom::GeneratorRoom() {
   c.interactionsIds.all = {PID("Lever")};
   c.interactionsIds.reqHint = {PID("Lever")};
   c.itemsIds.powerups = Room::precomputePowerupSet();
-  c.itemsIds.put = {ItemHeap{PID("DoorKey"), {PID("Key")}},
-                    ItemHeap{PID("Lantern"), {PID("LanternBase"), PID("LanternGlass")}},
-                    ItemHeap{PID("BookShelf"), {PID("Book")}}};
+  // A put heap goes by its put place's item, which is its first part, picked up under that id.
+  c.itemsIds.put = {ItemHeap{PID("Key"), {PID("Key")}}, ItemHeap{PID("LanternBase"), {PID("LanternBase")}},
+                    ItemHeap{PID("Book"), {PID("Book")}}};
   c.itemsIds.puzzle = {ItemHeap{PID("Safe"), {PID("GemA"), PID("GemB")}}};
-  c.itemsIds.puzzleHint = {ScriptableHint{codeBoard, {note}}};
-  c.itemsIds.interactionHint = {ScriptableHint{planBoard, {plan}}};
+  // The interaction's hint is listed with the puzzles' (the path tables know only those hint parts).
+  c.itemsIds.puzzleHint = {ScriptableHint{codeBoard, {note}}, ScriptableHint{planBoard, {plan}}};
   c.puzzleCategoryMap.puzzles = {PID("Lock"), PID("Dial"), PID("Safe"), PID("Code"), PID("Lever")};
   c.puzzleCategoryMap.categories = {PCategory{"Lock"}, PCategory{"Lock"}, PCategory{"Safe"}, PCategory{"Code"},
                                     PCategory{"Lever"}};
