@@ -1,18 +1,14 @@
 #include "backend/notifications_os.h"
 
 #include "backend/save/player_data.h"
+#include "engine/ascii.h"
 #include "engine/log.h"
 #include "framework/localization/localization.h"
 #include "platform/notifications.h"
 
 namespace {
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
+using engine::lowerAscii;
 
 // The saved ids (created on first use), or null without a save.
 List<std::string>* savedIds() {

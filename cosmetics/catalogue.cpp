@@ -7,6 +7,8 @@
 #include <set>
 #include <string_view>
 
+#include "engine/ascii.h"
+
 namespace {
 
 using nlohmann::json;
@@ -39,13 +41,7 @@ constexpr std::size_t MIN_PALETTE_COLORS = 8;
 
 [[noreturn]] void refuse(const std::string& what) { throw CatalogueError(what); }
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+using engine::lowerAscii;
 
 template <class T>
 T field(const json& object, const char* key, const std::string& where) {

@@ -2,12 +2,13 @@
 
 #include <charconv>
 
+#include "engine/ascii.h"
 #include "engine/log.h"
 #include "room/utf16_text.h"
 
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using engine::lowerAscii;
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

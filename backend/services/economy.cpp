@@ -9,6 +9,7 @@
 #include "backend/analytics.h"
 #include "backend/services/answer_reader.h"
 #include "backend/services/services.h"
+#include "engine/ascii.h"
 #include "engine/log.h"
 
 namespace {
@@ -18,14 +19,14 @@ bool endsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-char lowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using engine::lowerAscii;
 
 // Where "room" stands in the text, in any letter case; npos when nowhere.
 size_t findRoom(const std::string& text, size_t from = 0) {
   static const std::string ROOM = "room";
   for (size_t i = from; i + ROOM.size() <= text.size(); ++i) {
     bool same = true;
-    for (size_t j = 0; j < ROOM.size() && same; ++j) same = lowerAsciiChar(text[i + j]) == ROOM[j];
+    for (size_t j = 0; j < ROOM.size() && same; ++j) same = lowerAscii(text[i + j]) == ROOM[j];
     if (same) return i;
   }
   return std::string::npos;
