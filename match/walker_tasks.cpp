@@ -76,15 +76,17 @@ std::optional<TaskMove> fireMove(Room& room) {
   return move;
 }
 
-std::optional<TaskMove> questMove(const Condition& quest) {
-  TaskMove move;
+// A poof behind what is still shut (a cabinet's door, a drawer) cannot be reached yet: with none
+// open to reach, the Quest asks nothing for now and play goes on, which opens the way to them.
+std::optional<TaskMove> questMove(const Room& room, const Condition& quest) {
   for (const engine::Ref<SegPoof>& poof : quest.questPoofs) {
-    if (!poof || !poof->gameObject()->activeSelf()) continue;
+    if (!poof || !poof->gameObject()->activeSelf() || !room.isSegPieceEnabled(poof.get())) continue;
+    TaskMove move;
     move.target = taskTargetOf(*poof->gameObject(), TTAction::Poof);
     move.what = "the quest's poof " + poof->pname.value;
     if (move.target) return move;
   }
-  return move;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ std::optional<TaskMove> taskMove(Room& room, const Condition& condition) {
   if (id == ConditionIds::Dream) return dreamMove(condition);
   if (id == ConditionIds::Squid) return squidMove(room);
   if (id == ConditionIds::Fire) return fireMove(room);
-  if (id == ConditionIds::Quest) return questMove(condition);
+  if (id == ConditionIds::Quest) return questMove(room, condition);
   return std::nullopt;
 }
 

@@ -24,13 +24,7 @@ using C = CustomiseUI;
 class CustomiseClicks : public MenuFixture {
  protected:
   CustomiseClicks() : catalogue(CosmeticsCatalogue::load(engine::dataRoot() / "cosmetics/catalogue.json")) {
-    const CatalogueLook& look = catalogue.defaultLook();
-    player().ccSaveData.characterIsFemale = false;
-    player().ccSaveData.itemsEquiped = look.items;
-    player().ccSaveData.colorIds = look.colors;
-    for (const CosmeticGood& good : catalogue.goods()) {
-      player().ccSaveData.unlockedItems.push_back(std::stoi(good.shortCode.substr(4)));
-    }
+    ownEverything(catalogue, false);
     load();
     menu->startCC();
   }

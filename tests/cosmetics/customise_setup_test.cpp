@@ -29,13 +29,7 @@ std::vector<int32_t> ids(const std::vector<engine::Ref<CC_Item>>& items) {
 class CustomiseSetup : public MenuFixture {
  protected:
   CustomiseSetup() : catalogue(CosmeticsCatalogue::load(engine::dataRoot() / "cosmetics/catalogue.json")) {
-    const CatalogueLook& look = catalogue.defaultLook();
-    player().ccSaveData.characterIsFemale = look.female;
-    player().ccSaveData.itemsEquiped = look.items;
-    player().ccSaveData.colorIds = look.colors;
-    for (const CosmeticGood& good : catalogue.goods()) {
-      player().ccSaveData.unlockedItems.push_back(std::stoi(good.shortCode.substr(4)));
-    }
+    ownEverything(catalogue, catalogue.defaultLook().female);
   }
 
   CosmeticsCatalogue catalogue;

@@ -30,19 +30,8 @@ class WalkerTasks : public testing_support::MatchRoomTest {
     if (room->mp) room->mp->lastReceiveTime = engine::Time::time();
     frame();
   }
-  // The office trees name no quest group: the room's own poofs become one.
-  bool giveQuestGroup() {
-    std::vector<engine::Ref<SegPoof>> group;
-    for (const engine::Ref<Segment>& seg : room->segList) {
-      if (!seg) continue;
-      for (const engine::Ref<SegPiece>& piece : seg->pieces) {
-        auto* poof = dynamic_cast<SegPoof*>(piece.get());
-        if (poof && poof->gameObject()->activeInHierarchy() && room->isSegPieceEnabled(poof)) group.emplace_back(poof);
-      }
-    }
-    room->questPoofs = {group};
-    return !group.empty();
-  }
+  // The office names its quest group, the prints on its clues, which the Quest asks for.
+  bool hasQuestGroup() const { return !room->questPoofs.empty() && !room->questPoofs.front().empty(); }
   bool locked() const {
     const std::vector<DoorLock*> locks = room->getDoorLocks();
     return std::any_of(locks.begin(), locks.end(), [](DoorLock* lock) {
@@ -65,7 +54,7 @@ TEST_F(WalkerTasks, EachConditionIsFinishedByTheWalkersAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id.value());
     if (c.id == PowerupIds::Quest) {
-      ASSERT_TRUE(giveQuestGroup());
+      ASSERT_TRUE(hasQuestGroup());
     }
     room->addConditionToPlayer(Powerup{c.id});
     ASSERT_TRUE(held(c.id));

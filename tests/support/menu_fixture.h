@@ -11,6 +11,7 @@
 #include "backend/save/player_data.h"
 #include "backend/save/save_data.h"
 #include "backend/services/services.h"
+#include "cosmetics/catalogue.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/storage.h"
@@ -63,6 +64,18 @@ class MenuFixture : public testing::Test {
   }
 
   static PlayerData& player() { return *PlayerData::instance; }
+
+  // Dresses the player in the catalogue's default look, as a man or a woman, with every cosmetic
+  // of the catalogue owned.
+  static void ownEverything(const CosmeticsCatalogue& catalogue, bool female) {
+    const CatalogueLook& look = catalogue.defaultLook();
+    player().ccSaveData.characterIsFemale = female;
+    player().ccSaveData.itemsEquiped = look.items;
+    player().ccSaveData.colorIds = look.colors;
+    for (const CosmeticGood& good : catalogue.goods()) {
+      player().ccSaveData.unlockedItems.push_back(std::stoi(good.shortCode.substr(4)));
+    }
+  }
 
   // Moves the clocks on by one frame.
   static void advance(float gameSeconds, double realSeconds) { engine::Time::advanceFrame(gameSeconds, realSeconds); }
