@@ -344,8 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The other player wins by the forfeit; the run ends 1 naming the killed client.
         Fault{"ClientKilledMidMatch", "[p2] match: room built, walking", "p2", "quorvia play: p2 ended with "},
-        // The awards never come: the clients wait at the match end until their limit.
-        Fault{"BackendStoppedAfterTheMatch", "] match: out through the door", "backend", "quorvia play: p"}),
+        // The awards never come: the clients wait at the match end until their limit. The backend
+        // is stopped once the match is under way, so the awards cannot beat the stop to the door.
+        Fault{"BackendStoppedAfterTheMatch", "] match: room built, walking", "backend", "quorvia play: p"}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace
