@@ -444,7 +444,7 @@ bool curator(const Solution& solution, CuratorNode& root) {
       if (step.depth >= maxDepth) continue;
       for (const MoveTokenDirection d : kCuratorOrder) {
         if (d == oppositeDirection(step.direction)) continue;
-        CuratorNode& child = node.children.emplace_back();
+        CuratorNode& child = *node.children.emplace_back(std::make_unique<CuratorNode>());
         queue.push({grid, d, &child, step.depth + 1});
       }
     }

@@ -6,7 +6,7 @@
 // The game never calls them (its boards come from the table); they draw every number from the
 // RandomRange they are given, in a fixed order, so one seed always gives the same boards.
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,8 +52,10 @@ struct Solution {
 };
 
 // A node of the curator's search tree. The search fills the counts; its answer does not use them.
+// Children are held by pointer: the search queues them while their siblings are still added, and a
+// container of the node's own incomplete type is not portable.
 struct CuratorNode {
-  std::deque<CuratorNode> children;
+  std::vector<std::unique_ptr<CuratorNode>> children;
   float branching = 0.0f;
   int solutionPaths = 0;
   int hashBlockedPaths = 0;

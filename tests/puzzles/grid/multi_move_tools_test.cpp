@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,7 +134,7 @@ TEST(MultiMoveTools, TheCuratorSearchesOneTiltShortOfTheWalk) {
   while (true) {
     std::vector<const CuratorNode*> next;
     for (const CuratorNode* node : level) {
-      for (const CuratorNode& child : node->children) next.push_back(&child);
+      for (const std::unique_ptr<CuratorNode>& child : node->children) next.push_back(child.get());
     }
     if (next.empty()) break;
     level = std::move(next);
