@@ -33,9 +33,11 @@
 namespace {
 
 const std::string kQuorviaProgram = std::string(QUORVIA_BINARY_DIR) + "/quorvia";
-// Each client's limit: a whole game takes well under it, and a run that waits for nothing but
-// the limit (the fault table's) still ends inside the test's own time.
-constexpr int kTimeLimit = 100;
+// Each client's limit: a whole game takes well under it, the largest office included. A run that
+// waits for nothing but the limit (the fault table's) takes the shorter one, which its checks
+// hold under whether or not the match ended first.
+constexpr int kTimeLimit = 200;
+constexpr int kFaultTimeLimit = 100;
 constexpr int kBonusTime = 5;
 
 struct PlayRun {
@@ -68,8 +70,8 @@ PlayRun play(const std::string& arguments, const std::function<void(const std::s
   return run;
 }
 
-std::string shortSettings() {
-  return "--time-limit " + std::to_string(kTimeLimit) + " --bonus-time " + std::to_string(kBonusTime);
+std::string shortSettings(int timeLimit = kTimeLimit) {
+  return "--time-limit " + std::to_string(timeLimit) + " --bonus-time " + std::to_string(kBonusTime);
 }
 
 // The player's lines without its prefix.
@@ -312,7 +314,7 @@ TEST_P(PlayMatchFaults, EndTheRunWithTheirReason) {
   const std::string trigger = c.trigger;
   const bool afterTheMatch = victim == "backend";
   bool acted = false;
-  const PlayRun run = play(shortSettings(), [&](const std::string& line, PlayRun& now) {
+  const PlayRun run = play(shortSettings(kFaultTimeLimit), [&](const std::string& line, PlayRun& now) {
     if (acted || line.find(trigger) == std::string::npos) return;
     acted = true;
     kill(now.pids.at(victim), afterTheMatch ? SIGTERM : SIGKILL);
