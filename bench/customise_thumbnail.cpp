@@ -29,6 +29,7 @@ Menu* startedMenu() {
   ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
   registerSceneComponents();
   NetClient::init();
+  // No server: the packets go nowhere.
   NetClient::instance->sendPacket = [](std::uint8_t, std::shared_ptr<NetPacketData>) {};
   SaveData::init();
   PlayerData::instance->displayName = "Bench";

@@ -34,6 +34,7 @@ Room* playingRoom() {
   MatchStart::isMultiplayer = false;
   NetClient::init();
   NetClient::instance->status = NetStatus::Disconnected;
+  // No server: the packets go nowhere.
   NetClient::instance->sendPacket = [](std::uint8_t, std::shared_ptr<NetPacketData>) {};
   if (!engine::SceneManager::loadScene("DetectiveOffice")) return nullptr;
   Room* room = engine::findObjectOfType<Room>();

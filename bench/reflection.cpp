@@ -28,7 +28,7 @@ constexpr int kSeeds = 100;
 static void BM_ReflectionGenerate(benchmark::State& state) {
   std::vector<double> times, floorTimes, tries, states, depths;
   int made = 0;
-  engine::setLogSink([](engine::LogLevel, const std::string&) {});
+  engine::setLogSink([](engine::LogLevel, const std::string&) {});  // each failed attempt logs; the timing wants none
   const engine::GameObject* source = engine::Templates::load("Puzzles/Reflection");
   for (auto _ : state) {
     times.clear();

@@ -143,7 +143,8 @@ void Menu::setCustomiseItemsCards() {
 }
 
 // Shows the prepared pictures of the player's body on the shop's cosmetic cards and the vault's
-// premium rewards, which come with the shop and the vault.
+// premium rewards. Idle until the shop's catalogue and the vault's levels are built: until then
+// there is no card to show them on.
 void Menu::refreshCustomiseItemsAccordingToGender() {}
 
 void Menu::setNewDefaultSkinColor(int index) {

@@ -246,7 +246,7 @@ TEST(ReflectionGenerator, FailedAttemptsSpendTheirDrawsAndNothingIsPlaced) {
 // accepted only with four pairs, 4 to 12 mirrors on cells of their own, gems on the sides their
 // directions give and every pair lit; the refused ones include shared cells.
 TEST(ReflectionGenerator, OnlyLevelsTheBoardLightsAreAccepted) {
-  engine::setLogSink([](engine::LogLevel, const std::string&) {});
+  engine::setLogSink([](engine::LogLevel, const std::string&) {});  // 500 seeds' refusals: the counts say it all
   int solved = 0;
   int accepted = 0;
   int sharedCell = 0;
