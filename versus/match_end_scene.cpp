@@ -7,6 +7,7 @@
 #include "backend/services/services.h"
 #include "cosmetics/menu_looks.h"
 #include "engine/log.h"
+#include "engine/render/animator.h"
 #include "engine/time.h"
 #include "framework/localization/localization.h"
 #include "framework/tween/ease_curve.h"
@@ -147,6 +148,7 @@ void MatchEnd::setPlayerData(bool winner, const PlayerDataPackage& data, const s
   }
   engine::Image* badge = winner ? MatchEndUI::SafeArea_Winner_Badge.get() : MatchEndUI::SafeArea_Loser_Badge.get();
   if (badge && graphicLib) badge->sprite = graphicLib->getBadge(keys, premium);
+  if (auto* shine = badge ? badge->getComponent<engine::ShineEffect>() : nullptr) shine->setEnabled(premium);
   engine::Text* badgeText =
       winner ? MatchEndUI::SafeArea_Winner_Badge_Text.get() : MatchEndUI::SafeArea_Loser_Badge_Text.get();
   if (badgeText) badgeText->text = std::to_string(keys / 10);

@@ -166,6 +166,7 @@ void MatchStart::setPlayerData(bool currentPlayer, const NetConnection& connecti
   engine::Image* badge = currentPlayer ? MatchStartUI::SafeArea_TopLeft_Player_Badge.get()
                                        : MatchStartUI::SafeArea_TopRight_Enemy_Badge.get();
   if (badge && graphicsLib) badge->sprite = graphicsLib->getBadge(cc.keys, cc.premium);
+  if (auto* shine = badge ? badge->getComponent<engine::ShineEffect>() : nullptr) shine->setEnabled(cc.premium);
   engine::Text* badgeText = currentPlayer ? MatchStartUI::SafeArea_TopLeft_Player_Badge_Text.get()
                                           : MatchStartUI::SafeArea_TopRight_Enemy_Badge_Text.get();
   if (badgeText) badgeText->text = std::to_string(cc.keys / 10);

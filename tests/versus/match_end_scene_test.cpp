@@ -3,6 +3,7 @@
 // sounds, the overlay before leaving, and the tutorial's restart after a dropped connection.
 #include <gtest/gtest.h>
 
+#include "engine/render/animator.h"
 #include "match/room.h"
 #include "tests/support/menu_harness.h"
 #include "tests/support/sound_capture.h"
@@ -103,6 +104,8 @@ TEST_F(MatchEndSceneTest, NamesAndBadgesShowTheWinnerAndTheLoser) {
   EXPECT_EQ(MatchEndUI::SafeArea_Loser_Name->text, "Ann");
   EXPECT_EQ(MatchEndUI::SafeArea_Loser_Name->color, engine::Color(1, 1, 1, 1));
   EXPECT_EQ(MatchEndUI::SafeArea_Loser_Badge_Text->text, "2");
+  EXPECT_TRUE(MatchEndUI::SafeArea_Winner_Badge->getComponent<engine::ShineEffect>()->enabled()) << "premium";
+  EXPECT_FALSE(MatchEndUI::SafeArea_Loser_Badge->getComponent<engine::ShineEffect>()->enabled());
   Room::roomParams.tutorial = true;
   open(true);
   EXPECT_EQ(MatchEndUI::SafeArea_Winner_Name->text, "Player");

@@ -3,6 +3,8 @@
 // load for 5 s behind the overlay and moving the powerup rows into place.
 #include <gtest/gtest.h>
 
+#include "engine/device.h"
+#include "engine/render/animator.h"
 #include "match/room.h"
 #include "tests/support/menu_harness.h"
 #include "ui/screens/match_start_front_ui.h"
@@ -115,6 +117,9 @@ TEST_F(MatchStartSceneTest, ShowsBothPlayersAndHandsTheirLevelsToTheRoom) {
   EXPECT_EQ(MatchStartUI::SafeArea_TopLeft_Player_Badge_Text->text, "2");
   EXPECT_EQ(MatchStartUI::SafeArea_TopRight_Enemy_Text->color, engine::Color(1.0f, 0.68f, 0.062f, 1.0f));
   EXPECT_EQ(MatchStartUI::SafeArea_TopRight_Enemy_Badge_Text->text, "123");
+  // Only the premium player's badge shines.
+  EXPECT_FALSE(MatchStartUI::SafeArea_TopLeft_Player_Badge->getComponent<engine::ShineEffect>()->enabled());
+  EXPECT_TRUE(MatchStartUI::SafeArea_TopRight_Enemy_Badge->getComponent<engine::ShineEffect>()->enabled());
   ASSERT_TRUE(Room::roomParams.botItems) << "the bot's drawn look";
   EXPECT_NE(Room::roomParams.botItems->itemsEquiped, std::vector<int32_t>{-2});
   // The colour's pictures show in the filter's order.
@@ -165,6 +170,26 @@ TEST_F(MatchStartSceneTest, BothPlayersAreDressedTheBotInItsDrawnLook) {
   engine::Transform* banners = start->player2->transform()->find("Banners");
   ASSERT_NE(banners, nullptr);
   EXPECT_FALSE(banners->gameObject()->activeSelf());
+}
+
+// The scene's camera gives the screen's shape: a 4:3 screen takes the colour box at 0.9 of its
+// size, a wide one at its own, before the box plays and after.
+TEST_F(MatchStartSceneTest, AFourByThreeScreenTakesASmallerBox) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  for (const Case& c : {Case{1024, 768, 0.9f}, Case{2048, 1536, 0.9f}, Case{1920, 1080, 1.0f}, Case{2532, 1170, 1.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    engine::Device::setScreenSize(c.width, c.height);
+    MatchStart* start = open(false);
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(start->mainCamera);
+    EXPECT_FLOAT_EQ(start->boxAnimate->transform()->localScale().x, c.scale);
+    while (start->boxAnimDelayTween || start->lightningDelayCounter != -1.0f) engine::Host::step();
+    engine::Host::stepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(start->boxAnimate->transform()->localScale().x, c.scale);
+  }
 }
 
 TEST_F(MatchStartSceneTest, AColourWithoutTintOrPicturesShowsNoPowerups) {

@@ -127,6 +127,25 @@ def write(relative, tree):
         out.write("\n")
 
 
+def write_scene(relative, roots):
+    """A scene whose first roots are laid out here: the roots authored after them (controllers,
+    characters, cameras, effects) are kept as they stand, in their order."""
+    target = os.path.join(HERE, "..", "..", relative)
+    laid_out = {(root.get("name"), root.get("template")) for root in roots}
+    kept = []
+    if os.path.exists(target):
+        with open(target) as current:
+            kept = [root for root in json.load(current)["roots"]
+                    if (root.get("name"), root.get("template")) not in laid_out]
+    write(relative, {"roots": roots + kept})
+
+
+def add_shine(root, paths):
+    """The badges shine for a premium player: the scene switches the effect on and off."""
+    for path in paths:
+        add_component(find(root, path), {"type": "ShineEffect"})
+
+
 def canvas_root(tool, outline, root, order, binding=None, texts=None, in_game=True):
     tree = scaffold(tool, outline, root)
     top = tree["roots"][0]
@@ -321,11 +340,13 @@ def main(tool):
     for row in ("PlayerPowerupsSlots", "EnemyPowerupsSlots"):
         for slot in range(3, -1, -1):
             include(start["roots"][0], f"SafeArea/{row}/Slot{slot}#gen", "MatchStart/PowerupSlot")
+    add_shine(start["roots"][0], ["SafeArea/TopLeft#gen/Player/Badge", "SafeArea/TopRight#gen/Enemy/Badge"])
     front = canvas_root(tool, "MatchStartFrontUI.outline", "MatchStartFrontUI", 10, in_game=False)
     libraries = [{"template": "Libraries/GraphicLib"}, {"template": "Libraries/MenuAudioLib"}]
-    write("data/scenes/MatchStart.json", {"roots": start["roots"] + front["roots"] + libraries})
+    write_scene("data/scenes/MatchStart.json", start["roots"] + front["roots"] + libraries)
     end = canvas_root(tool, "MatchEndUI.outline", "MatchEndUI", 0, in_game=False)
-    write("data/scenes/MatchEnd.json", {"roots": background(tool)["roots"] + end["roots"] + libraries})
+    add_shine(end["roots"][0], ["SafeArea/Winner/Badge", "SafeArea/Loser/Badge"])
+    write_scene("data/scenes/MatchEnd.json", background(tool)["roots"] + end["roots"] + libraries)
     menu(tool)
 
     render_test = canvas_root(tool, "RenderTestCanvasUI.outline", "RenderTestCanvas", 0)
