@@ -70,6 +70,10 @@ std::optional<reflection::Solution> ReflectionGenerator::levelGenerator(Scriptab
     return c;
   };
   while (state->endpoints.size() < PAIRS) {
+    // Each chain starts on a diagonal cell of its own: (0, 0) for the first pair, (1, 1) for the
+    // second, and so on. Chains started on one cell would share it, and a chain started on
+    // another's row or column would stand in that chain's lines from the outset.
+    const int origin = static_cast<int>(state->endpoints.size());
     reflection::GemEndpoints& pair = state->endpoints.emplace_back();
     Direction d = grabGemDirection(availableGemDirections);
     const int f = randomRange(1, 4);
@@ -78,6 +82,7 @@ std::optional<reflection::Solution> ReflectionGenerator::levelGenerator(Scriptab
     for (int k = 0; k < f; ++k) {
       reflection::Mirror* mirror = state->addMirror(std::make_unique<reflection::Mirror>());
       mirror->rotation = static_cast<MirrorRotation>(randomRange(0, 2));
+      mirror->position = engine::Vector2Int(origin, origin);
       if (k == 0) {
         reflection::Constraint* c = made(mirror);
         c->reservedLine = true;

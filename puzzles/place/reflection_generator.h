@@ -1,8 +1,8 @@
 #pragma once
 // The laser puzzle's level generator, an authoring tool the game never runs (the game plays the
 // built-in table). One attempt draws the gem sides, each pair's mirror count and every mirror's
-// angle, describes the chains of mirrors as constraints and hands them to ReflectionSolver for
-// cells; Reflection::generate repeats attempts, at most 32, and puts the first level it accepts
+// angle, describes the chains of mirrors as constraints, each chain starting on a diagonal cell of
+// its own, and hands them to ReflectionSolver for cells; Reflection::generate repeats attempts, at most 32, and puts the first level it accepts
 // on the board with every mirror on its solution cell. Every draw goes through the info's
 // randomRange in a fixed order: 16 for the shuffle of the gem sides, then per pair its mirror
 // count and one per mirror; the solver draws nothing.

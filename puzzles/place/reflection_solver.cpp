@@ -211,8 +211,9 @@ bool ReflectionSolver::resolvePairConstraints(const std::vector<Constraint*>& pa
     Mirror* newMirror = nullptr;
     bool collision = false;
     if (!m1->hasPositionSet && !m2->hasPositionSet) {
-      m1->position = Vector2Int(0, 0);
-      m2->position = Vector2Int(0, 0) + delta;
+      // A chain starts from where its first mirror stands: the generator gives each chain a cell
+      // of its own, so chains do not all begin on one cell.
+      m2->position = m1->position + delta;
       m1->hasPositionSet = m2->hasPositionSet = true;
     } else if (m1->hasPositionSet && !m2->hasPositionSet) {
       m2->position = m1->position + delta;

@@ -4,8 +4,8 @@
 // consecutive mirrors on one row or column at a distance (in-line constraints), and the straight
 // lines from a chain's outer mirrors towards its gems kept free of other mirrors (reserved lines).
 // The solver gives every mirror a cell, or reports that it cannot:
-// - the pair resolution places each chain from the origin of the solver's frame, lengthening a
-//   distance by a cell where a new mirror would land on a placed one;
+// - the pair resolution places each chain from the cell its first placed mirror stands on,
+//   lengthening a distance by a cell where a new mirror would land on a placed one;
 // - the reserved-line search takes the reserved lines one stage at a time, keeps every candidate
 //   state that meets the lines handled so far, and lengthens distances on the chain between a
 //   blocked mirror and the mirror in its way;

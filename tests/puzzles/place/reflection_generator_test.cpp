@@ -109,14 +109,16 @@ TEST(ReflectionGenerator, DirectionOperationsFollowTheirTable) {
 }
 
 // One attempt's draws: the 16 of the shuffle, then per pair its mirror count and an angle per
-// mirror. With no swap the pool hands out Down four times; one positive mirror per pair turns it
-// left, so every chain is one mirror, and all four stand on the solver's origin: a level the
-// solver passes and the board refuses.
+// mirror. With no swap the pool hands out Down three times, then Left; with positive mirrors
+// only, chains of 2, 3, 3 and 1 mirrors start on the diagonal cells (0, 0) to (3, 3) and come out
+// on cells of their own with every line free: the level the board lights.
 TEST(ReflectionGenerator, OneAttemptDrawsTheShuffleThenEachPairsCountAndAngles) {
   testing_support::ScriptedRandomRange draws;
   for (int i = 0; i < 16; ++i) draws.expect(0, i + 1, i);
-  draws.expect(1, 4, 3).expect(0, 2, 1).expect(0, 2, 0).expect(0, 2, 1);
-  for (int pair = 1; pair < 4; ++pair) draws.expect(1, 4, 1).expect(0, 2, 0);
+  for (const int mirrors : {2, 3, 3, 1}) {
+    draws.expect(1, 4, mirrors);
+    for (int k = 0; k < mirrors; ++k) draws.expect(0, 2, 0);
+  }
   ScriptableInitInfo info;
   info.randomRange = draws.binding();
   G generator;
@@ -125,26 +127,29 @@ TEST(ReflectionGenerator, OneAttemptDrawsTheShuffleThenEachPairsCountAndAngles) 
   EXPECT_EQ(draws.remaining(), 0u);
   const std::vector<testing_support::LogCapture::Entry> lines = log.entries();
   ASSERT_GE(lines.size(), 6u);
-  const std::vector<std::string> first{"Reflections: 3", "Reflections: 1", "Reflections: 1", "Reflections: 1",
-                                       "Mirrors: 6", "resolved: True"};
+  const std::vector<std::string> first{"Reflections: 2", "Reflections: 3", "Reflections: 3", "Reflections: 1",
+                                       "Mirrors: 9", "resolved: True"};
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(lines[i].message, first[i]);
   ASSERT_TRUE(level.has_value());
   ASSERT_EQ(level->endpoints.size(), 4u);
-  EXPECT_EQ(level->endpoints[0].startDirection, Direction::Down);
-  EXPECT_EQ(level->endpoints[0].endDirection, Direction::Left);
-  EXPECT_EQ(level->endpoints[3].endDirection, Direction::Left);
-  ASSERT_EQ(level->mirrors.size(), 6u);
-  // The first chain turns right, up and left: (0, 1), (1, 1), (1, 0) once shifted onto the grid;
-  // the three single mirrors stay on the origin, (0, 1).
-  const std::vector<Vector2Int> cells{{0, 1}, {1, 1}, {1, 0}, {0, 1}, {0, 1}, {0, 1}};
+  const std::vector<std::array<Direction, 2>> directions{{Direction::Down, Direction::Down},
+                                                         {Direction::Down, Direction::Left},
+                                                         {Direction::Down, Direction::Left},
+                                                         {Direction::Left, Direction::Down}};
+  for (std::size_t p = 0; p < directions.size(); ++p) {
+    EXPECT_EQ(level->endpoints[p].startDirection, directions[p][0]) << p;
+    EXPECT_EQ(level->endpoints[p].endDirection, directions[p][1]) << p;
+  }
+  ASSERT_EQ(level->mirrors.size(), 9u);
+  const std::vector<Vector2Int> cells{{1, 0}, {0, 0}, {2, 1}, {1, 1}, {1, 2}, {3, 2}, {2, 2}, {2, 3}, {3, 3}};
   for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(level->mirrors[i]->position, cells[i]) << i;
-  EXPECT_FALSE(G::accepts(*level)) << "chains sharing the origin's cell";
+  EXPECT_TRUE(G::accepts(*level));
 }
 
 // generate on one seeded source, from an independent model of the generator and the solver
 // (tests/puzzles/place/reflection_reference.py): the attempts, the level, and digests of the log
-// and of the draws. Every chain has a mirror on the solver's origin, so no attempt's level has
-// its mirrors on cells of their own: every seed spends its 32 attempts and places nothing.
+// and of the draws. Most seeds reach a level within their 32 attempts; seeds 3, 11, 13, 16 and
+// 19 spend all 32 and place nothing.
 TEST(ReflectionGenerator, GenerateMatchesTheReferenceModel) {
   struct Golden {
     int seed;
@@ -155,26 +160,26 @@ TEST(ReflectionGenerator, GenerateMatchesTheReferenceModel) {
     std::uint64_t draws;
   };
   const std::vector<Golden> goldens{
-      {1, 32, {}, {}, 0x074CDAD9A8C95F3Dull, 0xABD793C838C5B6F4ull},
-      {2, 32, {}, {}, 0xB6EE9EA2D2683D81ull, 0x0D6B2280C758937Bull},
-      {3, 32, {}, {}, 0xCD40CC1D762D8161ull, 0x0448C800716B0434ull},
-      {4, 32, {}, {}, 0x96BBA56DC16BA004ull, 0x74485503FBA198C5ull},
-      {5, 32, {}, {}, 0x42DC7476B176C14Aull, 0xD9810CE2F4C2EBE4ull},
-      {6, 32, {}, {}, 0x368E1D9CA67C4E69ull, 0x2BFC92E283088D8Cull},
-      {7, 32, {}, {}, 0xA87F48BB7C7CDA09ull, 0xE9BDF2BB76BA5D81ull},
-      {8, 32, {}, {}, 0xC3156BEDA27F29A7ull, 0xB3486FB6147332A1ull},
-      {9, 32, {}, {}, 0xF47BFB88FB78FDBDull, 0xA9F803220E682AA2ull},
-      {10, 32, {}, {}, 0x3B4D06F487BC1F50ull, 0x0A24C0BA2B793DBBull},
-      {11, 32, {}, {}, 0x91D0CEBCCF46D14Full, 0x9C07773989962DE4ull},
-      {12, 32, {}, {}, 0xCBFA93D039C959ACull, 0x2E38B013B1D36635ull},
-      {13, 32, {}, {}, 0xEB888FD2F5E71E7Full, 0xFE2C40AED596CE4Full},
-      {14, 32, {}, {}, 0x59A9814D01CABE7Bull, 0x7DE05A0708B84B2Dull},
-      {15, 32, {}, {}, 0x9DD23CFF69F447C8ull, 0x938B8DB200539D53ull},
-      {16, 32, {}, {}, 0x538BDB6658055B71ull, 0xC496170429B0A962ull},
-      {17, 32, {}, {}, 0x8BDB8FF96C4297ECull, 0xCAC2DD86913041E0ull},
-      {18, 32, {}, {}, 0x4015720A2C2AFC2Full, 0x73598DFD43CA9476ull},
-      {19, 32, {}, {}, 0xA55240D57DDBEF3Dull, 0x2BF53F486B735B45ull},
-      {20, 32, {}, {}, 0x79059BC9541A0301ull, 0xC962A5FE0EA484C4ull},
+    {1, 29, {{11, 15}, {5, 10}, {13, 2}, {8, 12}}, {{0, -45}, {5, 45}, {10, 45}, {15, -45}}, 0x65E36C9FA3974792ull, 0x21FCA060FB4C1008ull},
+    {2, 14, {{0, 15}, {14, 10}, {2, 6}, {12, 8}}, {{0, 45}, {5, -45}, {10, -45}, {15, -45}}, 0x60F0C8D6B98BC3A5ull, 0x66C98AEF940C4B80ull},
+    {3, 32, {}, {}, 0xC16A2DAD9EB62A9Aull, 0x0448C800716B0434ull},
+    {4, 10, {{0, 15}, {1, 2}, {9, 13}, {8, 7}}, {{0, 45}, {5, -45}, {6, 45}, {10, -45}, {15, 45}}, 0x4DA4E48EC1AE82F0ull, 0x59B405ECD033BD4Dull},
+    {5, 15, {{0, 15}, {5, 10}, {12, 6}, {3, 7}}, {{0, 45}, {5, 45}, {14, 45}, {10, 45}, {15, -45}}, 0xC1C0F551714CF631ull, 0x9D46B75EDAEAE3DFull},
+    {6, 10, {{4, 0}, {14, 10}, {12, 6}, {8, 7}}, {{0, -45}, {5, -45}, {14, 45}, {10, 45}, {15, 45}}, 0xB114555B6D0B75D9ull, 0xAA96861DD467571Dull},
+    {7, 3, {{4, 11}, {1, 5}, {9, 3}, {7, 8}}, {{0, 45}, {5, -45}, {10, 45}, {11, 45}, {15, 45}}, 0xF58869953A35D616ull, 0xC8F197E61FEFF0BDull},
+    {8, 16, {{11, 4}, {5, 13}, {6, 2}, {3, 12}}, {{0, 45}, {5, 45}, {9, 45}, {10, -45}, {15, 45}}, 0x2F70988A9319C9D6ull, 0x8F281C78D0BCB197ull},
+    {9, 4, {{4, 0}, {1, 5}, {13, 2}, {7, 8}}, {{0, -45}, {5, -45}, {10, 45}, {15, 45}}, 0xB9F0939B4B28A517ull, 0x66AB5B6278B1ECCFull},
+    {10, 15, {{1, 14}, {5, 10}, {6, 9}, {8, 7}}, {{1, 45}, {0, 45}, {4, 45}, {5, 45}, {10, 45}, {15, 45}}, 0xB0844460DADC6C22ull, 0xD8D3426EE7BE27AAull},
+    {11, 32, {}, {}, 0x6FB1227AD24452FBull, 0x9C07773989962DE4ull},
+    {12, 27, {{15, 0}, {5, 10}, {6, 9}, {7, 8}}, {{0, 45}, {5, 45}, {10, 45}, {15, 45}}, 0x3EC456831F761455ull, 0xD23E94FE0F602FF7ull},
+    {13, 32, {}, {}, 0x19755535DE6245B5ull, 0xFE2C40AED596CE4Full},
+    {14, 13, {{0, 15}, {5, 1}, {9, 3}, {7, 8}}, {{0, 45}, {5, -45}, {10, 45}, {11, 45}, {15, 45}}, 0x0616094149522CC2ull, 0x6FC95489B57FCF0Bull},
+    {15, 4, {{4, 0}, {1, 5}, {2, 6}, {7, 3}}, {{0, -45}, {5, -45}, {10, -45}, {15, -45}}, 0x3D76B62FB5796F85ull, 0x3805A9EEE0C47FCCull},
+    {16, 32, {}, {}, 0xCC55C7AD238745B8ull, 0xC496170429B0A962ull},
+    {17, 16, {{0, 4}, {10, 14}, {2, 6}, {7, 8}}, {{0, -45}, {5, -45}, {10, -45}, {15, 45}}, 0x822448E5FAC719F0ull, 0x9FC62F7424C32800ull},
+    {18, 1, {{14, 4}, {10, 5}, {6, 9}, {12, 3}}, {{4, 45}, {0, 45}, {5, 45}, {10, 45}, {15, 45}}, 0x48E7445956E3C253ull, 0xB2085827407C99AEull},
+    {19, 32, {}, {}, 0x76E1A01C1E16DFB5ull, 0x2BF53F486B735B45ull},
+    {20, 2, {{4, 0}, {5, 13}, {2, 6}, {8, 12}}, {{0, -45}, {5, 45}, {9, 45}, {10, -45}, {15, -45}}, 0xC166C74CEF7A5BF0ull, 0x6D325F384300F888ull},
   };
   for (const Golden& g : goldens) {
     SCOPED_TRACE("seed " + std::to_string(g.seed));
@@ -287,7 +292,7 @@ TEST(ReflectionGenerator, OnlyLevelsTheBoardLightsAreAccepted) {
   EXPECT_GT(solved, 0);
   EXPECT_GT(sharedCell, 0) << "the acceptance is exercised";
   EXPECT_GT(unlit, 0);
-  EXPECT_EQ(accepted, 0) << "every chain keeps a mirror on the origin";
+  EXPECT_EQ(accepted, 315) << "seeds reaching a level, as the reference model counts them";
 }
 
 // A level put on the board: gems by pair order in colours Red to Green, mirrors on their cells at

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Reference model of the laser puzzle's level generator and its constraint solver, written from
 their description alone (no project code), with the decisions taken where it left a choice open:
-relaxable constraints on the blocked line's own axis are skipped, a nested state's counterpart of
+each pair's chain starts on a diagonal cell of its own ((0, 0), (1, 1), (2, 2), (3, 3) by pair
+order: the pair resolution places a chain from where its first mirror stands, not from one common
+origin), relaxable constraints on the blocked line's own axis are skipped, a nested state's counterpart of
 the blocked line is the reserved line at the same index, the final check tests each pair's end line
 and its start line toward the start gem, the hashes that drop a state are those found in the same
 stage (so a state no line blocks goes on to the next stage), and an attempt counts only when every
@@ -237,7 +239,7 @@ class Solver:
             new = None
             clash = False
             if not a.placed and not b.placed:
-                a.pos, b.pos = (0, 0), (dx, dy)
+                b.pos = (a.pos[0] + dx, a.pos[1] + dy)
                 a.placed = b.placed = True
             elif a.placed and not b.placed:
                 b.pos = (a.pos[0] + dx, a.pos[1] + dy)
@@ -405,6 +407,7 @@ def attempt(rand, log):
         if j != i:
             pool[i], pool[j] = pool[j], pool[i]
     while len(s.pairs) < 4:
+        origin = (len(s.pairs), len(s.pairs))
         d = pool.pop()
         f = rand(1, 4)
         log.append("Reflections: %d" % f)
@@ -413,6 +416,7 @@ def attempt(rand, log):
         for k in range(f):
             m = Mirror()
             m.rotation = rand(0, 2)
+            m.pos = origin
             s.mirrors.append(m)
             if k == 0:
                 c = Link("reserved")

@@ -188,6 +188,25 @@ TEST(ReflectionSolver, AnOverlapLengthensTheEarlierMirrorsConstraintsOnlyOnAFirs
   }
 }
 
+// A chain is placed from the cell its first mirror stands on, and from there again once its marks
+// are cleared: chains started on cells of their own keep them.
+TEST(ReflectionSolver, AChainIsPlacedFromWhereItsFirstMirrorStands) {
+  Chains ch;
+  Mirror* a = ch.mirror({2, 2});
+  Mirror* b = ch.mirror({2, 2});
+  Mirror* c = ch.mirror({2, 2});
+  ch.inLine(a, b, true);
+  Constraint* cb = ch.inLine(c, b, false);  // c above b
+  ASSERT_TRUE(ReflectionSolver::resolvePairConstraints(ch.state->inLineConstraints, true));
+  EXPECT_EQ(a->position, Vector2Int(2, 2));
+  EXPECT_EQ(b->position, Vector2Int(3, 2));
+  EXPECT_EQ(c->position, Vector2Int(3, 1));
+  cb->distance = 2;
+  ASSERT_TRUE(ReflectionSolver::clearAndResolvePairConstraints(ch.state->inLineConstraints, true));
+  EXPECT_EQ(a->position, Vector2Int(2, 2));
+  EXPECT_EQ(c->position, Vector2Int(3, 0));
+}
+
 // A copy owns new mirrors and constraints, attached in the copy's order (in-line to mirror1 then
 // mirror2, then the reserved lines), with every constraint mapped; changing it leaves the source.
 TEST(ReflectionSolver, ACopyIsDeep) {
