@@ -167,9 +167,11 @@ void Tetris::init(ScriptableInitInfo& info) {
     engine::Transform* piece = copy->transform();
     piece->setLocalPosition(Vector3::zero);
     piece->setLocalScale(Vector3::one * TETROMINO_SIDE_SCALE);
-    // Turned from the copy's world rotation: the turn shows as the level's only while the holders
-    // stand unrotated in the world.
-    piece->setLocalRotation(engine::Quaternion::euler(piece->rotation().eulerAngles() +
+    // Turned against its holder, which stands unrotated against the board: the cubes then lie as
+    // the turn's cells on the board however the room turns the puzzle. (Turned from the copy's
+    // world rotation instead, a puzzle turned in the room, as the study's faces -z, would show the
+    // pieces turned twice.)
+    piece->setLocalRotation(engine::Quaternion::euler(piece->localRotation().eulerAngles() +
                                                       Vector3(0.0f, 0.0f, static_cast<float>(b) * 90.0f)));
     Tetromino inPlay;
     inPlay.rotatedCoordinates = baseTetrominoes[static_cast<std::size_t>(a)].rotatedCoordinates;

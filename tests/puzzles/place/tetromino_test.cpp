@@ -251,27 +251,33 @@ TEST(Tetris, InitLaysTheLevelOutFillersOnTheirCellsAndPiecesSmallOnTheHoldersInT
 }
 
 // What the play does with a piece: full size, its anchor child on a cell. Put so on the packing's
-// anchor cells, every cube of every piece lies on a cell the level leaves to the pieces.
+// anchor cells, every cube of every piece lies on a cell the level leaves to the pieces, however
+// the room turns the puzzle (the study's faces -z).
 TEST(Tetris, ThePiecesTurnsShowTheirCellsOnTheBoard) {
-  for (int difficulty = 4; difficulty <= 8; ++difficulty) {
-    TetrisFixture f;
-    testing_support::RecordingRandomRange source(difficulty);
-    f.init(source.binding(), difficulty);
-    ASSERT_TRUE(f.puzzle.tetrominoSet);
-    const auto anchors = TetrominoBoard::solve(*f.puzzle.tetrominoSet, 6, 6);
-    ASSERT_TRUE(anchors);
-    for (std::size_t i = 0; i < f.puzzle.tetrominoes.size(); ++i) {
-      const Tetromino& piece = f.puzzle.tetrominoes[i];
-      engine::Transform* copy = piece.gameObject->transform();
-      copy->setLocalScale(Vector3::one);
-      const int anchor = (*anchors)[i];
-      copy->setPosition(copy->position() + f.puzzle.empties[static_cast<std::size_t>(anchor)]->transform()->position() -
-                        copy->getChild(0)->position());
-      const Tetromino::Cells& cells = piece.rotatedCoordinates[static_cast<std::size_t>(piece.currentRotation)];
-      for (std::size_t c = 0; c < 4; ++c) {
-        const int cell = (anchor / 6 + cells[c].y) * 6 + anchor % 6 + cells[c].x;
-        testing_support::expectNear(copy->getChild(static_cast<int>(c))->position(),
-                                    f.puzzle.empties[static_cast<std::size_t>(cell)]->transform()->position());
+  for (const Vector3 facing : {Vector3(0, 0, 0), Vector3(0, 180, 0), Vector3(0, 90, 0), Vector3(-20, 180, 0)}) {
+    for (int difficulty = 4; difficulty <= 8; ++difficulty) {
+      SCOPED_TRACE(testing::Message() << "turned " << facing.x << ", " << facing.y << "; difficulty " << difficulty);
+      GameObject* tree = tetrominoTemplate();
+      tree->transform()->setRotation(engine::Quaternion::euler(facing));
+      TetrisFixture f(tree);
+      testing_support::RecordingRandomRange source(difficulty);
+      f.init(source.binding(), difficulty);
+      ASSERT_TRUE(f.puzzle.tetrominoSet);
+      const auto anchors = TetrominoBoard::solve(*f.puzzle.tetrominoSet, 6, 6);
+      ASSERT_TRUE(anchors);
+      for (std::size_t i = 0; i < f.puzzle.tetrominoes.size(); ++i) {
+        const Tetromino& piece = f.puzzle.tetrominoes[i];
+        engine::Transform* copy = piece.gameObject->transform();
+        copy->setLocalScale(Vector3::one);
+        const int anchor = (*anchors)[i];
+        copy->setPosition(copy->position() + f.puzzle.empties[static_cast<std::size_t>(anchor)]->transform()->position() -
+                          copy->getChild(0)->position());
+        const Tetromino::Cells& cells = piece.rotatedCoordinates[static_cast<std::size_t>(piece.currentRotation)];
+        for (std::size_t c = 0; c < 4; ++c) {
+          const int cell = (anchor / 6 + cells[c].y) * 6 + anchor % 6 + cells[c].x;
+          testing_support::expectNear(copy->getChild(static_cast<int>(c))->position(),
+                                      f.puzzle.empties[static_cast<std::size_t>(cell)]->transform()->position());
+        }
       }
     }
   }
