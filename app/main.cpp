@@ -12,6 +12,7 @@
 #include "app/obstacle_board_command.h"
 #include "app/packing_bench_command.h"
 #include "app/play.h"
+#include "app/test_room_command.h"
 #include "app/walk_room_command.h"
 #include "backend/scene_components.h"
 #include "puzzles/picture/slide_puzzle_sets.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
 
   WalkRoomOptions walk;
   CLI::App* walkCommand = addWalkRoomCommand(app, walk);
+  TestRoomOptions testRoom;
+  CLI::App* testRoomCommand = addTestRoomCommand(app, testRoom);
 
   // Authoring: new token-sliding sets, printed as rows of the built-in table.
   int slideSeed = 0;
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
   }
   if (*playCommand) return runPlay(play);
   if (*walkCommand) return runWalkRoom(walk);
+  if (*testRoomCommand) return runTestRoom(testRoom);
   if (*obstacleBoardCommand) return runObstacleBoardCommand(obstacleBoard);
   if (*packingBenchCommand) return runPackingBench(packingBench);
 #endif

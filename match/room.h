@@ -5,6 +5,8 @@
 //   room_components.cpp   the room's scene components (the room, the door's locks, every puzzle kind)
 //   room_generation.cpp   the generation context: initGen, its lookup tables and lookups
 //   room_build.cpp        the room built from the match's tree and seed
+//   room_test_rooms.cpp   the debug test rooms around one puzzle or one segment, and the quest
+//                         graph's printer
 //   room_placement.cpp    segments put into room slots and segment slots, their camera areas,
 //                         the free room slots
 //   room_puzzle_wiring.cpp  new segment copies, puzzle initialisation, the picture pool
@@ -224,6 +226,33 @@ class Room : public engine::Component {
   // The powerup set of the match, by its selectedColor; and the set trees are generated with.
   static const std::vector<PID>& powerupSet(int selectedColor);
   static const std::vector<PID>& precomputePowerupSet();
+
+  // The debug test rooms (room_test_rooms.cpp), built by genRoom after initGen for the procedures
+  // ScriptableTesting and SegTesting. They keep the generation context, so puzzles initialised
+  // later still draw from the seeded generator. A template, puzzle id or hint that cannot be
+  // placed is logged ("Test room: ...") and the room stays empty from there on.
+  // The puzzle with the id in the middle room slot that fits its chain, ready to play: no items
+  // missing, or its hint item placed and active.
+  void scriptableTestingProcedure(const PID& scriptableId);
+  // The template with the name, its chain and every slot below filled (from the engine's global
+  // random), its put items and the items of its puzzles in the inventory, its puzzles set up.
+  void segTestingProcedure(const PName& pname);
+  // Places the template with a chain of templates that can hold it, drawn slot by slot up to a
+  // room segment, in the middle fitting room slot (center) or a drawn one. The placed room
+  // segment, or null (logged, nothing placed) when no slot or room slot fits.
+  Segment* createPartialSegTreeFor(Segment* seg, bool center);
+  static constexpr int PARTIAL_SEG_TREE_PASSES = 99;
+  // Walks down from `top` by passes over its slots (each pass scanning the slot indices upward and
+  // moving into every assigned segment it meets, the scan going on in that segment's slots) until
+  // a segment with the pname, for at most PARTIAL_SEG_TREE_PASSES passes: the segment reached.
+  static Segment* walkDownPartialSegTree(Segment* top, const PName& pname);
+  // resetRoom, then instantiateFromRoomTree; `genParams` is not read. Nothing in the game calls it.
+  void generateRoom(const RoomGenParams& genParams, const RoomTree& roomTree, const std::vector<PID>& powerups,
+                    const std::vector<PID>& precomputePowerups, const std::vector<PID>& ownedPowerups,
+                    bool isTutorial);
+  // Logs the tree's quest graph, layer by layer, one line per node; a tree whose indices do not
+  // fit the collection is logged as rejected and nothing is printed.
+  void debugPrintRoomTreeQuest(const RoomTree& tree) const;
 
   // Makes the generation context of a build: tables, seed, room size (logged as "Room size: n")
   // and the size's root objects switched. A match (procedure Room) refuses the seed -1, which

@@ -328,9 +328,10 @@ bool Room::genRoom() {
     resetRoom();
     instantiateFromRoomTree(*roomParams.roomTree, powerups, precomputePowerupSet(), ownedPowerups,
                             roomParams.tutorial);
-  } else if ((procedure == RoomGenProcedure::ScriptableTesting && roomParams.scriptableName != "None") ||
-             procedure == RoomGenProcedure::SegTesting) {
-    engine::logWarning("Room: the test rooms are not built yet; " + procedureName(procedure) + " builds nothing");
+  } else if (procedure == RoomGenProcedure::ScriptableTesting && roomParams.scriptableName != "None") {
+    scriptableTestingProcedure(PID(roomParams.scriptableName));
+  } else if (procedure == RoomGenProcedure::SegTesting) {
+    segTestingProcedure(PName{roomParams.segName});
   }
   RoomData& room = roomCollection.rooms[static_cast<std::size_t>(roomDataIndex)];
   // 6.

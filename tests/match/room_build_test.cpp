@@ -430,17 +430,30 @@ TEST(RoomBuild, BrokenSceneDataGivesAnErrorAndAFallback) {
   }
 }
 
-TEST(RoomBuild, TestRoomsAreNotBuiltYet) {
-  for (RoomGenProcedure procedure : {RoomGenProcedure::ScriptableTesting, RoomGenProcedure::SegTesting}) {
+// The test procedures build their rooms after the context is made, and keep the context and the
+// templates: puzzles initialised later still draw from the seeded generator.
+TEST(RoomBuild, TestRoomsAreBuiltAndKeepTheirContext) {
+  struct Case {
+    RoomGenProcedure procedure;
+    const char* name;
+    const char* placed;  // a template of which a copy stands in the room
+  };
+  for (const Case& c : {Case{RoomGenProcedure::ScriptableTesting, "Lock", "Drawer"},
+                        Case{RoomGenProcedure::SegTesting, "Desk", "Desk"}}) {
     freshScene();
     BuildFixture f;
-    Room::roomParams.roomGenProcedure = procedure;
-    Room::roomParams.scriptableName = "Lock";
+    for (const engine::Ref<Segment>& seg : f.room->roomCollection.segs) seg->pname = PName{seg->gameObject()->name()};
+    Room::roomParams.roomGenProcedure = c.procedure;
+    Room::roomParams.scriptableName = c.name;
+    Room::roomParams.segName = c.name;
+    const std::size_t templates = f.room->roomCollection.segs.size();
     LogCapture log;
-    EXPECT_TRUE(f.room->genRoom());
-    EXPECT_TRUE(log.contains("the test rooms are not built yet", engine::LogLevel::Warning));
-    EXPECT_TRUE(f.room->segList.empty());
-    EXPECT_TRUE(f.draws.empty());
+    EXPECT_TRUE(f.room->genRoom()) << c.name;
+    EXPECT_FALSE(log.contains("the test rooms are not built yet")) << c.name;
+    EXPECT_NE(f.placed(c.placed), nullptr) << c.name;
+    EXPECT_NE(f.room->gen, nullptr) << c.name;
+    EXPECT_EQ(f.room->roomCollection.segs.size(), templates);
+    for (const engine::Ref<Segment>& seg : f.room->roomCollection.segs) EXPECT_NE(seg.get(), nullptr) << c.name;
   }
 }
 
