@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/client_game.h"
+#include "app/menu_tab_walk.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -231,6 +232,7 @@ class Bot {
       reportCustomise(*menu);
     }
     if (searching) playPressedAt_.reset();
+    if (announcedBattle_ && !tabWalk_.step(*menu)) return true;
     if (!announcedBattle_ || !idle) return true;
     // A press waits for the search panel (a press the menu dropped is made again after a while).
     const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
@@ -313,6 +315,7 @@ class Bot {
   bool cancelled_ = false;
   bool foundReported_ = false;
   std::optional<float> playPressedAt_;
+  MenuTabWalk tabWalk_{say};
   WholeGame game_;
 };
 

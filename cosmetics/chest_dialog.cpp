@@ -321,7 +321,7 @@ void Menu::showLootBoxDialog(const PlayerDataLootbox& lootBoxData, DialogAction 
 // The closing animation hides the panel, the blur and the dialogs' canvas at its end (the
 // menu's tween step); while a window animates, or when asked, they go at once. The panel's own
 // opening animation then stops with it, or its end would show the panel again. The interaction
-// dialog's item, cleared here too, comes with the menu's dialogs.
+// dialog's item goes with it.
 void Menu::closeLootBoxDialog(bool /*tweenBlur*/, bool tweenWindow) {
   if (engine::Image* panel = D::SafeArea_LootBoxDialog.get()) {
     if (tweenWindow && !mainMenu.windowScaleTween) {
@@ -339,4 +339,5 @@ void Menu::closeLootBoxDialog(bool /*tweenBlur*/, bool tweenWindow) {
     }
   }
   battleTab.selectedLootBox.reset();
+  dialogItem.reset();
 }

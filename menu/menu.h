@@ -14,6 +14,11 @@
 //   menu_battle_tab.cpp   the battle tab's records, its chest slots and its badge count
 //   menu_results.cpp      the redraw from backend data and the reactions to request results
 //   menu_dialogs.cpp      the error screen, the dialog window animation, delayed sounds
+//   menu_dialogs_*.cpp    the info and interaction dialogs, the first win, the spinner, and
+//                         the battle tab's dialog closing order
+//   menu_tabs*.cpp        the goto operations, the tab change, entering and leaving a tab,
+//                         the character's places and the banner's scale
+//   menu_popup.cpp        the info bubble (popup.h)
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
 //   menu_account.cpp      the name label and the settings badges
 //   menu_tutorial.cpp     the tutorial flags
@@ -21,9 +26,8 @@
 //   cosmetics/chest_rules.cpp, chest_dialog.cpp, chest_slots.cpp
 //                         the chest arithmetic on the server's clock, the chest dialog, a slot's tap
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
-// each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
-// menu_shop.cpp, menu_chests.cpp, menu_vault.cpp, menu_progress.cpp, menu_currency.cpp,
-// menu_popup.cpp (the info bubble), and the waiting calls of the files above.
+// each in the file of its concern: menu_customise.cpp, menu_shop.cpp, menu_chests.cpp,
+// menu_vault.cpp, menu_progress.cpp, menu_currency.cpp, and the waiting calls of the files above.
 //
 // The class-wide fields (the currency counters' remembered values, the music, the match end's
 // hand-over) outlive the scene; the export of the player's look lives in cosmetics/.
@@ -62,6 +66,7 @@
 #include "framework/audio/corvel_audio.h"
 #include "framework/localization/font_swap.h"
 #include "framework/tween/autoplayer.h"
+#include "menu/menu_dialogs_item.h"
 #include "menu/menu_records.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
@@ -173,6 +178,24 @@ class Menu : public engine::Component, public MenuLooks {
   // Colour cards: one bottle per palette, named after it, and the camera that photographs them.
   std::vector<engine::Ref<engine::GameObject>> colorBottles;
   engine::Ref<engine::Camera> colorBottleCamera;
+  // The tab change's three phases (bars out, panels, bars in), the close-ups' heights, the
+  // banner's scale range over the screen's aspect range, and the other tabs' patterns.
+  float tabChangeBarCloseSpeed = 0.15f;
+  float tabChangeBarSpeed = 0.25f;
+  float tabChangeBarOpenSpeed = 0.15f;
+  float faceZoomYPos = 0.0f;
+  float headZoomYPos = 0.0f;
+  float bannerMinAspectRatio = 1.0f;
+  float bannerMaxAspectRatio = 2.0f;
+  float bannerMinScaleCC = 1.0f;
+  float bannerMaxScaleCC = 1.0f;
+  std::shared_ptr<engine::Texture> vaultBackgroundPattern;
+  std::shared_ptr<engine::Texture> shopBackgroundPattern;
+  std::shared_ptr<engine::Texture> progressBackgroundPattern;
+  // Read from the layout's markers with the positions above.
+  engine::Vector3 battleCharacterPos;
+  engine::Vector3 battleShadowPos;
+  engine::Vector3 customiseShadowPos;
 
   // State set by the start-up.
   std::unique_ptr<CorvelTween::Autoplayer> twPlayer;
@@ -214,6 +237,7 @@ class Menu : public engine::Component, public MenuLooks {
   std::shared_ptr<CorvelTween::TweenRot> characterRotTween;
   int activeGeneralCategoryIndex = 0;  // the customise tab's group; 4 is the banners
   std::shared_ptr<ItemRewards> firstWinOfTheDayAward;  // waits behind the info dialog
+  std::optional<MenuUIItem> dialogItem;  // the item the interaction dialog shows
   engine::Vector2 patternDir;
   bool checkOSNotification = false;  // a tapped notification waits for the dialogs to close
   PromptQuestion promptQuestion = PromptQuestion::None;
@@ -305,6 +329,18 @@ class Menu : public engine::Component, public MenuLooks {
     v("characterRandomEffect", characterRandomEffect);
     v("colorBottles", colorBottles);
     v("colorBottleCamera", colorBottleCamera);
+    v("tabChangeBarCloseSpeed", tabChangeBarCloseSpeed);
+    v("tabChangeBarSpeed", tabChangeBarSpeed);
+    v("tabChangeBarOpenSpeed", tabChangeBarOpenSpeed);
+    v("faceZoomYPos", faceZoomYPos);
+    v("headZoomYPos", headZoomYPos);
+    v("bannerMinAspectRatio", bannerMinAspectRatio);
+    v("bannerMaxAspectRatio", bannerMaxAspectRatio);
+    v("bannerMinScaleCC", bannerMinScaleCC);
+    v("bannerMaxScaleCC", bannerMaxScaleCC);
+    v("vaultBackgroundPattern", vaultBackgroundPattern);
+    v("shopBackgroundPattern", shopBackgroundPattern);
+    v("progressBackgroundPattern", progressBackgroundPattern);
   }
 
   Menu();
@@ -367,9 +403,21 @@ class Menu : public engine::Component, public MenuLooks {
                           engine::RectTransform* lootBoxGoldLayout);
   void tweenDialogClosing(engine::RectTransform* dialogMainImage);
   void delaySound(const CorvelAudioClipRef& audio, float delay);
-  // Wait for the menu's dialogs.
+  // The info and interaction dialogs, the busy spinner, and the battle tab's dialog closing
+  // (menu_dialogs_info.cpp, menu_dialogs_interaction.cpp, menu_dialogs_closing.cpp).
+  void showInfoDialog(const std::string& name);
+  void showInfoDialog(const std::string& name, const std::string& description);
+  void showInfoDialog(const std::string& name, const std::shared_ptr<engine::Sprite>& sprite);
+  void showInfoDialog(const MenuUIItem& itemData, DialogAction action);
+  void showInteractionDialog(const MenuUIItem& itemData, DialogAction action, bool showInfoButton);
   void closeInfoDialog();
   void closeInteractionDialog();
+  void showLoadingSpinner();
+  void hideLoadingSpinner();
+  // The battle tab's dialogs close one at a time, the first open one in a fixed order, by a
+  // close button, the blur or the back key (whose press the test takes).
+  bool closesBattleTabDialog(engine::Button* button);
+  void closeBattleTabDialog();
 
   // Utilities (menu_utilities.cpp).
   void addToIsDirty();
@@ -400,7 +448,9 @@ class Menu : public engine::Component, public MenuLooks {
   static std::string formatTimespan(int64_t ticks, bool truncateZeros);
   void updateTimers();
 
-  // Tabs (menu_tabs.cpp).
+  // Tabs (menu_tabs.cpp; the entries and leaves in menu_tabs_entries.cpp, the character's
+  // places and the banner's scale in menu_tabs_layout.cpp).
+  void switchToTab(const TabData& newTab);
   void gotoVaultTab();
   void gotoCustomiseTab();
   void gotoBattleTab();
@@ -545,7 +595,7 @@ class Menu : public engine::Component, public MenuLooks {
   void setResourcesAnimations();
   void updateCurrencyAnimations();
 
-  // The first win of the day's dialog (menu_dialogs.cpp).
+  // The first win of the day's dialog (menu_dialogs_info.cpp).
   void showFirstWinOfTheDay();
 
   // Clears the class-wide counters (a log-out that forgets the account).

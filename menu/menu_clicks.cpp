@@ -151,13 +151,13 @@ void infoToggle(engine::Button* button) {
 
 // The battle tab's buttons, tested in order; the first that matches acts. Between them join, in
 // their places, the buttons that come with friendly games (play with friends, sharing the code)
-// and with the display name (the name badge, renaming), and after the chest dialog's buttons
-// the first win of the day, the closing of the tab's dialogs and the settings button.
+// and with the display name (the name badge, renaming), and after the closing of the tab's
+// dialogs the settings button.
 struct BattleLink {
   bool (*matches)(Menu&, engine::Button*);
   void (*act)(Menu&);
 };
-constexpr std::array<BattleLink, 5> BATTLE_CHAIN{{
+constexpr std::array<BattleLink, 7> BATTLE_CHAIN{{
     {[](Menu& m, engine::Button* b) {
        return isButton(b, BattleMenuUI::TogglePoint_Battle_Elements_PlayButton) && !m.battleTab.initNewMatch;
      },
@@ -174,6 +174,12 @@ constexpr std::array<BattleLink, 5> BATTLE_CHAIN{{
      [](Menu& m) { m.lootBoxDialogActionClick(); }},
     {[](Menu&, engine::Button* b) { return isButton(b, DialogsUI::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton2); },
      [](Menu& m) { m.lootBoxDialogVideoClick(); }},
+    // The first win's dialog closes by its action only, which reveals the reward.
+    {[](Menu&, engine::Button* b) { return isButton(b, DialogsUI::SafeArea_InfoDialog_Layout_ActionButton); },
+     [](Menu& m) {
+       if (m.firstWinOfTheDayAward) m.closeInfoDialog();
+     }},
+    {[](Menu& m, engine::Button* b) { return m.closesBattleTabDialog(b); }, [](Menu& m) { m.closeBattleTabDialog(); }},
 }};
 
 // Stage 7: the shown tab's buttons. On the battle tab the chain above, then the chest slots; the

@@ -1,14 +1,20 @@
 // The menu's error screen (one fixed text, the cause only in the log; after a time-out closing it
 // signs the player out), the open and close animation every dialog window shares (finished by the
-// frame's tween group A), and sounds held back until the opening fade is nearly over.
+// frame's tween group A), the steps the dialogs share around it, and sounds held back until the
+// opening fade is nearly over.
 #include "backend/services/services.h"
 #include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/effects/ui_blur.h"
 #include "framework/localization/localization.h"
 #include "framework/tween/ease_curve.h"
 #include "framework/tween/tween_create.h"
 #include "menu/menu.h"
+#include "menu/menu_dialogs_parts.h"
+#include "ui/screens/dialogs_ui.h"
 #include "ui/screens/error_ui.h"
 
 void Menu::showErrorDialog(const std::string& logError) {
@@ -66,11 +72,53 @@ void Menu::delaySound(const CorvelAudioClipRef& audio, float delay) {
   timer->onEnd = [audio] { CorvelAudio::play2D(audio, 0.0f); };
 }
 
-// The info and interaction dialogs, their filling and their follow-ups, come with the menu's
-// dialogs; until then closing one does nothing.
-void Menu::closeInfoDialog() {}
-void Menu::closeInteractionDialog() {}
+namespace menu_dialogs {
 
-// The first win of the day's reward, handed over by the match end, comes with the match end's
-// awards.
-void Menu::showFirstWinOfTheDay() {}
+void showPart(engine::Component* part, bool shown) {
+  if (part) part->gameObject()->setActive(shown);
+}
+
+void presentPanel(Menu& m, engine::Image* panel, engine::RectTransform* actionLayout) {
+  showPart(DialogsUI::root.get(), true);
+  if (engine::Button* blur = DialogsUI::Blur.get()) {
+    blur->gameObject()->setActive(false);
+    engine::startRoutine(m, UIBlur::grab(blur->gameObject(), 8));
+  }
+  if (!panel) return;
+  panel->gameObject()->setActive(true);
+  panel->transform()->setLocalScale(engine::Vector3(0, 0, 0));
+  m.tweenDialogOpening(panel->rectTransform(), actionLayout, nullptr);
+}
+
+// A close during the panel's own animation ends that animation as a finished close: were it left
+// running, the end of an opening would find the panel at full size and show it again.
+void closePanel(Menu& m, engine::Image* panel) {
+  if (!panel) return;
+  MenuTabs& mainMenu = m.mainMenu;
+  if (!mainMenu.windowScaleTween) {
+    m.tweenDialogClosing(panel->rectTransform());
+    return;
+  }
+  panel->transform()->setLocalScale(engine::Vector3(0, 0, 0));
+  panel->gameObject()->setActive(false);
+  if (mainMenu.windowScaleTween->transform.get() != panel->transform()) return;
+  mainMenu.windowScaleTween = nullptr;
+  mainMenu.windowAlphaTween = nullptr;
+  mainMenu.windowTweeningRectTransform = nullptr;
+  showPart(DialogsUI::Blur.get(), false);
+  showPart(DialogsUI::root.get(), false);
+  if (m.checkOSNotification) {
+    m.checkOSNotification = false;
+    m.checkOSNotificationIntent();
+  }
+}
+
+void colourAction(const Menu& m, engine::Text* actionText, bool affordable) {
+  const FinalMenuGraphicLib* graphics = m.graphicsLib.get();
+  if (!actionText || !graphics) return;
+  actionText->color = affordable ? graphics->enoughCurrencyTextColor : graphics->notEnoughCurrencyTextColor;
+  actionText->outlineColor =
+      affordable ? graphics->enoughCurrencyTextOutlineColor : graphics->notEnoughCurrencyTextOutlineColor;
+}
+
+}  // namespace menu_dialogs

@@ -4,6 +4,7 @@
 // creates them; the default values here are the values they start with.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,6 +95,10 @@ struct VaultTab {
   int levelMax = -1;
   std::shared_ptr<CorvelTween::TweenFloat> scrollAreaCenteringTween;
   AnchorTweens pulseBarsTween;
+  // The key bars' fills still to run, first one first, and the counter's.
+  std::vector<std::shared_ptr<CorvelTween::TweenFloat>> keysCounterTween;
+  std::vector<std::shared_ptr<CorvelTween::TweenVec2>> keysBarTween;
+  std::vector<engine::Ref<engine::RectTransform>> keysBarRectTransforms;
 };
 
 struct CustomiseTab {
@@ -106,6 +111,8 @@ struct ShopTab {
   ToggleBars toggleBars;
   int64_t newDailyDealTime = 0;  // UTC ticks at which the daily deal ends; 0 until computed
   int selectedCategoryIndex = 0;
+  // The shop's category entries, whose index is the category's value; the shop's start-up lists them.
+  int categoryCount = 0;
   std::vector<std::shared_ptr<CorvelTween::TweenImgCol>> buttonIconTween;
   std::shared_ptr<CorvelTween::TweenFloat> scrollAreaCenteringTween;
 };
@@ -140,8 +147,12 @@ struct SettingsDialog {
   std::shared_ptr<CorvelTween::TweenFloat> musicVolumeTween;
 };
 
-// The info bubble.
+// The info bubble. `isOpen` is false while it closes; the target and the close action stay until
+// the closing animation has ended.
 struct PopupWindow {
   bool isOpen = false;
+  std::shared_ptr<CorvelTween::TweenFloat> alphaTween;
   std::shared_ptr<CorvelTween::TweenScale> scaleTween;
+  engine::Ref<engine::RectTransform> lastTargetRect;
+  std::function<void()> onClose;
 };

@@ -86,8 +86,12 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
   startServers(std::chrono::seconds(2));
   const MenuBotRun run = client("alone");
   EXPECT_TRUE(exitedWith(run, 0)) << run.output;
-  expectInOrder(run.output, {"menu: Battle", "menu: Play", "menu: searching", "menu: Cancel", "Matchmaking chanceled",
-                             "menu: Play", "menu: searching", "match found: theme ", "match start loaded"});
+  expectInOrder(run.output, {"menu: Battle", "menu tab: Vault shown", "menu tab: Vault takes clicks",
+                             "menu tab: Customise shown", "menu tab: Customise takes clicks", "menu tab: Progress shown",
+                             "menu tab: Shop shown", "menu tab: Battle shown", "menu tab: Battle takes clicks",
+                             "menu: keys timer bubble ", "menu: keys timer bubble closed", "menu: Play",
+                             "menu: searching", "menu: Cancel", "Matchmaking chanceled", "menu: Play", "menu: searching",
+                             "match found: theme ", "match start loaded"});
 }
 
 // Two players who press Play find each other (the server's bot never comes): each is told of the
