@@ -13,7 +13,6 @@
 // Goldens from tests/puzzles/picture/math_swap_reference.py.
 
 using CorvelUtils::Srand;
-using B = MathSwapBoard;
 
 namespace {
 
@@ -41,9 +40,9 @@ MathSwapMade makeMathSwapLevel(const RandomRange& randomRange, int difficulty, i
   const int goal = (difficulty - minDifficulty) * 10 - 10;
   do {
     ++made.calls;
-    made.set = B::levelGenerator(randomRange, difficulty, goal);
+    made.set = MathSwapBoard::levelGenerator(randomRange, difficulty, goal);
   } while (made.set.empty());
-  for (int i = 0; i < missing; ++i) made.hidden.push_back(B::drawHiddenCell(randomRange, made.hidden));
+  for (int i = 0; i < missing; ++i) made.hidden.push_back(MathSwapBoard::drawHiddenCell(randomRange, made.hidden));
   return made;
 }
 
@@ -255,12 +254,12 @@ TEST(MathSwapBoard, GiveUpsSpendExactlyTheirDrawsAndTheNextCallContinues) {
     c.script(source);
     testing_support::LogCapture log;
     const RandomRange randomRange = source.binding();
-    EXPECT_TRUE(B::levelGenerator(randomRange, c.difficulty, -10).empty());
+    EXPECT_TRUE(MathSwapBoard::levelGenerator(randomRange, c.difficulty, -10).empty());
     EXPECT_EQ(source.script.remaining(), 0u);
     EXPECT_TRUE(source.streamed.empty());
     EXPECT_EQ(mathSwapInfoLines(log), c.log);
     // The retry begins with its own value draws.
-    B::levelGenerator(randomRange, c.difficulty, -10);
+    MathSwapBoard::levelGenerator(randomRange, c.difficulty, -10);
     ASSERT_GE(source.streamed.size(), 2u);
     EXPECT_EQ(source.streamed[0], std::make_pair(3, 6));
     EXPECT_EQ(source.streamed[1], std::make_pair(3, 6));
@@ -278,7 +277,7 @@ TEST(MathSwapBoard, FixedCellsRedrawRepeatsUntilTheTriesRunOut) {
   // t = 9: cell 2 again and again, redrawn at t = 10 ... 101; at t - 1 = 100 the repeat is taken.
   for (int t = 9; t <= 101; ++t) source.script.expect(0, 9, 2);
   testing_support::LogCapture log;
-  B::levelGenerator(source.binding(), 5, -1000);
+  MathSwapBoard::levelGenerator(source.binding(), 5, -1000);
   EXPECT_EQ(source.script.remaining(), 0u);
   ASSERT_FALSE(source.streamed.empty());
   EXPECT_EQ(source.streamed.front(), std::make_pair(0, 9));  // the scramble's first cell
@@ -293,25 +292,25 @@ TEST(MathSwapBoard, EveryLevelKeepsItsShape) {
       MathSwapSource source(seed * 7919 + difficulty);
       const MathSwapMade made = makeMathSwapLevel(source.binding(), difficulty, 5, 0);
       const MathSwapSet& set = made.set;
-      ASSERT_EQ(set.size(), static_cast<std::size_t>(B::ENTRIES));
+      ASSERT_EQ(set.size(), static_cast<std::size_t>(MathSwapBoard::ENTRIES));
       for (int r = 0; r < 3; ++r) {
-        const int result = set[B::ROW_RESULTS][static_cast<std::size_t>(r)];
-        if (set[B::ROW_SKIPS][static_cast<std::size_t>(r)]) {
+        const int result = set[MathSwapBoard::ROW_RESULTS][static_cast<std::size_t>(r)];
+        if (set[MathSwapBoard::ROW_SKIPS][static_cast<std::size_t>(r)]) {
           EXPECT_EQ(result, -1);
         } else {
           EXPECT_TRUE(result >= 0 && result <= 12) << result;
         }
       }
-      const std::vector<int>& columns = set[B::COLUMN_RESULTS];
+      const std::vector<int>& columns = set[MathSwapBoard::COLUMN_RESULTS];
       const auto shown = std::count_if(columns.begin(), columns.end(), [](int result) { return result != -1; });
       for (int result : columns) EXPECT_TRUE(result >= -1 && result <= 12) << result;
-      const std::vector<int>& ops = set[B::OPERATORS];
+      const std::vector<int>& ops = set[MathSwapBoard::OPERATORS];
       if (difficulty < 7) {
         EXPECT_EQ(shown, 0);
       } else if (difficulty < 9) {
         EXPECT_TRUE(shown == 0 || shown == 1) << shown;
       } else {
-        EXPECT_EQ(std::count(set[B::ROW_SKIPS].begin(), set[B::ROW_SKIPS].end(), 1), 1);
+        EXPECT_EQ(std::count(set[MathSwapBoard::ROW_SKIPS].begin(), set[MathSwapBoard::ROW_SKIPS].end(), 1), 1);
         EXPECT_LE(shown, 2);
       }
       for (int k = 0; k < 3; ++k) {
@@ -319,28 +318,27 @@ TEST(MathSwapBoard, EveryLevelKeepsItsShape) {
         EXPECT_EQ(ops[static_cast<std::size_t>(k + 2)], 0);
         EXPECT_EQ(ops[static_cast<std::size_t>(k + 7)], 0);
       }
-      ASSERT_FALSE(set[B::FIXED_CELLS].empty());
-      for (int c : set[B::FIXED_CELLS]) EXPECT_EQ(set[B::LAYOUT][static_cast<std::size_t>(c)], c);
-      std::vector<int> layout = set[B::LAYOUT];
+      ASSERT_FALSE(set[MathSwapBoard::FIXED_CELLS].empty());
+      for (int c : set[MathSwapBoard::FIXED_CELLS]) EXPECT_EQ(set[MathSwapBoard::LAYOUT][static_cast<std::size_t>(c)], c);
+      std::vector<int> layout = set[MathSwapBoard::LAYOUT];
       std::sort(layout.begin(), layout.end());
       EXPECT_EQ(layout, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-      const MathSwapCells start = B::layoutCells(set);
-      EXPECT_FALSE(B::checkForSolution(set, start));
+      const MathSwapCells start = MathSwapBoard::layoutCells(set);
+      EXPECT_FALSE(MathSwapBoard::checkForSolution(set, start));
       const std::string last = log.entries().back().message;
       const int shuffles = std::stoi(last.substr(last.rfind(' ') + 1));
       EXPECT_GE(shuffles, 3);
       // The bot's answer needs no more swaps than the scramble made, and solves the grid.
-      if (seed % 10 != 0) continue;
-      const std::vector<std::pair<int, int>> swaps = B::solve(set, start);
+      const std::vector<std::pair<int, int>> swaps = MathSwapBoard::solve(set, start);
       ASSERT_FALSE(swaps.empty());
       EXPECT_LE(static_cast<int>(swaps.size()), shuffles);
       MathSwapCells cells = start;
       for (const auto& [a, b] : swaps) {
         EXPECT_LT(a, b);
-        EXPECT_FALSE(B::isFixed(set, a) || B::isFixed(set, b));
+        EXPECT_FALSE(MathSwapBoard::isFixed(set, a) || MathSwapBoard::isFixed(set, b));
         std::swap(cells[static_cast<std::size_t>(a)], cells[static_cast<std::size_t>(b)]);
       }
-      EXPECT_TRUE(B::checkForSolution(set, cells));
+      EXPECT_TRUE(MathSwapBoard::checkForSolution(set, cells));
     }
   }
 }
@@ -350,15 +348,15 @@ TEST(MathSwapBoard, EveryLevelKeepsItsShape) {
 TEST(MathSwapBoard, EquationsReadLeftToRight) {
   MathSwapSet set{{3, 1, -1}, {-1, -1, -1}, {0, 0, 1}, {1, 0, 1}, {}, {}, {4}, {1, 2, 0, 0, 0, 1, 1, 0, 0, 0, 2, 2}};
   // Row 0: 4 - 2 + 1 = 3, not 4 - (2 + 1); row 1: 4 - 2 - 1 = 1; row 2 skipped.
-  EXPECT_TRUE(B::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 0, 0}));
-  EXPECT_TRUE(B::checkForSolution(set, {3, 1, 1, 3, 1, 1, 4, 4, 4}));
-  EXPECT_FALSE(B::checkForSolution(set, {4, 1, 2, 4, 2, 1, 0, 0, 0}));  // 4 - 1 + 2 = 5
+  EXPECT_TRUE(MathSwapBoard::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 0, 0}));
+  EXPECT_TRUE(MathSwapBoard::checkForSolution(set, {3, 1, 1, 3, 1, 1, 4, 4, 4}));
+  EXPECT_FALSE(MathSwapBoard::checkForSolution(set, {4, 1, 2, 4, 2, 1, 0, 0, 0}));  // 4 - 1 + 2 = 5
   // With a column result the unskipped columns count: column 1 reads 2 + 2 - 0 (places 3 and 8).
-  set[B::COLUMN_RESULTS] = {-1, 4, -1};
-  set[B::OPERATORS][3] = 2;
-  set[B::OPERATORS][8] = 1;
-  EXPECT_TRUE(B::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 0, 0}));
-  EXPECT_FALSE(B::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 1, 0}));
-  set[B::COLUMN_SKIPS] = {1, 1, 1};
-  EXPECT_TRUE(B::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 1, 0}));
+  set[MathSwapBoard::COLUMN_RESULTS] = {-1, 4, -1};
+  set[MathSwapBoard::OPERATORS][3] = 2;
+  set[MathSwapBoard::OPERATORS][8] = 1;
+  EXPECT_TRUE(MathSwapBoard::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 0, 0}));
+  EXPECT_FALSE(MathSwapBoard::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 1, 0}));
+  set[MathSwapBoard::COLUMN_SKIPS] = {1, 1, 1};
+  EXPECT_TRUE(MathSwapBoard::checkForSolution(set, {4, 2, 1, 4, 2, 1, 0, 1, 0}));
 }

@@ -18,7 +18,6 @@ using engine::GameObject;
 using engine::Vector3;
 using testing_support::PuzzleHarness;
 using testing_support::RecordingRandomRange;
-using B = MathSwapBoard;
 
 namespace {
 
@@ -96,8 +95,8 @@ TEST(MathSwap, TheBoardShowsTheLevel) {
   f.init(34, 9);
   MathSwap& p = f.puzzle();
   const MathSwapSet& set = p.currentSet;
-  ASSERT_EQ(set[B::ROW_SKIPS], (std::vector<int>{0, 1, 0}));
-  ASSERT_EQ(set[B::COLUMN_RESULTS], (std::vector<int>{-1, 2, 10}));
+  ASSERT_EQ(set[MathSwapBoard::ROW_SKIPS], (std::vector<int>{0, 1, 0}));
+  ASSERT_EQ(set[MathSwapBoard::COLUMN_RESULTS], (std::vector<int>{-1, 2, 10}));
   ASSERT_EQ(p.horizontalResults.size(), 3u);
   ASSERT_EQ(p.verticalResults.size(), 3u);
 
@@ -119,14 +118,14 @@ TEST(MathSwap, TheBoardShowsTheLevel) {
   for (int place : {0, 1, 3, 8}) {
     ASSERT_EQ(p.operators[static_cast<std::size_t>(place)]->transform()->childCount(), 1) << place;
     const std::string sign = p.operators[static_cast<std::size_t>(place)]->transform()->getChild(0)->gameObject()->name();
-    EXPECT_EQ(sign, set[B::OPERATORS][static_cast<std::size_t>(place)] == B::PLUS ? "plus(Clone)" : "minus(Clone)");
+    EXPECT_EQ(sign, set[MathSwapBoard::OPERATORS][static_cast<std::size_t>(place)] == MathSwapBoard::PLUS ? "plus(Clone)" : "minus(Clone)");
   }
   // A single digit at the face's middle; two digits at +-0.15 of the tile's world width, tens first.
   engine::Transform* face0 = row0->transform()->getChild(0);
   ASSERT_EQ(face0->childCount(), 1);
   EXPECT_EQ(face0->getChild(0)->localPosition(), Vector3::zero);
   EXPECT_EQ(mathSwapOffsetOf(face0->getChild(0)->gameObject()),
-            ScriptableOperations::getTexOffsetForCodepoint(std::to_string(set[B::ROW_RESULTS][0]).front()));
+            ScriptableOperations::getTexOffsetForCodepoint(std::to_string(set[MathSwapBoard::ROW_RESULTS][0]).front()));
   GameObject* column2 = p.verticalResults[2].gameObject.get();
   ASSERT_NE(column2, nullptr);
   const float w = mathSwapRendererOf(column2)->bounds().size().x;
@@ -139,10 +138,10 @@ TEST(MathSwap, TheBoardShowsTheLevel) {
   EXPECT_EQ(mathSwapOffsetOf(face2->getChild(1)->gameObject()), ScriptableOperations::getTexOffsetForCodepoint('0'));
 
   // Tiles at their cells, fixed ones from the fixed template, each showing its number.
-  const MathSwapCells numbers = B::layoutCells(set);
+  const MathSwapCells numbers = MathSwapBoard::layoutCells(set);
   for (int c = 0; c < 9; ++c) {
     const SwapTile& tile = p.tiles[static_cast<std::size_t>(c)];
-    const bool fixed = B::isFixed(set, c);
+    const bool fixed = MathSwapBoard::isFixed(set, c);
     EXPECT_EQ(tile.isStatic, fixed) << c;
     EXPECT_EQ(tile.gameObject->name(), fixed ? "staticTile(Clone)" : "numberTile(Clone)") << c;
     EXPECT_EQ(tile.numberValue, numbers[static_cast<std::size_t>(c)]) << c;
@@ -224,14 +223,14 @@ TEST(MathSwap, SolveTapsFinishItOverSeveralSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     MathSwapFixture f;
     f.init(seed, difficulty);
-    const std::vector<std::pair<int, int>> swaps = B::solve(f.puzzle().currentSet, f.puzzle().cellValues());
+    const std::vector<std::pair<int, int>> swaps = MathSwapBoard::solve(f.puzzle().currentSet, f.puzzle().cellValues());
     ASSERT_FALSE(swaps.empty());
     for (const auto& [a, b] : swaps) {
       f.tap(a);
       f.tap(b);
       f.settle();
     }
-    EXPECT_TRUE(B::checkForSolution(f.puzzle().currentSet, f.puzzle().cellValues()));
+    EXPECT_TRUE(MathSwapBoard::checkForSolution(f.puzzle().currentSet, f.puzzle().cellValues()));
     f.h.seconds(0.5f);
     EXPECT_TRUE(f.h.solved());
     EXPECT_TRUE(f.puzzle().freezeInput);
@@ -244,7 +243,7 @@ TEST(MathSwap, TheSolvingTapFreezesInputAndTheFadeFinishesIt) {
   MathSwapFixture f;
   f.init(1, 5);
   MathSwap& p = f.puzzle();
-  const std::vector<std::pair<int, int>> swaps = B::solve(p.currentSet, p.cellValues());
+  const std::vector<std::pair<int, int>> swaps = MathSwapBoard::solve(p.currentSet, p.cellValues());
   ASSERT_FALSE(swaps.empty());
   for (std::size_t i = 0; i + 1 < swaps.size(); ++i) {
     f.tap(swaps[i].first);
@@ -279,7 +278,7 @@ TEST(MathSwap, ResultsLightWhileTheirEquationHolds) {
   MathSwapFixture f;
   f.init(1, 5);  // rows only, every sign a plus: 3 + 1 + 4 = 8, 4 + 2 + 3 = 9, 3 + 0 + 4 = 7
   MathSwap& p = f.puzzle();
-  ASSERT_EQ(p.currentSet[B::VALUES], (std::vector<int>{3, 1, 4, 4, 2, 3, 3, 0, 4}));
+  ASSERT_EQ(p.currentSet[MathSwapBoard::VALUES], (std::vector<int>{3, 1, 4, 4, 2, 3, 3, 0, 4}));
   auto set = [&](std::vector<int> values) {
     for (std::size_t c = 0; c < 9; ++c) p.tiles[c].numberValue = values[c];
   };
@@ -305,7 +304,7 @@ TEST(MathSwap, FixedTilesAreIgnoredAndAnInterruptPutsLiftedTilesDown) {
   MathSwapFixture f;
   f.init(1, 5);  // fixed cells 3, 6 and 4
   MathSwap& p = f.puzzle();
-  ASSERT_EQ(p.currentSet[B::FIXED_CELLS], (std::vector<int>{3, 6, 4}));
+  ASSERT_EQ(p.currentSet[MathSwapBoard::FIXED_CELLS], (std::vector<int>{3, 6, 4}));
   f.tap(3);
   EXPECT_TRUE(f.h.sounds().empty());
   EXPECT_TRUE(p.activePairs.empty());
