@@ -147,6 +147,7 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["MultiMove"] = multiMoveMove;
   adapters_["Tetromino"] = tetrominoMove;
   adapters_["Reflection"] = reflectionMove;
+  adapters_["MathSwap"] = mathSwapMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -37,6 +37,7 @@ std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> multiMoveMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> tetrominoMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> reflectionMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> mathSwapMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

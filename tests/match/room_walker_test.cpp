@@ -17,8 +17,10 @@
 #include "engine/device.h"
 #include "engine/input/input.h"
 #include "engine/object/instantiate.h"
+#include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "match/walker_adapters.h"
+#include "puzzles/picture/math_swap.h"
 #include "puzzles/picture/tile_swap.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/probe_puzzle.h"
@@ -226,6 +228,7 @@ TEST(RoomWalkerAdapters, EveryPuzzleOfTheThemeIsSolvedAtEitherEndOfItsRange) {
       {"ColorConn7", "ColorConn7x7", "", 6, 6},
       {"MultiMove", "MultiMove", "", 6, 9},
       {"Tetromino", "Tetromino", "", 4, 8},
+      {"MathSwap", "MathSwap", "", 5, 9},
   };
   for (const ThemeAdapterCase& c : cases) {
     const PuzzleAdapter* adapter = PuzzleAdapters::instance().find(PID(c.puzzleId));
@@ -671,3 +674,40 @@ TEST_P(ThemePuzzleWalk, ThePuzzleIsPlayedToItsRewardInTheRoomThatHoldsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Theme, ThemePuzzleWalk, testing::ValuesIn(puzzleWalks()), puzzleWalkName);
+
+// The arithmetic grid's room walked to the door: the number tile found in the room shows, on
+// itself and on its inventory icon, the number of the grid's tile it stood for (still hidden when
+// the walker first turns to the grid).
+TEST_F(RoomWalk, TheNumberTileShowsTheNumberOfTheGridTileItHid) {
+  const PuzzleAdapter mathSwap = *PuzzleAdapters::instance().find(PID("MathSwap"));
+  std::vector<int> hiddenNumbers;
+  PuzzleAdapters::instance().add(PID("MathSwap"), [&](SegScriptable& scriptable) {
+    auto& puzzle = dynamic_cast<MathSwap&>(scriptable);
+    if (hiddenNumbers.empty()) {
+      for (const SwapTile& tile : puzzle.tiles) {
+        if (!tile.gameObject->activeSelf()) hiddenNumbers.push_back(tile.numberValue);
+      }
+    }
+    return mathSwap(scriptable);
+  });
+  testing_support::LogCapture log;
+  const WalkRoomResult walk = walkRoom(walkOf(dataTree("test-rooms/DetectiveOffice/arithmetic.tree"), 1));
+  PuzzleAdapters::instance().add(PID("MathSwap"), mathSwap);
+  ASSERT_TRUE(walk.ok) << walk.error << "\n" << (walk.lines.empty() ? "" : walk.lines.back());
+  ASSERT_EQ(hiddenNumbers.size(), 1u);
+  const engine::Vector2 number = ScriptableOperations::getTexOffsetForCodepoint(hiddenNumbers.front());
+  const Room* room = engine::findObjectOfType<Room>();
+  ASSERT_NE(room, nullptr);
+  const SnapshotItem* icon = room->getSnapshotItem(PID("NumberTile"));
+  ASSERT_TRUE(icon && icon->itemGO);
+  EXPECT_EQ(icon->itemGO->getComponent<engine::Renderer>()->materials()[1]->mainTextureOffset(), number);
+  const SegItem* found = nullptr;
+  for (const engine::Ref<Segment>& seg : room->segList) {
+    if (seg && seg->pickupItem && seg->pickupItem->id == PID("NumberTile")) found = seg->pickupItem.get();
+  }
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->gameObject()->getComponent<engine::Renderer>()->materials()[1]->mainTextureOffset(), number);
+  EXPECT_TRUE(stepWith(walk, " Puzzle ", " MathSwap ")) << testing::PrintToString(walk.lines);
+  EXPECT_EQ(errorsOf(log), std::vector<std::string>{});
+  releaseMatchEnd();
+}

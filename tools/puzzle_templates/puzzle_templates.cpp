@@ -18,6 +18,7 @@
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/math_swap.h"
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/place/tetromino.h"
@@ -362,6 +363,49 @@ GameObject* multiMove() {
   });
 }
 
+constexpr float kMathSwapStep = 0.05f;
+
+// The arithmetic grid in the world's x-y plane: the 5 x 5 layout of numbers and signs with an
+// equals sign and a result anchor after each row (towards +x) and below each column, at one step
+// apart. The board holds cells "tile0"-"8" and sign places "operator0"-"11" in reading order,
+// anchors "row0"-"2" and "column0"-"2" with their signs "equalsR0"-"2" and "equalsD0"-"2", and
+// the templates beside it: the signs, the tiles (a face in front as first child, where digits go),
+// the result tile whose own material fades, and one digit of the symbol atlas.
+GameObject* mathSwap() {
+  return engine::buildTree("MathSwap", [](GameObject& root) {
+    puzzleSegment<MathSwap>(root, "MathSwap");
+    Transform* board = empty("board", root.transform())->transform();
+    // Layout column i and row j (0 to 6) as a local position, the grid's middle at (3, 3).
+    const auto at = [](int i, int j) {
+      return Vector3((static_cast<float>(i) - 3.0f) * kMathSwapStep, (3.0f - static_cast<float>(j)) * kMathSwapStep, 0);
+    };
+    for (int c = 0; c < MathSwapBoard::CELLS; ++c) empty("tile" + std::to_string(c), board, at(2 * (c % 3), 2 * (c / 3)));
+    // Reading order: two places in a row of numbers, then three below them.
+    int place = 0;
+    for (int j = 0; j < 5; ++j) {
+      for (int i = j % 2 == 0 ? 1 : 0; i < 5; i += 2) empty("operator" + std::to_string(place++), board, at(i, j));
+    }
+    const auto sign = material("MathSwap/Sign");
+    for (int k = 0; k < 3; ++k) {
+      shape("equalsR" + std::to_string(k), board, at(5, 2 * k), {0.03f, 0.02f, 0.004f}, {sign});
+      empty("row" + std::to_string(k), board, at(6, 2 * k));
+      shape("equalsD" + std::to_string(k), board, at(2 * k, 5), {0.02f, 0.03f, 0.004f}, {sign});
+      empty("column" + std::to_string(k), board, at(2 * k, 6));
+    }
+    const Vector3 beside{0, 0, 0.2f};
+    shape("minus", board, beside, {0.03f, 0.008f, 0.004f}, {sign});
+    shape("plus", board, beside, {0.03f, 0.03f, 0.004f}, {sign});
+    const Vector3 tileSize{0.045f, 0.045f, 0.02f};
+    const Vector3 face{0, 0, -0.011f};
+    empty("face", shape("numberTile", board, beside, tileSize, {material("MathSwap/Tile")})->transform(), face);
+    empty("face", shape("staticTile", board, beside, tileSize, {material("MathSwap/StaticTile")})->transform(), face);
+    empty("face", shape("resultTile", board, beside, tileSize, {material("MathSwap/Result")})->transform(), face);
+    shape("digit", board, beside, {0.02f, 0.03f, 0.001f}, {material("MathSwap/Symbols")});
+    shape("plate", root.transform(), {0, 0, 0.015f}, {8 * kMathSwapStep, 8 * kMathSwapStep, 0.01f},
+          {material("MathSwap/Board")});
+  });
+}
+
 constexpr float kColorConnCell = 0.06f;
 
 // The connect-the-colours board: the tile template (turning a full round about y, its back shown
@@ -637,6 +681,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/UnblockPuzzle", square(6), unblockPuzzle},
       {"Puzzles/MultiMove", square(6), multiMove},
       {"Puzzles/Reflection", {}, laserPuzzle},
+      {"Puzzles/MathSwap", square(3), mathSwap},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

@@ -110,6 +110,8 @@ enum : std::uint16_t { Tilt = 58 };
 enum : std::uint16_t { TetrominoPuzzle = 59 };
 // The laser-and-mirror puzzle, after the tetromino puzzle.
 enum : std::uint16_t { Laser = 60 };
+// The arithmetic grid and the small segment that gives its number tile, after the laser puzzle.
+enum : std::uint16_t { MathSwapPuzzle = Laser + 1, NumberTileBox };
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
@@ -224,6 +226,17 @@ RoomTree puzzleRoom(std::uint16_t puzzle, const char* id, std::uint8_t difficult
   return t;
 }
 
+// A test room for the arithmetic grid: the grid in the study's swap area waits for the number tile
+// on the study's piece slot, the door's key lies in the desk's drawer. Two pickups of 4, the key's
+// put of 2, the puzzle's 8 and the exit's 2.
+RoomTree arithmeticRoom() {
+  RoomTree t = tree({at(0, Door), at(1, Study, {in(2, NumberTileBox), in(4, MathSwapPuzzle)}),
+                     at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    2 * 4 + 2 + 8 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"MathSwap", 9});
+  return t;
+}
+
 RoomTree officeTutorial() {
   return tree({at(0, Door),
                at(4, Sideboard,
@@ -261,5 +274,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/tilt.tree", puzzleRoom(Tilt, "MultiMove", 8)},
       {"test-rooms", "DetectiveOffice/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
       {"test-rooms", "DetectiveOffice/laser.tree", puzzleRoom(Laser, "Reflection", 8)},
+      {"test-rooms", "DetectiveOffice/arithmetic.tree", arithmeticRoom()},
   };
 }
