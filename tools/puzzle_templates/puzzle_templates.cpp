@@ -18,6 +18,7 @@
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/place/tetromino.h"
@@ -616,6 +617,29 @@ GameObject* laserPuzzle() {
   });
 }
 
+constexpr float kMemoryCell = 0.07f;
+
+// The memory board: 4 x 3 face-down tiles "tile0" ... "tile11" row by row from the top left, each
+// turning about y (face down at 0, its face with the symbol child turned to the viewer at 0.5; the
+// second half of the timeline is never used); the two tiles of each block share a symbol.
+GameObject* memoryBoard() {
+  return engine::buildTree("Memory", [](GameObject& root) {
+    puzzleSegment<Memory>(root, "Memory");
+    constexpr int columns = 4, rows = 3;
+    const auto back = material("Memory/Back");
+    for (int t = 0; t < columns * rows; ++t) {
+      const Vector3 at{(static_cast<float>(t % columns) - 1.5f) * kMemoryCell,
+                       (1.0f - static_cast<float>(t / columns)) * kMemoryCell, 0};
+      GameObject* tile = shape("tile" + std::to_string(t), root.transform(), at, {0.06f, 0.06f, 0.005f}, {back});
+      shape("symbol" + std::to_string(t), tile->transform(), {0, 0, 0.003f}, {0.04f, 0.04f, 0.001f},
+            {material("Memory/Symbol" + std::to_string(t / 2))});
+      animateTurn(tile, Vector3::up, 4, 600);
+    }
+    shape("board", root.transform(), {0, 0, 0.02f}, {columns * kMemoryCell + 0.02f, rows * kMemoryCell + 0.02f, 0.01f},
+          {material("Memory/Board")});
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -637,6 +661,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/UnblockPuzzle", square(6), unblockPuzzle},
       {"Puzzles/MultiMove", square(6), multiMove},
       {"Puzzles/Reflection", {}, laserPuzzle},
+      {"Puzzles/Memory", {"4", "3"}, memoryBoard},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),
