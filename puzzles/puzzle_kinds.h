@@ -14,6 +14,7 @@
 #include "puzzles/picture/conn_buttons.h"
 #include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
+#include "puzzles/picture/simon.h"
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_slide.h"

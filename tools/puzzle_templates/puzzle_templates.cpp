@@ -20,6 +20,7 @@
 #include "puzzles/picture/conn_buttons.h"
 #include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
+#include "puzzles/picture/simon.h"
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/place/tetromino.h"
 #include "puzzles/place/unblock_puzzle.h"
@@ -640,6 +641,31 @@ GameObject* memoryBoard() {
   });
 }
 
+// The repeat-the-sequence board: the play button on the left, the four numbered buttons in a
+// row, each pressed in and back by its timeline, and above them three lamps, each in its slot.
+// Nothing else stands under the root: every other child would be taken for a lamp.
+GameObject* simonBoard() {
+  return engine::buildTree("Simon", [](GameObject& root) {
+    puzzleSegment<Simon>(root, "Simon");
+    const auto press = [](GameObject* button, Vector3 at) {
+      animate(button, {frame(0, at), frame(1, at + Vector3(0, 0, 0.01f))}, 300);
+    };
+    const Vector3 play{-0.2f, -0.04f, 0};
+    press(shape("playButton", root.transform(), play, {0.05f, 0.05f, 0.02f}, {material("Simon/Play")}), play);
+    const auto cap = material("Simon/Button");
+    for (int b = 0; b < 4; ++b) {
+      const Vector3 at{(static_cast<float>(b) - 1.0f) * 0.08f, -0.04f, 0};
+      press(shape("button" + std::to_string(b), root.transform(), at, {0.06f, 0.06f, 0.02f}, {cap}), at);
+    }
+    for (int l = 0; l < 3; ++l) {
+      const Vector3 at{(static_cast<float>(l) - 1.0f) * 0.08f, 0.06f, 0};
+      shape("slot" + std::to_string(l), root.transform(), at + Vector3(0, 0, 0.01f), {0.04f, 0.04f, 0.01f},
+            {material("Simon/Slot")});
+      shape("lamp" + std::to_string(l), root.transform(), at, {0.025f, 0.025f, 0.01f}, {material("Simon/Lamp")});
+    }
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -662,6 +688,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/MultiMove", square(6), multiMove},
       {"Puzzles/Reflection", {}, laserPuzzle},
       {"Puzzles/Memory", {"4", "3"}, memoryBoard},
+      {"Puzzles/Simon", {}, simonBoard},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),
