@@ -12,6 +12,7 @@
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/disk_rot.h"
 #include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/simon.h"

@@ -1,8 +1,10 @@
 #include "tools/puzzle_templates/puzzle_templates.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
+#include "engine/math/mathf.h"
 #include "engine/object/builder.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -18,6 +20,7 @@
 #include "puzzles/picture/arrow_lock.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
+#include "puzzles/picture/disk_rot.h"
 #include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/simon.h"
@@ -618,6 +621,60 @@ GameObject* laserPuzzle() {
   });
 }
 
+constexpr float kDiskRingWidth = 0.06f;
+constexpr float kDiskHole = 0.05f;
+constexpr int kDiskSegments = 48;
+
+// A flat ring of the disc between two radii, facing -z, with the disc's own texture coordinates
+// (the whole picture spans the outermost ring's rim): the ring's touch shape too, so a touch on
+// one band never reaches another.
+std::shared_ptr<engine::Mesh> diskRingMesh(int ring) {
+  const float inner = kDiskHole + static_cast<float>(ring) * kDiskRingWidth;
+  const float outer = inner + kDiskRingWidth;
+  const float rim = kDiskHole + static_cast<float>(DiskRot::RING_COUNT) * kDiskRingWidth;
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->setName("DiskRot/Ring" + std::to_string(ring + 1));
+  std::vector<int> triangles;
+  for (int s = 0; s <= kDiskSegments; ++s) {
+    const float a = 2.0f * engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(kDiskSegments);
+    for (const float radius : {inner, outer}) {
+      const Vector3 at(std::cos(a) * radius, std::sin(a) * radius, 0);
+      mesh->vertices.push_back(at);
+      mesh->normals.push_back(Vector3(0, 0, -1));
+      mesh->uv.push_back(engine::Vector2(0.5f + at.x / (2.0f * rim), 0.5f + at.y / (2.0f * rim)));
+    }
+    if (s == 0) continue;
+    const int i = 2 * s;
+    triangles.insert(triangles.end(), {i - 2, i, i + 1, i - 2, i + 1, i - 1});
+  }
+  mesh->subMeshes.push_back(std::move(triangles));
+  return mesh;
+}
+
+// The ring-rotation disc: under the holder the three rings, innermost "ring1" to outermost
+// "ring3", each turning a full round about the disc's axis (z) as the finger circles the common
+// centre; the disc's backing on the puzzle itself carries the whole picture on its "puzzle1"
+// material.
+GameObject* diskRot() {
+  return engine::buildTree("DiskRot", [](GameObject& root) {
+    puzzleSegment<DiskRot>(root, "DiskRot");
+    const float rim = kDiskHole + static_cast<float>(DiskRot::RING_COUNT) * kDiskRingWidth;
+    root.addComponent<engine::MeshFilter>()->sharedMesh = boxMesh({2.0f * rim + 0.02f, 2.0f * rim + 0.02f, 0.01f});
+    root.addComponent<engine::MeshRenderer>()->setSharedMaterials({material("DiskRot/Frame"), material("DiskRot/puzzle1")});
+    GameObject* holder = empty("rings", root.transform(), {0, 0, -0.01f});
+    for (int r = 0; r < DiskRot::RING_COUNT; ++r) {
+      GameObject* ring = empty("ring" + std::to_string(r + 1), holder->transform());
+      ring->addComponent<engine::MeshFilter>()->sharedMesh = diskRingMesh(r);
+      ring->addComponent<engine::MeshRenderer>()->setSharedMaterials({material("DiskRot/Ring")});
+      AnimatedTransform* turn = animateTurn(ring, Vector3::forward, 8, 1000);
+      turn->loop = true;
+      turn->dragType = DragType::RotateCircular;
+      turn->dragRotDirection = 1;
+      turn->dragRotDegrees = 360;
+    }
+  });
+}
+
 constexpr float kMemoryCell = 0.07f;
 
 // The memory board: 4 x 3 face-down tiles "tile0" ... "tile11" row by row from the top left, each
@@ -687,6 +744,7 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/UnblockPuzzle", square(6), unblockPuzzle},
       {"Puzzles/MultiMove", square(6), multiMove},
       {"Puzzles/Reflection", {}, laserPuzzle},
+      {"Puzzles/DiskRot", {}, diskRot},
       {"Puzzles/Memory", {"4", "3"}, memoryBoard},
       {"Puzzles/Simon", {}, simonBoard},
   };
