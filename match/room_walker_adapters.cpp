@@ -147,6 +147,9 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["MultiMove"] = multiMoveMove;
   adapters_["Tetromino"] = tetrominoMove;
   adapters_["Reflection"] = reflectionMove;
+  adapters_["DiskRot"] = diskRotMove;
+  adapters_["Memory"] = memoryMove;
+  adapters_["Simon"] = simonMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -37,6 +37,9 @@ std::optional<PuzzleMove> dotsWalkerMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> multiMoveMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> tetrominoMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> reflectionMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> diskRotMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> memoryMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> simonMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

@@ -66,10 +66,12 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "PickpocketPowerup#segSmall", "DazePowerup#segSmall", "BugsPowerup#segSmall",
                                       "EarthquakePowerup#segSmall", "UnblockPuzzle#segSmall",
                                       "Dots#segSmall", "MultiMove#segSmall",
-                                      "Tetromino#segSmall", "Reflection#segSmall"}));
+                                      "Tetromino#segSmall", "Reflection#segSmall",
+                                      "DiskRot#segSmall", "Memory#segSmall", "Simon#segSmall",
+                                      "RingPieceBox#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 48u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 52u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))),
             (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall", "StudyKey#segSmall"}));
