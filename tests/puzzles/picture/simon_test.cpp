@@ -112,6 +112,36 @@ TEST(SimonBoard, SeriesAreDrawnInOrderAndRedrawnWhole) {
   }
 }
 
+// The presses pending judgement against the current series: a correct prefix waits, a complete
+// series moves on, a wrong press (a press past the series' end too, when two land between frames)
+// throws the attempt away. The solution skips the correct presses made.
+TEST(SimonBoard, PendingPressesAreJudgedAgainstTheCurrentSeries) {
+  SimonBoard board;
+  board.currentSet = {{1, 0, 3, 0}, {2, 2, 3, 1}};
+  board.buttonsPressed = {1, 0};
+  EXPECT_EQ(board.solve(true), (std::vector<int>{3, 0, 2, 2, 3, 1}));
+  SimonBoard::Check check = board.checkInput(true);
+  EXPECT_TRUE(check.backToPressed);
+  EXPECT_FALSE(check.incorrect || check.correct);
+  EXPECT_EQ(board.buttonsPressed, (std::vector<int>{1, 0}));
+
+  board.buttonsPressed = {1, 0, 3, 0, 2};
+  check = board.checkInput(false);
+  EXPECT_TRUE(check.incorrect);
+  EXPECT_TRUE(board.buttonsPressed.empty());
+  EXPECT_EQ(board.seriesIndex, 0);
+
+  board.buttonsPressed = {1, 0, 3, 0};
+  check = board.checkInput(false);
+  EXPECT_TRUE(check.correct);
+  EXPECT_EQ(board.seriesIndex, 1);
+  EXPECT_FALSE(board.puzzleFinished);
+  board.buttonsPressed = {2, 2, 3, 1};
+  board.checkInput(false);
+  EXPECT_TRUE(board.puzzleFinished);
+  EXPECT_TRUE(board.solve(false).empty());
+}
+
 // The template's parts as the authoring step sorts them; init lights the lamps of the drawn series
 // yellow and hides the others with their slots.
 TEST(Simon, ImportSortsThePartsAndInitShowsALampPerSeries) {
