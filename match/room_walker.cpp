@@ -687,7 +687,7 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
   }
   puzzleWaits_[puzzle] = 0;
   puzzleRemaining_ = move->remaining;
-  const std::optional<engine::Vector2> at = screenPoint(*move->target, nullptr);
+  const std::optional<engine::Vector2> at = move->pressAt ? move->pressAt : screenPoint(*move->target, nullptr);
   if (!at) {
     // A puzzle in a scrolling area (a desk's drawer) may have its part beside the view.
     if (panTowards(*move->target, c.label)) return true;

@@ -54,9 +54,12 @@ struct PuzzleMove {
   int remaining = 0;
   // A drag from the target by this share of the screen's width and height; none: a tap.
   engine::Vector2 dragRel = engine::Vector2();
-  // A drag pressed on the target's screen point and moved through these screen points (pixels),
+  // A drag pressed on the target (at `pressAt` when set) and moved through these screen points (pixels),
   // in order, then released; empty: the tap or `dragRel` drag above.
   std::vector<engine::Vector2> path{};
+  // Where the press lands (pixels); none: the target's screen point. For a part whose box is
+  // centred where the part itself is not, a ring about its hole.
+  std::optional<engine::Vector2> pressAt{};
 };
 
 // Reads the puzzle's board and names its next move; nothing when it knows no move (solved).

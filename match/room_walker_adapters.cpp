@@ -148,6 +148,9 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["Tetromino"] = tetrominoMove;
   adapters_["Reflection"] = reflectionMove;
   adapters_["MathSwap"] = mathSwapMove;
+  adapters_["DiskRot"] = diskRotMove;
+  adapters_["Memory"] = memoryMove;
+  adapters_["Simon"] = simonMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

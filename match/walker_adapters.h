@@ -38,6 +38,9 @@ std::optional<PuzzleMove> multiMoveMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> tetrominoMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> reflectionMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> mathSwapMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> diskRotMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> memoryMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> simonMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

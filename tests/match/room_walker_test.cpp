@@ -161,9 +161,10 @@ struct ThemeAdapterCase {
 // over the walker's drag frames, or a drag through screen points along the walker's own legs.
 void playAsWalker(testing_support::PuzzleHarness& h, const PuzzleMove& move) {
   engine::GameObject* target = move.target.get();
-  h.down(target);
+  const engine::Vector2 press = move.pressAt ? *move.pressAt : h.screenPointOf(target);
+  h.down(target, press - h.screenPointOf(target));
   if (!move.path.empty()) {
-    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(h.screenPointOf(target), move.path);
+    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(press, move.path);
     const engine::Vector2 screen(static_cast<float>(engine::Device::screenWidth()),
                                  static_cast<float>(engine::Device::screenHeight()));
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -229,6 +230,9 @@ TEST(RoomWalkerAdapters, EveryPuzzleOfTheThemeIsSolvedAtEitherEndOfItsRange) {
       {"MultiMove", "MultiMove", "", 6, 9},
       {"Tetromino", "Tetromino", "", 4, 8},
       {"MathSwap", "MathSwap", "", 5, 9},
+      {"DiskRot", "DiskRot", "", 2, 4},
+      {"Memory", "Memory", "", 5, 6},
+      {"Simon", "Simon", "", 4, 4},
   };
   for (const ThemeAdapterCase& c : cases) {
     const PuzzleAdapter* adapter = PuzzleAdapters::instance().find(PID(c.puzzleId));

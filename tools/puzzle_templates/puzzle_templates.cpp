@@ -1,8 +1,10 @@
 #include "tools/puzzle_templates/puzzle_templates.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
+#include "engine/math/mathf.h"
 #include "engine/object/builder.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -19,7 +21,10 @@
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
 #include "puzzles/picture/math_swap.h"
+#include "puzzles/picture/disk_rot.h"
+#include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
+#include "puzzles/picture/simon.h"
 #include "puzzles/picture/slide_puzzle.h"
 #include "puzzles/place/tetromino.h"
 #include "puzzles/place/unblock_puzzle.h"
@@ -660,6 +665,108 @@ GameObject* laserPuzzle() {
   });
 }
 
+constexpr float kDiskRingWidth = 0.06f;
+constexpr float kDiskHole = 0.05f;
+constexpr int kDiskSegments = 48;
+
+// A flat ring of the disc between two radii, facing -z, with the disc's own texture coordinates
+// (the whole picture spans the outermost ring's rim): the ring's touch shape too, so a touch on
+// one band never reaches another.
+std::shared_ptr<engine::Mesh> diskRingMesh(int ring) {
+  const float inner = kDiskHole + static_cast<float>(ring) * kDiskRingWidth;
+  const float outer = inner + kDiskRingWidth;
+  const float rim = kDiskHole + static_cast<float>(DiskRot::RING_COUNT) * kDiskRingWidth;
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->setName("DiskRot/Ring" + std::to_string(ring + 1));
+  std::vector<int> triangles;
+  for (int s = 0; s <= kDiskSegments; ++s) {
+    const float a = 2.0f * engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(kDiskSegments);
+    for (const float radius : {inner, outer}) {
+      const Vector3 at(std::cos(a) * radius, std::sin(a) * radius, 0);
+      mesh->vertices.push_back(at);
+      mesh->normals.push_back(Vector3(0, 0, -1));
+      mesh->uv.push_back(engine::Vector2(0.5f + at.x / (2.0f * rim), 0.5f + at.y / (2.0f * rim)));
+    }
+    if (s == 0) continue;
+    const int i = 2 * s;
+    triangles.insert(triangles.end(), {i - 2, i, i + 1, i - 2, i + 1, i - 1});
+  }
+  mesh->subMeshes.push_back(std::move(triangles));
+  return mesh;
+}
+
+// The ring-rotation disc: under the holder the three rings, innermost "ring1" to outermost
+// "ring3", each turning a full round about the disc's axis (z) as the finger circles the common
+// centre; the disc's backing on the puzzle itself carries the whole picture on its "puzzle1"
+// material.
+GameObject* diskRot() {
+  return engine::buildTree("DiskRot", [](GameObject& root) {
+    puzzleSegment<DiskRot>(root, "DiskRot");
+    const float rim = kDiskHole + static_cast<float>(DiskRot::RING_COUNT) * kDiskRingWidth;
+    root.addComponent<engine::MeshFilter>()->sharedMesh = boxMesh({2.0f * rim + 0.02f, 2.0f * rim + 0.02f, 0.01f});
+    root.addComponent<engine::MeshRenderer>()->setSharedMaterials({material("DiskRot/Frame"), material("DiskRot/puzzle1")});
+    GameObject* holder = empty("rings", root.transform(), {0, 0, -0.01f});
+    for (int r = 0; r < DiskRot::RING_COUNT; ++r) {
+      GameObject* ring = empty("ring" + std::to_string(r + 1), holder->transform());
+      ring->addComponent<engine::MeshFilter>()->sharedMesh = diskRingMesh(r);
+      ring->addComponent<engine::MeshRenderer>()->setSharedMaterials({material("DiskRot/Ring")});
+      AnimatedTransform* turn = animateTurn(ring, Vector3::forward, 8, 1000);
+      turn->loop = true;
+      turn->dragType = DragType::RotateCircular;
+      turn->dragRotDirection = 1;
+      turn->dragRotDegrees = 360;
+    }
+  });
+}
+
+constexpr float kMemoryCell = 0.07f;
+
+// The memory board: 4 x 3 face-down tiles "tile0" ... "tile11" row by row from the top left, each
+// turning about y (face down at 0, its face with the symbol child turned to the viewer at 0.5; the
+// second half of the timeline is never used); the two tiles of each block share a symbol.
+GameObject* memoryBoard() {
+  return engine::buildTree("Memory", [](GameObject& root) {
+    puzzleSegment<Memory>(root, "Memory");
+    constexpr int columns = 4, rows = 3;
+    const auto back = material("Memory/Back");
+    for (int t = 0; t < columns * rows; ++t) {
+      const Vector3 at{(static_cast<float>(t % columns) - 1.5f) * kMemoryCell,
+                       (1.0f - static_cast<float>(t / columns)) * kMemoryCell, 0};
+      GameObject* tile = shape("tile" + std::to_string(t), root.transform(), at, {0.06f, 0.06f, 0.005f}, {back});
+      shape("symbol" + std::to_string(t), tile->transform(), {0, 0, 0.003f}, {0.04f, 0.04f, 0.001f},
+            {material("Memory/Symbol" + std::to_string(t / 2))});
+      animateTurn(tile, Vector3::up, 4, 600);
+    }
+    shape("board", root.transform(), {0, 0, 0.02f}, {columns * kMemoryCell + 0.02f, rows * kMemoryCell + 0.02f, 0.01f},
+          {material("Memory/Board")});
+  });
+}
+
+// The repeat-the-sequence board: the play button on the left, the four numbered buttons in a
+// row, each pressed in and back by its timeline, and above them three lamps, each in its slot.
+// Nothing else stands under the root: every other child would be taken for a lamp.
+GameObject* simonBoard() {
+  return engine::buildTree("Simon", [](GameObject& root) {
+    puzzleSegment<Simon>(root, "Simon");
+    const auto press = [](GameObject* button, Vector3 at) {
+      animate(button, {frame(0, at), frame(1, at + Vector3(0, 0, 0.01f))}, 300);
+    };
+    const Vector3 play{-0.2f, -0.04f, 0};
+    press(shape("playButton", root.transform(), play, {0.05f, 0.05f, 0.02f}, {material("Simon/Play")}), play);
+    const auto cap = material("Simon/Button");
+    for (int b = 0; b < 4; ++b) {
+      const Vector3 at{(static_cast<float>(b) - 1.0f) * 0.08f, -0.04f, 0};
+      press(shape("button" + std::to_string(b), root.transform(), at, {0.06f, 0.06f, 0.02f}, {cap}), at);
+    }
+    for (int l = 0; l < 3; ++l) {
+      const Vector3 at{(static_cast<float>(l) - 1.0f) * 0.08f, 0.06f, 0};
+      shape("slot" + std::to_string(l), root.transform(), at + Vector3(0, 0, 0.01f), {0.04f, 0.04f, 0.01f},
+            {material("Simon/Slot")});
+      shape("lamp" + std::to_string(l), root.transform(), at, {0.025f, 0.025f, 0.01f}, {material("Simon/Lamp")});
+    }
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -682,6 +789,9 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/MultiMove", square(6), multiMove},
       {"Puzzles/Reflection", {}, laserPuzzle},
       {"Puzzles/MathSwap", square(3), mathSwap},
+      {"Puzzles/DiskRot", {}, diskRot},
+      {"Puzzles/Memory", {"4", "3"}, memoryBoard},
+      {"Puzzles/Simon", {}, simonBoard},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

@@ -112,6 +112,9 @@ enum : std::uint16_t { TetrominoPuzzle = 59 };
 enum : std::uint16_t { Laser = 60 };
 // The arithmetic grid and the small segment that gives its number tile, after the laser puzzle.
 enum : std::uint16_t { MathSwapPuzzle = Laser + 1, NumberTileBox };
+// After the arithmetic grid: the ring-rotation, memory and repeat-the-sequence puzzles and the ring
+// piece's pickup.
+enum : std::uint16_t { DiskRotPuzzle = NumberTileBox + 1, MemoryPuzzle, SimonPuzzle, RingPieceBox };
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
@@ -237,6 +240,21 @@ RoomTree arithmeticRoom() {
   return t;
 }
 
+// A test room for the three small games: in the study the ring-rotation in the swap area, the
+// memory board in the box and the repeat-the-sequence in the lock's area, the ring piece the rings
+// wait for in the study's piece slot, the door's key in the desk's drawer. Two pickups of 4, the
+// key's put of 2 (the piece's put into its puzzle gives none), three puzzles of 8 and the exit's 2.
+RoomTree gamesRoom() {
+  RoomTree t = tree({at(0, Door),
+                     at(1, Study, {in(2, RingPieceBox), in(4, DiskRotPuzzle), in(5, MemoryPuzzle), in(6, SimonPuzzle)}),
+                     at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    2 * 4 + 2 + 3 * 8 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"DiskRot", 2});
+  t.puzzles->push_back(CompactPuzzleWithDiff{"Memory", 5});
+  t.puzzles->push_back(CompactPuzzleWithDiff{"Simon", 4});
+  return t;
+}
+
 RoomTree officeTutorial() {
   return tree({at(0, Door),
                at(4, Sideboard,
@@ -275,5 +293,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/tetromino.tree", puzzleRoom(TetrominoPuzzle, "Tetromino", 7)},
       {"test-rooms", "DetectiveOffice/laser.tree", puzzleRoom(Laser, "Reflection", 8)},
       {"test-rooms", "DetectiveOffice/arithmetic.tree", arithmeticRoom()},
+      {"test-rooms", "DetectiveOffice/games.tree", gamesRoom()},
   };
 }
