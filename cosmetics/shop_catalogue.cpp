@@ -47,7 +47,7 @@ auto shopPictureAt(const List& list, int index, const std::string& what, const s
 }
 
 // A material of the graphic's own, so that changing it changes no other card.
-engine::Material* ownMaterial(engine::Graphic* graphic) {
+engine::Material* ownShopMaterial(engine::Graphic* graphic) {
   if (!graphic) return nullptr;
   graphic->material = graphic->material ? std::make_shared<engine::Material>(*graphic->material)
                                         : std::make_shared<engine::Material>();
@@ -145,8 +145,8 @@ void Menu::fillShopCategory(TabCategory& category, int32_t& shopItemsCounter) {
     if (elements->image && graphicsLib && !graphicsLib->menuCardTiers.empty()) {
       elements->image->sprite = graphicsLib->menuCardTiers[0];
     }
-    ownMaterial(elements->buyWith.get());
-    ownMaterial(elements->background.get());
+    ownShopMaterial(elements->buyWith.get());
+    ownShopMaterial(elements->background.get());
     // 9.
     if (item.image) {
       showObjectOf(elements->itemImage, true);
@@ -154,14 +154,14 @@ void Menu::fillShopCategory(TabCategory& category, int32_t& shopItemsCounter) {
       engine::Image* picture = framed ? elements->itemImage.get() : elements->plainImage.get();
       if (picture) {
         picture->sprite = item.image;
-        ownMaterial(picture);
+        ownShopMaterial(picture);
       }
     } else if (item.rawImage) {
       showObjectOf(elements->itemImage, false);
       showObjectOf(elements->rawItemImage, true);
       if (elements->rawItemImage) {
         elements->rawItemImage->texture = item.rawImage;
-        ownMaterial(elements->rawItemImage.get());
+        ownShopMaterial(elements->rawItemImage.get());
       }
     } else if (!item.spritePieces.empty()) {
       showObjectOf(elements->itemImage, false);
@@ -174,7 +174,7 @@ void Menu::fillShopCategory(TabCategory& category, int32_t& shopItemsCounter) {
         piece->sprite = i < item.spritePieces.size() ? item.spritePieces[i] : nullptr;
         const bool sold = static_cast<int32_t>(i) == puzzlePieceIndex;
         piece->color = sold ? engine::Color::white : COLOR_GRAY_ROOM_PIECE;
-        ownMaterial(piece)->setFloat("_Desaturation", sold ? 0.0f : 1.0f);
+        ownShopMaterial(piece)->setFloat("_Desaturation", sold ? 0.0f : 1.0f);
       }
     }
     // 10-11.
