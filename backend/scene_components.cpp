@@ -3,6 +3,8 @@
 #include "backend/init.h"
 #include "cosmetics/character_data.h"
 #include "cosmetics/customise_records.h"
+#include "cosmetics/progress_records.h"
+#include "cosmetics/shop_records.h"
 #include "puzzles/place/polyomino.h"
 #include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
@@ -45,6 +47,10 @@ void registerSceneComponents() {
   engine::componentType<PowerupPuzzlePrefabUI>();
   engine::componentType<ActionButtonPrefabUI>();
   engine::componentType<GuaranteedElementPrefabUI>();
+  engine::componentType<ShopItemButton>();
+  engine::componentType<CategoryDivider>();
+  engine::componentType<Notification>();
+  engine::componentType<PuzzleButton>();
   engine::componentType<SetsCreation>();
   engine::componentType<PolyominoGeneration>();
   // The match scenes'.

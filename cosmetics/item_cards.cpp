@@ -9,6 +9,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/renderer.h"
 #include "engine/time.h"
+#include "framework/localization/localization.h"
 #include "menu/menu.h"
 
 namespace {
@@ -112,8 +113,36 @@ std::shared_ptr<engine::RenderTexture> Menu::renderItemImage(CC_ID ccItemId, boo
   return picture;
 }
 
-// The shop's cosmetic cards and the vault's premium rewards get their pictures here; both lists
-// come with the shop and the vault, so until then the passes render nothing but keep their frames.
+// One pass's pictures of the shop's cosmetic cards, for one body: a good meant for the other body
+// alone gets none. A colour's bottle is the same for both bodies and goes on the card at once; an
+// item's picture is kept per body. The vault's premium rewards join these passes with the vault.
+void Menu::renderShopCardsPass(bool femalePass) {
+  const auto cc = static_cast<std::size_t>(ItemCategoryId::CC);
+  if (cc >= shopTab.categories.size()) return;
+  for (MenuUIItem& card : shopTab.categories[cc].items) {
+    if (!card.shopItem || !card.elements) continue;
+    const ShopItem& good = *card.shopItem;
+    if (!good.isUnisex && (femalePass ? good.isMaleOnly : good.isFemaleOnly)) continue;
+    std::string categoryName;
+    bool isColor = false;
+    std::shared_ptr<engine::RenderTexture> picture = renderItemImage(CC_ID{card.customiseId}, femalePass, true, categoryName, isColor);
+    ShopItemButton& elements = *card.elements;
+    if (elements.rawItemImage) elements.rawItemImage->gameObject()->setActive(true);
+    if (isColor) {
+      if (elements.rawItemImage) elements.rawItemImage->texture = picture;
+      card.rawImage = picture;
+    } else {
+      elements.itemTexturesByGender[femalePass ? 0 : 1] = picture;
+    }
+    card.name = Localization::lookupInDictionary(isColor ? "color" + categoryName : categoryName);
+    const std::string descriptionKey = "cosmetic" + std::string(isColor ? "Color" : "") + categoryName + "Desc";
+    card.description = Localization::lookupInDictionary(descriptionKey);
+    if (elements.buttonName) elements.buttonName->text = card.name;
+  }
+}
+
+// The shop's cosmetic cards get their pictures here, a female pass and a male pass; the vault's
+// premium rewards wait for the vault's levels, so their step is not taken yet.
 void Menu::setCustomiseItemsCards() {
   if (!renderCharacterAnimator) return;
   if (customiseItemsRenderFrame == 0) {
@@ -127,11 +156,13 @@ void Menu::setCustomiseItemsCards() {
   const bool femalePass = male < 0 || renderCharacterAnimator->getLayerWeight(male) == 0.0f;
   if (femalePass) {
     assignShoesCamera(shoesCustomiseCameraF.get(), shoesCardCameraF.get());
+    renderShopCardsPass(true);
     setCardPassLayer(renderCharacterAnimator.get(), 1.0f);
     customiseItemsRenderFrame = engine::Time::frameCount();
     return;
   }
   assignShoesCamera(shoesCustomiseCameraM.get(), shoesCardCameraM.get());
+  renderShopCardsPass(false);
   setCardPassLayer(renderCharacterAnimator.get(), characterIsFemale ? 0.0f : 1.0f);
   if (characterIsFemale) {
     assignShoesCamera(shoesCustomiseCameraF.get(), shoesCardCameraF.get());
@@ -142,10 +173,20 @@ void Menu::setCustomiseItemsCards() {
   customiseItemsRenderFrame = -1;
 }
 
-// Shows the prepared pictures of the player's body on the shop's cosmetic cards and the vault's
-// premium rewards. Idle until the shop's catalogue and the vault's levels are built: until then
-// there is no card to show them on.
-void Menu::refreshCustomiseItemsAccordingToGender() {}
+// Shows the prepared pictures of the player's body on the shop's cosmetic cards, or the other
+// body's where the player's has none. The vault's premium rewards wait for the vault's levels.
+void Menu::refreshCustomiseItemsAccordingToGender() {
+  const auto cc = static_cast<std::size_t>(ItemCategoryId::CC);
+  if (cc >= shopTab.categories.size()) return;
+  for (MenuUIItem& card : shopTab.categories[cc].items) {
+    if (card.isColor || !card.elements) continue;
+    const auto& pictures = card.elements->itemTexturesByGender;
+    const std::size_t own = characterIsFemale ? 0 : 1;
+    const std::shared_ptr<engine::Texture>& picture = pictures[own] ? pictures[own] : pictures[1 - own];
+    if (card.elements->rawItemImage) card.elements->rawItemImage->texture = picture;
+    card.rawImage = picture;
+  }
+}
 
 void Menu::setNewDefaultSkinColor(int index) {
   for (const engine::Ref<CC_ColorCollection>& palette : characterData->ccColorCollections) {

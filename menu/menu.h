@@ -25,15 +25,21 @@
 //   menu_clock.cpp        the time texts
 //   cosmetics/chest_rules.cpp, chest_dialog.cpp, chest_slots.cpp
 //                         the chest arithmetic on the server's clock, the chest dialog, a slot's tap
+//   cosmetics/shop_catalogue.cpp, shop_refresh.cpp
+//                         the shop's cards, their refresh, the daily deal and the shop badges
+//   cosmetics/progress_tab.cpp
+//                         the progress tab's powerups and rooms, their scroll and badges
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
-// each in the file of its concern: menu_customise.cpp, menu_shop.cpp, menu_chests.cpp,
-// menu_vault.cpp, menu_progress.cpp, menu_currency.cpp, and the waiting calls of the files above.
+// each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
+// menu_chests.cpp, menu_vault.cpp, menu_currency.cpp,
+// menu_popup.cpp (the info bubble), and the waiting calls of the files above.
 //
 // The class-wide fields (the currency counters' remembered values, the music, the match end's
 // hand-over) outlive the scene; the export of the player's look lives in cosmetics/.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +72,7 @@
 #include "framework/audio/corvel_audio.h"
 #include "framework/localization/font_swap.h"
 #include "framework/tween/autoplayer.h"
-#include "menu/menu_dialogs_item.h"
+#include "cosmetics/shop_records.h"
 #include "menu/menu_records.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
@@ -140,6 +146,10 @@ class Menu : public engine::Component, public MenuLooks {
   engine::Ref<engine::Camera> mainCamera;
   engine::TemplateRef lootBoxButton;     // a chest slot
   engine::TemplateRef lootBoxEmptySlot;  // an empty chest slot
+  engine::TemplateRef shopScrollAreaItemButton;      // a shop card
+  engine::TemplateRef shopScrollAreaCategoryBorder;  // the header of a shop row
+  engine::TemplateRef powerupPuzzleButtonPrefab;  // a powerup of the progress tab
+  engine::TemplateRef roomPuzzleButtonPrefab;     // a room of the progress tab
   int customiseItemsScrollPaddingRight = 0;
   int customiseColorsScrollPaddingRight = 0;
   float bannerMinScaleBattle = 1.0f;
@@ -219,6 +229,7 @@ class Menu : public engine::Component, public MenuLooks {
   float refreshResourcesDelayCounter = -1.0f;
   int centerShopScrollAreaOnFrame = -1;
   int centerVaultScrollAreaOnFrame = -1;
+  int centerProgressScrollAreaOnFrame = -1;
   int canvasStartPositionsFrame = -1;   // the first layout's frame mark; -1 once served
   int canvasUpdatePositionsFrame = -1;  // a rotation's re-layout mark; -1 when none is pending
   std::array<std::vector<engine::Ref<engine::GameObject>>, 3> currencyAnims;  // flying gems, gold, keys
@@ -298,6 +309,10 @@ class Menu : public engine::Component, public MenuLooks {
     v("mainCamera", mainCamera);
     v("lootBoxButton", lootBoxButton);
     v("lootBoxEmptySlot", lootBoxEmptySlot);
+    v("shopScrollAreaItemButton", shopScrollAreaItemButton);
+    v("shopScrollAreaCategoryBorder", shopScrollAreaCategoryBorder);
+    v("powerupPuzzleButtonPrefab", powerupPuzzleButtonPrefab);
+    v("roomPuzzleButtonPrefab", roomPuzzleButtonPrefab);
     v("customiseItemsScrollPaddingRight", customiseItemsScrollPaddingRight);
     v("customiseColorsScrollPaddingRight", customiseColorsScrollPaddingRight);
     v("bannerMinScaleBattle", bannerMinScaleBattle);
@@ -516,19 +531,40 @@ class Menu : public engine::Component, public MenuLooks {
   std::shared_ptr<engine::RenderTexture> renderItemImage(CC_ID ccItemId, bool renderFemaleGender, bool isCardImage,
                                                          std::string& categoryName, bool& isColor);
   void setCustomiseItemsCards();
+  void renderShopCardsPass(bool femalePass);
   void refreshCustomiseItemsAccordingToGender();
 
   void updateCharacterRotation();
 
-  // Shop (menu_shop.cpp).
+  // Shop: the catalogue and the tab's construction (cosmetics/shop_catalogue.cpp); the cards'
+  // refresh, the daily deal, the scroll, the badges and the tab's entry and clicks
+  // (cosmetics/shop_refresh.cpp).
+  using PowerupCounter = std::map<std::string, int32_t>;
   void buildShopTab();
+  // Titles the category, lists its goods and makes their cards, numbered on from the counter.
+  void fillShopCategory(TabCategory& category, int32_t& shopItemsCounter);
+  // The pieces of the room set of that name (a fresh list; empty when there is none).
+  std::vector<std::shared_ptr<engine::Sprite>> getPuzzlePiecesSprites(const std::string& puzzleName) const;
   void refreshShopUI();
+  // The piece count a powerup piece card shows; the counters belong to one pass over the cards.
+  int32_t powerupLevel(const std::string& puzzleName, bool owned, PowerupCounter& ownedCounter,
+                       PowerupCounter& notOwnedCounter) const;
+  int32_t getPowerupLevelColorIndex(const std::string& puzzleName) const;
   void refreshDailyDealTimer();
   // The deal's end minus the UTC time now, in ticks (negative once it is over or unset).
   int64_t dailyDealTimeLeft() const;
   void updateShopTimers();
   void updateShopScrollArea();
+  void centerShopScrollArea();
+  void shopCategoryButtonsColorChange();
   void refreshNotificationsShop();
+  // Opening the tab: the visit is remembered (UTC) and the cards refreshed.
+  void enterShopTab();
+  // A category button: the list stops and centres on it next frame. True when the selection changed.
+  bool shopCategoryClick(int index);
+  // A card: one not owned marks its category seen (once) and refreshes the badges; an owned card is
+  // ignored (false).
+  bool shopCardClick(int categoryIndex, int itemIndex);
 
   // Chests (menu_chests.cpp; the slots' rebinding in menu_battle_tab.cpp).
   void refreshBattleTabLootBoxes();
@@ -583,12 +619,24 @@ class Menu : public engine::Component, public MenuLooks {
   void updateVaultKeyBars();
   void cleanUpVaultShakes();
 
-  // Progress (menu_progress.cpp).
+  // Progress: the tab's construction, refresh, scroll, category colours and badges
+  // (cosmetics/progress_tab.cpp).
   void buildProgressTab();
+  // One powerup row of the colour: 0 purple, 1 green, 2 red.
+  void powerupsProgressInit(int colorIndex);
   void refreshProgressUI();
   void updateProgressScrollArea();
+  void centerProgressScrollArea();
   void progressCategoryButtonsColorChange();
+  // After a category button changed the selection.
+  void progressCategoryChange();
   void refreshNotificationsProgress();
+  // The owned room pieces become the seen ones when their number changed.
+  void updateProgressRoomPuzzlePieces();
+  // The texture of that piece of the room set of that name; null when there is none.
+  std::shared_ptr<engine::Texture> getPuzzlePieceTexture(const std::string& puzzleName, int pieceIndex) const;
+  // Opening the tab.
+  void enterProgressTab();
 
   // Currency display (menu_currency.cpp).
   void initResources();

@@ -11,6 +11,8 @@
 
 #include "backend/save/player_data.h"
 #include "cosmetics/dialog_action.h"
+#include "cosmetics/progress_records.h"  // ProgressTab
+#include "cosmetics/shop_records.h"  // ShopTab
 #include "engine/object/object.h"
 #include "framework/tween/tween.h"
 
@@ -105,24 +107,6 @@ struct CustomiseTab {
   ToggleBars toggleBars;
   std::array<std::shared_ptr<CorvelTween::TweenImgCol>, 2> genderIconsColorSwap;  // male icon, female icon
   AnchorTweens toggleElements;  // the panels' slides under way
-};
-
-struct ShopTab {
-  ToggleBars toggleBars;
-  int64_t newDailyDealTime = 0;  // UTC ticks at which the daily deal ends; 0 until computed
-  int selectedCategoryIndex = 0;
-  // The shop's category entries, whose index is the category's value; the shop's start-up lists them.
-  int categoryCount = 0;
-  std::vector<std::shared_ptr<CorvelTween::TweenImgCol>> buttonIconTween;
-  std::shared_ptr<CorvelTween::TweenFloat> scrollAreaCenteringTween;
-};
-
-struct ProgressTab {
-  ToggleBars toggleBars;
-  bool firstEnter = true;
-  int selectedCategoryIndex = 0;
-  int selectedCombinationIndex = -1;
-  std::shared_ptr<CorvelTween::TweenFloat> scrollAreaCenteringTween;
 };
 
 // One card of the chest reward reveal.

@@ -168,7 +168,7 @@ void Menu::gotoBattleTab() {
 void Menu::gotoShopTab(ItemCategoryId category) {
   if (switchRunning(*this)) return;
   const int value = static_cast<int>(category);
-  if (category != ItemCategoryId::None && value < shopTab.categoryCount) {
+  if (category != ItemCategoryId::None && value < static_cast<int>(shopTab.categories.size())) {
     if (ShopUI::TogglePoint_ScrollArea) ShopUI::TogglePoint_ScrollArea->stopMovement();
     centerShopScrollAreaOnFrame = engine::Time::frameCount() + 1;
     shopTab.selectedCategoryIndex = value;

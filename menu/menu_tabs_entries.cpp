@@ -70,23 +70,6 @@ void enterBattle(Menu& m, MenuTab from) {
   if (shadow) shadow->transform()->setLocalPosition(m.battleShadowPos);
 }
 
-// The visit is recorded on the UTC clock, the one the shop's badges compare it with.
-void enterShop(Menu& m) {
-  PlayerData::instance->disk->lastShopEnterTicks = engine::Time::utcNowTicks();
-  SaveData::flush();
-  m.refreshShopUI();
-}
-
-void enterProgress(Menu& m) {
-  m.refreshProgressUI();
-  // On the rooms category the room pieces shown count as seen; that waits for the progress
-  // tab's room rows.
-  if (m.progressTab.firstEnter) {
-    if (ProgressUI::TogglePoint_ScrollArea) ProgressUI::TogglePoint_ScrollArea->setHorizontalNormalizedPosition(0.0f);
-    m.progressTab.firstEnter = false;
-  }
-}
-
 const std::shared_ptr<engine::Texture>& patternOf(const Menu& m, MenuTab tab) {
   switch (tab) {
     case MenuTab::Vault:
@@ -149,10 +132,10 @@ void enterTab(Menu& m, MenuTab tab) {
       enterBattle(m, from);
       break;
     case MenuTab::Shop:
-      enterShop(m);
+      m.enterShopTab();
       break;
     case MenuTab::Progress:
-      enterProgress(m);
+      m.enterProgressTab();
       break;
   }
   if (engine::RawImage* pattern = MenuBackgroundUI::Pattern.get()) pattern->texture = patternOf(m, tab);

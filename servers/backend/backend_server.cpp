@@ -30,6 +30,14 @@ nlohmann::json failure(nlohmann::json errors) { return {{"errors", std::move(err
 
 nlohmann::json badRequest() { return failure({{"error", "badRequest"}}); }
 
+// The goods an account owns at most once.
+bool ownedOnce(const std::string& shortCode) {
+  for (const char* prefix : {"ITM_", "PZL_", "COMBINE_"}) {
+    if (shortCode.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
 // The client's version as the request carries it: an event's "VERSION" attribute, any other
 // request's script data "version".
 std::optional<int64_t> clientVersion(const nlohmann::json& request, bool event) {
@@ -442,6 +450,13 @@ nlohmann::json BackendServer::buyVirtualGoods(const Account& account, const nloh
 
   int64_t cost = *price * count;
   if (good->shortCode.rfind("LBOX_", 0) == 0) return buyChest(account, *good, static_cast<int>(type), cost, count);
+  // A cosmetic, a puzzle piece or a combine is had once: buying it again would take the money and
+  // give nothing new.
+  if (ownedOnce(good->shortCode)) {
+    for (const auto& [code, amount] : store_.goods(account.id)) {
+      if (code == good->shortCode && amount > 0) return failure({{"shortCode", "ALREADY_OWNED"}});
+    }
+  }
   std::vector<std::pair<std::string, int64_t>> granted = {{good->shortCode, count}};
   for (const std::string& bundled : good->bundle) granted.emplace_back(bundled, count);
   if (!store_.purchase(account.id, static_cast<int>(type), cost, granted)) {

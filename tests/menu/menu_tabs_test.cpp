@@ -172,7 +172,6 @@ TEST_F(MenuTabsTest, AGotoForTheShownTabDoesNothingButTheShopSelectsAListedCateg
   EXPECT_FALSE(m->buttonAudioClip);
   EXPECT_EQ(tabsOpened().size(), events);
 
-  m->shopTab.categoryCount = 5;  // chests to coins, as the shop lists them
   m->shopTab.selectedCategoryIndex = 0;
   struct Case {
     const char* name;

@@ -251,6 +251,28 @@ TEST(BackendServer, CombinationBringsItsBundledCosmetics) {
   EXPECT_EQ(details(client).currency2, 0);
 }
 
+TEST(BackendServer, AGoodHadOnceIsNotSoldAgainAndNothingIsCharged) {
+  LocalBackend backend;
+  Client client(clientSettings(backend.url()));
+  signInWithDevice(client);
+  const auto buy = [&](const std::string& code) {
+    return await<PurchaseAnswer>(client, [&](auto callback) { client.buyVirtualGoods(2, 1, code, {}, std::nullopt, callback); });
+  };
+  // A cosmetic (120 gold), a room piece (60) and a powerup combine (100), of the 500 a new account has.
+  for (const char* code : {"ITM_110", "PZL_room1_3", "COMBINE_FreezePowerup_1"}) {
+    const PurchaseAnswer first = buy(code);
+    ASSERT_FALSE(first.hasErrors()) << code << ": " << first.errorsJson();
+    const AccountDetailsAnswer before = details(client);
+    const PurchaseAnswer again = buy(code);
+    ASSERT_TRUE(again.hasErrors()) << code;
+    EXPECT_NE(again.errorsJson().find("ALREADY_OWNED"), std::string::npos) << again.errorsJson();
+    const AccountDetailsAnswer after = details(client);
+    EXPECT_EQ(after.currency2, before.currency2) << code;
+    EXPECT_EQ(after.virtualGoods, before.virtualGoods) << code;
+  }
+  EXPECT_EQ(details(client).currency2, 500 - 120 - 60 - 100);
+}
+
 TEST(BackendServer, CatalogueIsConsistent) {
   const backend_server::BackendSettings settings = localBackendSettings();
   auto catalogue = backend_server::GoodsCatalogue::load(settings.goodsFile, settings.cosmeticsFile);

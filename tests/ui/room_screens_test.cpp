@@ -157,6 +157,8 @@ TEST(RoomScreensTest, MatchScenesCarryTheLibraries) {
     EXPECT_EQ(graphics->getBadge(25000, false), graphics->basicBadges[2]) << scene;
     // Each colour's picture list holds exactly the powerups the colour filter shows in that colour,
     // in its display order: a powerup missing from its list would leave its match-start slot empty.
+    // The sets are named by the player data's powerup ids (squidpowerup, greenshield), which hold
+    // the match's names.
     const std::vector<const std::vector<PuzzleSet>*> rows{&graphics->powerupPurple, &graphics->powerupsGreen,
                                                           &graphics->powerupRed};
     NetOwnedPowerups all{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -168,11 +170,14 @@ TEST(RoomScreensTest, MatchScenesCarryTheLibraries) {
         shown.push_back(name);
       }
       for (const PuzzleSet& set : *rows[color]) pictured.push_back(set.name);
-      EXPECT_EQ(pictured, shown) << scene << " colour " << color;
+      ASSERT_EQ(pictured.size(), shown.size()) << scene << " colour " << color;
+      for (std::size_t k = 0; k < shown.size(); ++k) {
+        EXPECT_NE(pictured[k].find(shown[k]), std::string::npos) << scene << " colour " << color << ": " << pictured[k];
+      }
     }
-    ASSERT_NE(graphics->getPowerup("Freeze"), nullptr) << scene;
-    EXPECT_EQ(graphics->getPowerup("Freeze"), graphics->powerupRed[1].fullImage) << scene;
-    EXPECT_EQ(graphics->getPowerup("Shield"), graphics->powerupsGreen[0].fullImage) << scene;
+    ASSERT_NE(graphics->getPowerup("FreezePowerup"), nullptr) << scene;
+    EXPECT_EQ(graphics->getPowerup("FreezePowerup"), graphics->powerupRed[1].fullImage) << scene;
+    EXPECT_EQ(graphics->getPowerup("GreenShield"), graphics->powerupsGreen[0].fullImage) << scene;
     EXPECT_EQ(graphics->powerupColors.size(), 3u);
     EXPECT_EQ(graphics->chestsClose.size(), 4u);
     const auto* sounds = engine::findObjectOfType<MenuAudioLib>();

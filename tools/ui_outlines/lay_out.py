@@ -308,8 +308,11 @@ def menu(tool):
     write("data/templates/Menu/CategoryButton.json", button)
     write("data/templates/Menu/CategoryElement.json",
           template_root(tool, "CategoryElement.outline", "CategoryElement#gen", "ShopCategoryElementPrefabUI"))
-    write("data/templates/Menu/PowerupEntry.json",
-          template_root(tool, "PowerupEntry.outline", "PowerupEntry", "PowerupPuzzlePrefabUI"))
+    # The locks start hidden: the progress tab takes a lock it hides as a level-up.
+    entry = template_root(tool, "PowerupEntry.outline", "PowerupEntry", "PowerupPuzzlePrefabUI")
+    for i in (1, 2, 3):
+        find(entry["roots"][0], f"Status#gen/Bar/Lock{i}")["active"] = False
+    write("data/templates/Menu/PowerupEntry.json", entry)
     action = template_root(tool, "ActionButton.outline", "ActionButton", "ActionButtonPrefabUI")
     action["roots"][0]["components"][1:1] = [{"type": "Image"}, {"type": "Button"}]
     write("data/templates/Menu/ActionButton.json", action)
