@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   CLI::App* playCommand = app.add_subcommand("play", "Two bots play against the local servers");
   playCommand->add_option("--backend", play.backendUrl, "A running backend instead of a local one");
   playCommand->add_option("--match", play.match, "A running match server (HOST:PORT) for the local backend");
+  playCommand->add_option("--backend-file", play.backendFile,
+                          "With --match: the file that server reads the backend's address from (its --backend-file)");
   playCommand->add_option("--time-limit", play.timeLimitSeconds, "Seconds each player may take")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);

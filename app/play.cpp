@@ -277,6 +277,13 @@ int runPlay(const PlayOptions& options) {
     std::cerr << "quorvia play: --match needs QUORVIA_MATCH_SECRET, the running match server's secret" << std::endl;
     return 1;
   }
+  // Its results go to the backend this run starts, whose address it can only read from its file.
+  if (!options.match.empty() && options.backendUrl.empty() && options.backendFile.empty()) {
+    std::cerr << "quorvia play: --match needs --backend-file, the file the running match server reads the "
+                 "backend's address from (its --backend-file)"
+              << std::endl;
+    return 1;
+  }
   const std::filesystem::path folder = ownFolder();
   char pattern[] = "/tmp/quorvia-play-XXXXXX";
   if (!mkdtemp(pattern)) {
@@ -298,8 +305,8 @@ int runPlay(const PlayOptions& options) {
       std::string matchHost = "127.0.0.1";
       std::string matchPort;
       // The match server starts first and reports results to the backend, whose address it
-      // reads from this file once the backend has started.
-      const std::filesystem::path backendFile = scratch / "backend-url";
+      // reads from this file once the backend has started (a running server's own file).
+      const std::filesystem::path backendFile = options.match.empty() ? scratch / "backend-url" : options.backendFile;
       if (options.match.empty()) {
         // The server's bot waits longer than a client plays: the two clients meet each other.
         std::vector<std::string> arguments{"--port", "0", "--seed", std::to_string(std::random_device{}() & 0x7fffffff),

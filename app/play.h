@@ -4,6 +4,7 @@
 // in their environment only), then two bot clients with data directories of their own. Every line
 // of every process is printed with its prefix ("[backend]", "[match]", "[p1]", "[p2]"); what was
 // started is stopped by its pid at the end.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,10 @@
 struct PlayOptions {
   std::string backendUrl;  // empty: start the local backend
   std::string match;       // HOST:PORT of a running match server; empty: start the local one
+  // With `match`: the file that server reads the backend's address from (its --backend-file),
+  // where the local backend's address is written once it has started, so that the server's
+  // results reach it.
+  std::filesystem::path backendFile;
   double timeLimitSeconds = 600;
   // The local match server's settings; none: its own default (bonus time), or, for the wait
   // before its bot plays a player, a minute past the time limit.

@@ -102,6 +102,8 @@ void Room::startFire(const std::shared_ptr<Condition>& fire) {
     for (const engine::Vector3& at : getPositionsOfRoomSlots(kFireOffsetZ)) {
       if (!templ) break;
       engine::GameObject* copy = engine::instantiate(templ, transform(), false);
+      // Named by its place, so that each fire can be told apart (the walker's lines, a search).
+      copy->setName(templ->name() + " " + std::to_string(powerupFires->size() + 1));
       copy->transform()->setPosition(at);
       copy->setActive(false);
       powerupFires->emplace_back(copy);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/physics/collider.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "framework/touch/touch_target.h"
 #include "match/battleship_game.h"
 #include "match/room_walker.h"
 #include "match/walker_tasks.h"
@@ -23,6 +25,18 @@ std::string moveText(int move) {
   if (move == BattleshipGame::TIMED_OUT) return "none in time";
   if (move == BattleshipGame::NO_MOVE) return "none";
   return "frame " + std::to_string(move);
+}
+
+// The door's lock target while a lock is lit (its collider on); null while the door is open.
+TouchTarget* litDoorLock(const Room& room) {
+  if (!room.doorSeg) return nullptr;
+  for (TouchTarget* tt : room.doorSeg->getComponentsInChildren<TouchTarget>()) {
+    const engine::Collider* collider = tt->ttCollider ? tt->ttCollider->col.get() : nullptr;
+    if (tt->action == TTAction::DoorLock && tt->isActiveAndEnabled() && collider && collider->isActiveAndEnabled()) {
+      return tt;
+    }
+  }
+  return nullptr;
 }
 
 std::string secondsText(float s) {
@@ -201,11 +215,38 @@ bool RoomWalker::versusStep() {
     }
     return true;
   }
+  // An open penalty puzzle is solved as any puzzle once it has come up; solved, it closes by itself.
+  if (const std::shared_ptr<ModalScriptable>& modal = room.modalScriptable) {
+    SegScriptable* puzzle = modal->scriptable.get();
+    if (!puzzle || modal->scaleUp || modal->fadeIn || modal->scaleDown || room.touchInteraction) return true;
+    Candidate candidate;
+    candidate.kind = Kind::Puzzle;
+    candidate.piece = puzzle;
+    candidate.area = room.getZoomedCamArea();
+    candidate.label = "penalty puzzle " + puzzle->id.value();
+    candidate.purpose = " to put out the door's lock";
+    finishLine();
+    if (!act(candidate) && error_.empty()) cannot(candidate.label, "it cannot be played");
+    return true;
+  }
   // Butterflies sit on the room's items: each swatted as it shows, three hits spaced by its pulse.
   if (const std::optional<TaskMove> bug = butterflyMove(room); bug && bug->tap && !busy()) {
     finishLine();
     tap(*bug->tap, bug->what, " against the Bugs", false);
     markRepeatable();
+    return true;
+  }
+  // A lit lock: the door is tapped on the overview, which puts up the penalty puzzle.
+  if (TouchTarget* lock = litDoorLock(room); lock && !busy()) {
+    const std::string label = "the door's lock";
+    finishLine();
+    if (room.isCamZoomed()) {
+      tapBack(label);
+    } else if (const std::optional<engine::Vector2> at = screenPoint(*lock->gameObject(), lock)) {
+      tap(*at, "DoorLock door", " to open the penalty puzzle");
+    } else {
+      panTowards(*lock->gameObject(), label);
+    }
     return true;
   }
   return false;

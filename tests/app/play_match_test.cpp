@@ -47,10 +47,12 @@ struct PlayRun {
   std::map<std::string, pid_t> pids;  // as the run printed them: "started NAME (pid N)"
 };
 
-// Runs `quorvia play` with the arguments; `onLine` sees each line as it comes.
-PlayRun play(const std::string& arguments, const std::function<void(const std::string&, PlayRun&)>& onLine = {}) {
+// Runs `quorvia play` with the arguments (after the environment's "KEY=VALUE " entries, if any);
+// `onLine` sees each line as it comes.
+PlayRun play(const std::string& arguments, const std::function<void(const std::string&, PlayRun&)>& onLine = {},
+             const std::string& environment = "") {
   PlayRun run;
-  FILE* pipe = popen((kQuorviaProgram + " play " + arguments + " 2>&1").c_str(), "r");
+  FILE* pipe = popen((environment + kQuorviaProgram + " play " + arguments + " 2>&1").c_str(), "r");
   if (!pipe) return run;
   char* buffer = nullptr;
   size_t size = 0;
@@ -228,16 +230,20 @@ class Server {
   pid_t pid_ = -1;
 };
 
-// A match server with a fixed seed and its backend, as `quorvia play --backend` plays against them.
+// A match server with a fixed seed and its backend, as `quorvia play --backend` plays against them;
+// or the match server alone, as `quorvia play --match` plays against it with a backend of its own.
 struct SeededServers {
-  SeededServers(int seed, const std::filesystem::path& folder)
+  SeededServers(int seed, const std::filesystem::path& folder, bool withBackend = true)
       : secret(randomHexBytes(32)),
+        backendFile(folder / "backend-url"),
         match("quorvia-match-server",
-              {"--port", "0", "--seed", std::to_string(seed), "--backend-file", (folder / "backend-url").string(),
-               "--bot-wait", "600", "--bonus-time", std::to_string(kBonusTime)},
+              {"--port", "0", "--seed", std::to_string(seed), "--backend-file", backendFile.string(), "--bot-wait",
+               "600", "--bonus-time", std::to_string(kBonusTime)},
               secret, folder / "match.log") {
     const std::optional<int> matchPort = match.port();
     if (!matchPort) return;
+    matchAddress = "127.0.0.1:" + std::to_string(*matchPort);
+    if (!withBackend) return;
     backend = std::make_unique<Server>(
         "quorvia-backend",
         std::vector<std::string>{"--port", "0", "--database", ":memory:", "--match-port", std::to_string(*matchPort)},
@@ -248,9 +254,11 @@ struct SeededServers {
     }
   }
   std::string secret;
+  std::filesystem::path backendFile;  // where the match server reads the backend's address
   Server match;
   std::unique_ptr<Server> backend;
-  std::string url;  // empty when a server did not start
+  std::string matchAddress;  // HOST:PORT; empty when the match server did not start
+  std::string url;           // the backend's; empty when it did not start or was not asked for
 };
 
 // The match server's line of the regular match, without the players' ids: its room and seed.
@@ -269,17 +277,21 @@ std::string foundWithoutPlayers(const std::vector<std::string>& lines) {
 }
 
 // The same seed twice: the same match, and the same room built by all four clients. (The throws
-// and the Shields' frames follow the bots' timing: they are not compared.)
+// and the Shields' frames follow the bots' timing: they are not compared.) The second run plays
+// against the running match server alone, with a backend of its own whose address it writes
+// into that server's file: both runs end with their awards.
 TEST(PlayMatch, AFixedSeedRepeatsTheMatchAndItsRoom) {
   testing_support::TempDir first("quorvia-play-seed");
   testing_support::TempDir second("quorvia-play-seed");
   SeededServers a(4242, first.path());
-  SeededServers b(4242, second.path());
+  SeededServers b(4242, second.path(), false);
   ASSERT_FALSE(a.url.empty()) << a.match.log();
-  ASSERT_FALSE(b.url.empty()) << b.match.log();
+  ASSERT_FALSE(b.matchAddress.empty()) << b.match.log();
   PlayRun runA;
   std::thread other([&] { runA = play("--backend " + a.url + " --time-limit " + std::to_string(kTimeLimit)); });
-  const PlayRun runB = play("--backend " + b.url + " --time-limit " + std::to_string(kTimeLimit));
+  const PlayRun runB = play("--match " + b.matchAddress + " --backend-file " + b.backendFile.string() + " --time-limit " +
+                                std::to_string(kTimeLimit),
+                            {}, "QUORVIA_MATCH_SECRET=" + b.secret + " ");
   other.join();
   ASSERT_EQ(runA.exitCode, 0) << runA.output;
   ASSERT_EQ(runB.exitCode, 0) << runB.output;
@@ -294,6 +306,15 @@ TEST(PlayMatch, AFixedSeedRepeatsTheMatchAndItsRoom) {
       EXPECT_EQ(foundWithoutPlayers(lines), foundWithoutPlayers(linesOf(runA, "p1"))) << player;
     }
   }
+}
+
+// A running match server cannot be told the address of the backend the run starts but through its
+// file: without one the run is refused before anything starts.
+TEST(PlayMatch, ARunningMatchServerNeedsItsBackendFile) {
+  const PlayRun run = play("--match 127.0.0.1:9 --time-limit 5", {}, "QUORVIA_MATCH_SECRET=x ");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("--match needs --backend-file"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("started "), std::string::npos) << run.output;
 }
 
 // One case per fault: what the test does once a line shows, and the reason the run ends with.

@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
 
 #include "engine/input/input.h"
+#include "engine/random.h"
+#include "match/powerup_records.h"
 #include "match/room_walker.h"
 #include "match/walker_tasks.h"
 #include "tests/support/room_harness.h"
 #include "ui/screens/gameplay_ui.h"
+#include "versus/match_start.h"
 
 namespace {
 
@@ -18,6 +27,24 @@ class WalkerTasks : public testing_support::MatchRoomTest {
   void SetUp() override {
     engine::Input::install();
     ASSERT_NE(startMatch(), nullptr);
+    playPastTheCountdown();
+  }
+  // The office of the tree at the seed, as the match's hand-over gives it (startMatch's, at
+  // another seed).
+  Room* startOffice(const std::string& tree, int seed) {
+    Room::roomParams = RoomParams();
+    Room::roomParams.seed = seed;
+    Room::roomParams.difficulty = std::stoi(std::filesystem::path(tree).parent_path().filename().string());
+    handOverTree(tree);
+    MatchStart::isMultiplayer = true;
+    NetClient::instance->status = NetStatus::Connecting;
+    NetClient::instance->connections.emplace();
+    NetClient::instance->connections->push_back(connection(true, "Me", {1}, {1}));
+    NetClient::instance->connections->push_back(connection(false, "Rival", {101, 102}, {3, 1}));
+    return start();
+  }
+  // The server's start, then frames until the fade-in and the countdown are over.
+  void playPastTheCountdown() {
     NetClient::instance->status = NetStatus::Connected;
     NetClient::instance->packets.push_back(NetPacket{NetMessage::SERVER_GAME_START, nullptr});
     for (int i = 0; i < 600 && !room->inputBlocks.empty(); ++i) talkingFrame();
@@ -32,6 +59,26 @@ class WalkerTasks : public testing_support::MatchRoomTest {
   }
   // The office names its quest group, the prints on its clues, which the Quest asks for.
   bool hasQuestGroup() const { return !room->questPoofs.empty() && !room->questPoofs.front().empty(); }
+  // Walker steps and host frames while `going` holds, at most `limit`; the frames walked.
+  int walkWhile(RoomWalker& walker, int limit, const std::function<bool()>& going) {
+    int frames = 0;
+    for (; frames < limit && going(); ++frames) {
+      if (!walker.step()) break;
+      if (room->mp) room->mp->lastReceiveTime = engine::Time::time();
+      engine::Host::step(1);
+      if (!walker.advance()) break;
+    }
+    return frames;
+  }
+  static std::string tail(const RoomWalker& walker) {
+    std::string text = walker.error() + "\n";
+    const std::vector<std::string>& lines = walker.lines();
+    for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i) text += lines[i] + "\n";
+    return text;
+  }
+  static bool told(const std::vector<std::string>& events, const std::string& prefix) {
+    return std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+  }
   bool locked() const {
     const std::vector<DoorLock*> locks = room->getDoorLocks();
     return std::any_of(locks.begin(), locks.end(), [](DoorLock* lock) {
@@ -88,6 +135,90 @@ TEST_F(WalkerTasks, EachConditionIsFinishedByTheWalkersAnswers) {
     for (int i = 0; i < 30; ++i) talkingFrame();  // the finger lifted, the HUD back
   }
 }
+
+// Bugs: the walk goes on among the butterflies, and each that comes on the screen is swatted
+// until it is beaten: three hits, spaced by the pulse each hit sets off (a tap during it would be
+// lost), none of them missed.
+TEST_F(WalkerTasks, ButterfliesAreSwattedThreeTimesEachAsTheyShow) {
+  room->addConditionToPlayer(Powerup{PowerupIds::Bugs});
+  const std::vector<std::shared_ptr<ItemButterfly>> bugs = room->itemButterflies;
+  ASSERT_GE(bugs.size(), 2u);
+  RoomWalker walker(*room);
+  walker.playVersus();
+  auto beaten = [&] {
+    return std::count_if(bugs.begin(), bugs.end(), [](const auto& bug) { return bug->healthPoints == 0; });
+  };
+  const int frames = walkWhile(walker, 3000, [&] { return beaten() < 2; });
+  ASSERT_EQ(beaten(), 2) << "after " << frames << " frames\n" << tail(walker);
+  EXPECT_TRUE(walker.error().empty()) << tail(walker);
+  // Per butterfly (named by its piece), the frames of its swats.
+  std::map<std::string, std::vector<int>> swats;
+  for (const std::string& line : walker.lines()) {
+    const std::size_t on = line.find(" the butterfly on ");
+    const std::size_t against = line.find(" against the Bugs");
+    if (on == std::string::npos || against == std::string::npos) continue;
+    swats[line.substr(on + 18, against - on - 18)].push_back(std::stoi(line.substr(6)));
+  }
+  int hits = 0;
+  for (const std::shared_ptr<ItemButterfly>& bug : bugs) hits += 3 - bug->healthPoints;
+  int made = 0;
+  for (const auto& [piece, at] : swats) {
+    SCOPED_TRACE(piece);
+    made += static_cast<int>(at.size());
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 12) << "0.2 s apart";
+  }
+  EXPECT_GE(made, 3);
+  // A tap the walk makes on a piece carrying a live butterfly swats it too.
+  EXPECT_LE(made, hits) << "every swat a hit\n" << tail(walker);
+}
+
+// Fire, in every office at a run of seeds: the fires burn on the floor before the room's slots,
+// where the smallest room's overview shows only the tops of their flames; the walker pans to each
+// in turn and puts out all six before the 12 s lock the door. The fires' draws are the engine's
+// global random, seeded here so that a run can be repeated.
+struct OfficeSeed {
+  const char* tree;
+  int seed;
+};
+void PrintTo(const OfficeSeed& c, std::ostream* out) { *out << c.tree << " seed " << c.seed; }
+
+class WalkerFire : public WalkerTasks, public testing::WithParamInterface<OfficeSeed> {
+ protected:
+  void SetUp() override {
+    engine::Input::install();
+    ASSERT_NE(startOffice(GetParam().tree, GetParam().seed), nullptr);
+    playPastTheCountdown();
+  }
+};
+
+TEST_P(WalkerFire, PutsOutEveryFireBeforeTheLock) {
+  engine::Random::initState(static_cast<std::uint32_t>(GetParam().seed));
+  room->addConditionToPlayer(Powerup{PowerupIds::Fire});
+  const std::shared_ptr<Condition> fire = held(PowerupIds::Fire);
+  ASSERT_TRUE(fire);
+  RoomWalker walker(*room);
+  walker.playVersus();
+  std::vector<std::string> events;
+  walker.onEvent = [&events](const std::string& line) { events.push_back(line); };
+  const int frames = walkWhile(walker, 900, [&] { return static_cast<bool>(held(PowerupIds::Fire)); });
+  EXPECT_EQ(fire->currentCount, fire->reqCount) << "after " << frames << " frames\n" << tail(walker);
+  EXPECT_FALSE(locked());
+  EXPECT_TRUE(walker.error().empty()) << tail(walker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offices, WalkerFire,
+    testing::Values(OfficeSeed{"DetectiveOffice/2/office.tree", 11}, OfficeSeed{"DetectiveOffice/2/office.tree", 1},
+                    OfficeSeed{"DetectiveOffice/2/office.tree", 2}, OfficeSeed{"DetectiveOffice/2/office.tree", 3},
+                    OfficeSeed{"DetectiveOffice/2/study.tree", 11}, OfficeSeed{"DetectiveOffice/2/study.tree", 4},
+                    OfficeSeed{"DetectiveOffice/5/office.tree", 11}, OfficeSeed{"DetectiveOffice/5/office.tree", 5},
+                    OfficeSeed{"DetectiveOffice/5/office.tree", 6}, OfficeSeed{"DetectiveOffice/8/office.tree", 11},
+                    OfficeSeed{"DetectiveOffice/8/office.tree", 7}, OfficeSeed{"DetectiveOffice/8/office.tree", 8}),
+    [](const testing::TestParamInfo<OfficeSeed>& info) {
+      std::string name = std::filesystem::path(info.param.tree).parent_path().filename().string() + "_" +
+                         std::filesystem::path(info.param.tree).stem().string() + "_seed" + std::to_string(info.param.seed);
+      return name;
+    });
 
 // The Daze and the Earthquake ask nothing: the walker answers them with nothing and plays on.
 TEST_F(WalkerTasks, DazeAndEarthquakeAskNothing) {
