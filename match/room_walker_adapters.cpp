@@ -16,6 +16,30 @@
 #include "puzzles/picture/tile_swap.h"
 #include "puzzles/picture/tile_turn.h"
 
+// Two tiles of a swap board are tapped per swap, first to last: a lifted tile is joined by its
+// partner, a tile lifted by mistake is put down. Nothing is tapped while a tile moves or a pair
+// waits to swap, nor while the board holds its input (`frozen`).
+std::optional<PuzzleMove> swapTilesMove(const std::vector<SwapTile>& tiles, const std::vector<SwapTilePair>& activePairs,
+                                        const std::vector<std::pair<int, int>>& swaps, bool frozen) {
+  const int remaining = static_cast<int>(swaps.size()) * 2;
+  if (frozen || SwapTileMotion::anyMoving(tiles)) return PuzzleMove{nullptr, remaining};
+  std::vector<int> lifted;
+  for (const SwapTilePair& pair : activePairs) {
+    const int count = (pair[0] != SwapTileMotion::NO_TILE) + (pair[1] != SwapTileMotion::NO_TILE);
+    if (count == 2) return PuzzleMove{nullptr, remaining};
+    for (int tile : pair) {
+      if (tile != SwapTileMotion::NO_TILE) lifted.push_back(tile);
+    }
+  }
+  auto tileObject = [&](int tile) { return tiles[static_cast<std::size_t>(tile)].gameObject; };
+  const auto [a, b] = swaps.front();
+  if (lifted.empty()) return PuzzleMove{tileObject(a), remaining};
+  const int up = lifted.front();
+  if (up == a) return PuzzleMove{tileObject(b), remaining - 1};
+  if (up == b) return PuzzleMove{tileObject(a), remaining - 1};
+  return PuzzleMove{tileObject(up), remaining};
+}
+
 namespace {
 
 // Tile-swap: the board's swaps, first to last; a lifted tile is joined by its partner, a tile
@@ -24,23 +48,7 @@ std::optional<PuzzleMove> tileSwapMove(SegScriptable& scriptable) {
   auto& puzzle = dynamic_cast<TileSwap&>(scriptable);
   const std::vector<std::pair<int, int>> swaps = puzzle.board.solve();
   if (swaps.empty()) return std::nullopt;
-  const int remaining = static_cast<int>(swaps.size()) * 2;
-  if (SwapTileMotion::anyMoving(puzzle.tiles)) return PuzzleMove{nullptr, remaining};
-  std::vector<int> lifted;
-  for (const SwapTilePair& pair : puzzle.activePairs) {
-    const int count = (pair[0] != SwapTileMotion::NO_TILE) + (pair[1] != SwapTileMotion::NO_TILE);
-    if (count == 2) return PuzzleMove{nullptr, remaining};
-    for (int tile : pair) {
-      if (tile != SwapTileMotion::NO_TILE) lifted.push_back(tile);
-    }
-  }
-  auto tileObject = [&](int tile) { return puzzle.tiles[static_cast<std::size_t>(tile)].gameObject; };
-  const auto [a, b] = swaps.front();
-  if (lifted.empty()) return PuzzleMove{tileObject(a), remaining};
-  const int up = lifted.front();
-  if (up == a) return PuzzleMove{tileObject(b), remaining - 1};
-  if (up == b) return PuzzleMove{tileObject(a), remaining - 1};
-  return PuzzleMove{tileObject(up), remaining};
+  return swapTilesMove(puzzle.tiles, puzzle.activePairs, swaps, false);
 }
 
 // Tile-rotation: each tile tapped round to its authored quarter, lowest tile first, one tap at a

@@ -15,6 +15,11 @@
 #include "engine/math/vector3.h"
 #include "engine/object/game_object.h"
 #include "match/room_walker.h"
+#include "puzzles/picture/swap_tile.h"
+
+// The next tap of a swap board played by `swaps` (the tile-swap and the arithmetic grid).
+std::optional<PuzzleMove> swapTilesMove(const std::vector<SwapTile>& tiles, const std::vector<SwapTilePair>& activePairs,
+                                        const std::vector<std::pair<int, int>>& swaps, bool frozen);
 
 // The ids of the theme's puzzles and interactions that have no adapter, in list order.
 std::vector<std::string> missingAdapters(const RoomCollection& collection);
