@@ -172,6 +172,26 @@ TEST_F(WalkerTasks, ButterfliesAreSwattedThreeTimesEachAsTheyShow) {
   EXPECT_LE(made, hits) << "every swat a hit\n" << tail(walker);
 }
 
+// A lit lock on the office's door: the walker goes to the overview, taps the door, solves each
+// penalty puzzle it puts up, and both locks go out.
+TEST_F(WalkerTasks, EachLitLockIsPutOutThroughItsPenaltyPuzzle) {
+  room->addDoorLock();
+  room->addDoorLock();
+  ASSERT_TRUE(locked());
+  RoomWalker walker(*room);
+  walker.playVersus();
+  std::vector<std::string> events;
+  walker.onEvent = [&events](const std::string& line) { events.push_back(line); };
+  const int frames = walkWhile(walker, 3000, [&] { return locked() || room->modalScriptable; });
+  EXPECT_FALSE(locked()) << "after " << frames << " frames\n" << tail(walker);
+  EXPECT_FALSE(room->modalScriptable);
+  EXPECT_TRUE(walker.error().empty()) << tail(walker);
+  EXPECT_TRUE(told(events, "the door is locked"));
+  EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("penalty puzzle: ", 0) == 0; }), 2)
+      << tail(walker);
+  EXPECT_TRUE(told(events, "the door lock is off"));
+}
+
 // Fire, in every office at a run of seeds: the fires burn on the floor before the room's slots,
 // where the smallest room's overview shows only the tops of their flames; the walker pans to each
 // in turn and puts out all six before the 12 s lock the door. The fires' draws are the engine's
