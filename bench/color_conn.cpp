@@ -34,28 +34,14 @@ static void BM_ColorConnLevels(benchmark::State& state) {
       Srand srand;
       Srand::init(srand, seed);
       long count = 0;
-      const RandomRange randomRange = [&srand, &count](int min, int max) {
-        ++count;
-        return Srand::next(srand, min, max);
-      };
-      auto start = std::chrono::steady_clock::now();
+      const RandomRange randomRange = bench_support::countingDraws(srand, count);
+      const auto start = std::chrono::steady_clock::now();
       benchmark::DoNotOptimize(board.generate(randomRange, size, difficulty));
       levelTimes.push_back(microsecondsSince(start));
       attempts += board.attempts();
       draws += static_cast<double>(count);
 
-      Srand floorSrand;
-      Srand::init(floorSrand, seed);
-      long floorCount = 0;
-      const RandomRange floorRange = [&floorSrand, &floorCount](int min, int max) {
-        ++floorCount;
-        return Srand::next(floorSrand, min, max);
-      };
-      int sum = 0;
-      start = std::chrono::steady_clock::now();
-      for (long i = 0; i < count; ++i) sum += floorRange(0, 2);
-      benchmark::DoNotOptimize(sum);
-      floorTimes.push_back(microsecondsSince(start));
+      floorTimes.push_back(bench_support::drawFloorMicroseconds(seed, count, 2));
     }
   }
   bench_support::reportAgainstFloor(state, levelTimes, floorTimes);

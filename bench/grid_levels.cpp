@@ -72,27 +72,15 @@ static void BM_GridLevels(benchmark::State& state) {
       Srand srand;
       Srand::init(srand, seed);
       long count = 0;
-      const RandomRange randomRange = [&srand, &count](int min, int max) {
-        ++count;
-        return Srand::next(srand, min, max);
-      };
-      auto start = std::chrono::steady_clock::now();
+      const RandomRange randomRange = bench_support::countingDraws(srand, count);
+      const auto start = std::chrono::steady_clock::now();
       const Made made = makeLevel(kind, size, randomRange);
       levelTimes.push_back(microsecondsSince(start));
       attempts += made.attempts;
       nodes.push_back(made.nodes);
       draws += static_cast<double>(count);
 
-      Srand floorSrand;
-      Srand::init(floorSrand, seed);
-      const RandomRange floorRange = [&floorSrand](int min, int max) {
-        return Srand::next(floorSrand, min, max);
-      };
-      int sum = 0;
-      start = std::chrono::steady_clock::now();
-      for (long i = 0; i < count; ++i) sum += floorRange(0, 2);
-      benchmark::DoNotOptimize(sum);
-      floorTimes.push_back(microsecondsSince(start));
+      floorTimes.push_back(bench_support::drawFloorMicroseconds(seed, count, 2));
     }
   }
   engine::setLogSink({});

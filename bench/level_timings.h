@@ -8,6 +8,8 @@
 #include <chrono>
 #include <vector>
 
+#include "room/srand.h"
+
 namespace bench_support {
 
 inline double microsecondsSince(std::chrono::steady_clock::time_point start) {
@@ -31,6 +33,28 @@ inline double mean(const std::vector<double>& values) {
 // 0 for no values.
 inline double maximum(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// A binding of the seeded source that counts the draws made through it.
+inline RandomRange countingDraws(CorvelUtils::Srand& srand, long& count) {
+  return [&srand, &count](int min, int max) {
+    ++count;
+    return CorvelUtils::Srand::next(srand, min, max);
+  };
+}
+
+// The floor of a level made from `seed` with `count` draws: the same draws through the same kind
+// of binding and nothing else, in microseconds.
+inline double drawFloorMicroseconds(int seed, long count, int max) {
+  CorvelUtils::Srand srand;
+  CorvelUtils::Srand::init(srand, seed);
+  long floorCount = 0;
+  const RandomRange range = countingDraws(srand, floorCount);
+  int sum = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (long i = 0; i < count; ++i) sum += range(0, max);
+  benchmark::DoNotOptimize(sum);
+  return microsecondsSince(start);
 }
 
 // The levels' mean, 99th percentile and worst time, the floor's mean and 99th percentile, and the

@@ -39,11 +39,8 @@ static void BM_MathSwapLevels(benchmark::State& state) {
       Srand srand;
       Srand::init(srand, seed);
       long count = 0;
-      const RandomRange randomRange = [&srand, &count](int min, int max) {
-        ++count;
-        return Srand::next(srand, min, max);
-      };
-      auto start = std::chrono::steady_clock::now();
+      const RandomRange randomRange = bench_support::countingDraws(srand, count);
+      const auto start = std::chrono::steady_clock::now();
       MathSwapSet set;
       do {
         set = MathSwapBoard::levelGenerator(randomRange, difficulty, goal);
@@ -53,14 +50,7 @@ static void BM_MathSwapLevels(benchmark::State& state) {
       levelTimes.push_back(microsecondsSince(start));
       draws += static_cast<double>(count);
 
-      Srand floorSrand;
-      Srand::init(floorSrand, seed);
-      const RandomRange floorRange = [&floorSrand](int min, int max) { return Srand::next(floorSrand, min, max); };
-      int sum = 0;
-      start = std::chrono::steady_clock::now();
-      for (long i = 0; i < count; ++i) sum += floorRange(0, 9);
-      benchmark::DoNotOptimize(sum);
-      floorTimes.push_back(microsecondsSince(start));
+      floorTimes.push_back(bench_support::drawFloorMicroseconds(seed, count, 9));
     }
   }
   engine::setLogSink({});

@@ -770,17 +770,20 @@ bool RoomWalker::panTowards(const engine::GameObject& target, const std::string&
       engine::Vector3::dot(colliderCentre(target) - eye->position(), rail == 2 ? eye->up() : eye->right());
   // A drag that brought the target no nearer was the wrong way (or the rail's end).
   float& sign = panSigns_[static_cast<std::size_t>(rail)];
-  const std::string key = std::to_string(rail) + " " + target.name() + " " + label;
-  if (key == panLabel_ && std::fabs(lateral) >= panDistance_ - 0.01f) {
+  // The same aim is the same object on the same rail for the same purpose (objects can share names).
+  const bool sameAim = panTarget_ == &target && panRail_ == rail && panLabel_ == label;
+  if (sameAim && std::fabs(lateral) >= panDistance_ - 0.01f) {
     sign = -sign;
     if (++panMisses_ > PAN_TRIES) {
       cannot(label, "no drag of the camera's rail brings a clear point of it onto the screen");
       return false;
     }
-  } else if (key != panLabel_) {
+  } else if (!sameAim) {
     panMisses_ = 0;
   }
-  panLabel_ = key;
+  panTarget_ = &target;
+  panRail_ = rail;
+  panLabel_ = label;
   panDistance_ = std::fabs(lateral);
   // The view follows the finger: a target to the right comes in with a drag to the left. The room's
   // rail moves about twelve units per screen dragged, the run-out included; an area's an eighth

@@ -274,6 +274,8 @@ class RoomWalker {
   // Rail drags: the finger's direction that brings targets nearer, and per target the drags that
   // did not.
   std::array<float, 3> panSigns_{1.0f, 1.0f, 1.0f};  // the room's rail, a horizontal and a vertical area
+  const engine::GameObject* panTarget_ = nullptr;
+  int panRail_ = -1;
   std::string panLabel_;
   float panDistance_ = 0.0f;
   int panMisses_ = 0;
