@@ -172,7 +172,7 @@ TEST(MathSwapBoard, TwoHundredSeedsPerRangeMatchTheReferenceDigest) {
       {8, 7, 0xbced9cb2f4100d66ull},
       {9, 7, 0xb9ddfcfcac445641ull},
   };
-  engine::setLogSink([](engine::LogLevel, const std::string&) {});
+  engine::setLogSink([](engine::LogLevel, const std::string&) {});  // each level logs its tries; the digests are the check
   for (const MathSwapDigestCase& c : cases) {
     std::uint64_t digest = 0xCBF29CE484222325ull;
     for (int seed = 0; seed < 200; ++seed) {
