@@ -526,6 +526,11 @@ class Menu : public engine::Component, public MenuLooks {
   CC_UI_Item* getUI_ItemFromGO(engine::GameObject* object);
   int getUIColorIndexFromGO(engine::GameObject* object);
   void centerCCScrolls();
+  // Debug looks the game's flow never calls (cosmetics/debug_looks.cpp).
+  void DEBUG_equipPuzzleSet(int setIndex);
+  void DEBUG_showNextBanner();
+  void DEBUG_showPrevBanner();
+  void stepWornBanner(int step);
 
   // Card pictures and the card job (cosmetics/item_cards.cpp).
   std::shared_ptr<engine::RenderTexture> renderItemImage(CC_ID ccItemId, bool renderFemaleGender, bool isCardImage,

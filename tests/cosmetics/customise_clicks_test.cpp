@@ -201,4 +201,35 @@ TEST_F(CustomiseClicks, ACategoryWithNothingToDrawKeepsWhatItWears) {
   EXPECT_EQ(worn(), expected);
 }
 
+// The debug outfits: an item of the shown body's list, else the counterpart of the other body's.
+TEST_F(CustomiseClicks, ADebugSetPutsOnItsItemsOrTheirCounterpartsForTheShownBody) {
+  menu->DEBUG_equipPuzzleSet(1);  // written for the female body, worn by the male one
+  EXPECT_EQ(worn(), (std::vector<int32_t>{101, 121, 141, 162, 171, 111, 191, 201, 211, 221, 241, 251, 281, 272}));
+  menu->toggleGender();
+  menu->DEBUG_equipPuzzleSet(0);  // written for the male body: the female one wears no beard
+  EXPECT_EQ(worn(), (std::vector<int32_t>{102, 122, 142, -1, 172, 110, 192, 202, 212, 222, 242, 252, 282, 271}));
+  for (std::size_t c = 0; c < worn().size(); ++c) {
+    EXPECT_EQ(menu->renderCharacterData->ccCategories[c].activeItemID, menu->characterData->ccCategories[c].activeItemID);
+  }
+  const std::vector<int32_t> before = worn();
+  for (int outside : {-1, 10}) menu->DEBUG_equipPuzzleSet(outside);
+  EXPECT_EQ(worn(), before);
+}
+
+TEST_F(CustomiseClicks, TheDebugBannerStepsWrapAroundTheBannerList) {
+  CC_Category& banner = menu->characterData->ccCategories[13];
+  banner.activeItemID = CC_ID{271};
+  std::vector<int32_t> seen;
+  for (int step = 0; step < 2; ++step) {
+    menu->DEBUG_showPrevBanner();
+    seen.push_back(banner.activeItemID.value);
+  }
+  for (int step = 0; step < 3; ++step) {
+    menu->DEBUG_showNextBanner();
+    seen.push_back(banner.activeItemID.value);
+  }
+  EXPECT_EQ(seen, (std::vector<int32_t>{-1, 275, -1, 271, 272}));
+  EXPECT_EQ(menu->renderCharacterData->ccCategories[13].activeItemID, CC_ID{272});
+}
+
 }  // namespace
