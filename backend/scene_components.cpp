@@ -5,6 +5,8 @@
 #include "cosmetics/customise_records.h"
 #include "cosmetics/progress_records.h"
 #include "cosmetics/shop_records.h"
+#include "engine/physics/physics2d.h"
+#include "framework/debug/trig_test.h"
 #include "puzzles/place/polyomino.h"
 #include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
@@ -53,6 +55,8 @@ void registerSceneComponents() {
   engine::componentType<PuzzleButton>();
   engine::componentType<SetsCreation>();
   engine::componentType<PolyominoGeneration>();
+  engine::componentType<TrigTest>();
+  engine::componentType<engine::BoxCollider2D>();
   // The match scenes'.
   engine::componentType<MatchStart>();
   engine::componentType<MatchStartBoxAnimate>();

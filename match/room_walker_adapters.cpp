@@ -159,6 +159,8 @@ PuzzleAdapters::PuzzleAdapters() {
   adapters_["DiskRot"] = diskRotMove;
   adapters_["Memory"] = memoryMove;
   adapters_["Simon"] = simonMove;
+  adapters_["Jigsaw"] = jigsawMove;
+  adapters_["CircleRot"] = circleRotMove;
 }
 
 PuzzleAdapters& PuzzleAdapters::instance() {

@@ -46,6 +46,8 @@ std::optional<PuzzleMove> mathSwapMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> diskRotMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> memoryMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> simonMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> jigsawMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> circleRotMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

@@ -24,6 +24,14 @@ Vector2 screenPoint(const engine::Camera& camera, const Vector3& world) {
   return Vector2(screen.x, screen.y);
 }
 
+// A screen angle about a pivot (radians) as the world angle in the x-y plane (degrees). Seen from
+// +z the screen shows the plane mirrored, so the world angle is pi minus the screen angle; seen
+// from -z, as the room's cameras look, the two agree.
+float worldAngle(const engine::Camera& camera, float screenAngle) {
+  const bool fromBehind = camera.transform()->forward().z < 0.0f;
+  return (fromBehind ? Mathf::PI - screenAngle : screenAngle) * Mathf::Rad2Deg;
+}
+
 // Moves `position` toward `a` (positive alignment) or `b` by the movement's length times the
 // alignment, never past the end.
 Vector3 slideBetween(const Vector3& position, const Vector3& a, const Vector3& b, const Vector3& movement) {
@@ -146,8 +154,8 @@ void ScriptableOperations::rotateAround(GameObject* rotateGO, const Vector3& piv
   const Vector2 toFinger = fingerPosition - pivot;
   const float a = std::atan2(toObject.y, toObject.x);
   const float f = std::atan2(toFinger.y, toFinger.x);
-  const float currentAngle = (Mathf::PI - a) * Mathf::Rad2Deg;
-  const float targetAngle = offset + (Mathf::PI - f) * Mathf::Rad2Deg;
+  const float currentAngle = worldAngle(currentCamera, a);
+  const float targetAngle = offset + worldAngle(currentCamera, f);
   const float angle =
       Mathf::moveTowardsAngle(currentAngle, targetAngle, engine::Time::deltaTime() * 360.0f * 2.0f) * Mathf::Deg2Rad;
   transform->setPosition(
@@ -172,7 +180,10 @@ float ScriptableOperations::getAngleBetweenGOAndTarget(GameObject* rotateGO, con
   const Vector2 pivot = screenPoint(currentCamera, pivotPoint);
   const Vector2 toObject = screenPoint(currentCamera, rotateGO->transform()->position()) - pivot;
   const Vector2 toFinger = fingerPosition - pivot;
-  return (std::atan2(toObject.y, toObject.x) - std::atan2(toFinger.y, toFinger.x)) * Mathf::Rad2Deg;
+  // The finger's world angle less the object's: the offset rotateAround keeps.
+  const float a = std::atan2(toObject.y, toObject.x);
+  const float f = std::atan2(toFinger.y, toFinger.x);
+  return worldAngle(currentCamera, f) - worldAngle(currentCamera, a);
 }
 
 Vector2 ScriptableOperations::getTexOffsetForCodepoint(char codepoint) {

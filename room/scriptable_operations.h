@@ -59,7 +59,8 @@ struct ScriptableOperations {
   static void rotateAround(const std::vector<engine::GameObject*>& rotateGOArray, engine::GameObject* closestGO,
                            const engine::Vector3& pivotPoint, const engine::Vector2& fingerPosition,
                            const engine::Camera& currentCamera, float offset);
-  // The object's screen angle around the pivot minus the finger's, in degrees, not wrapped.
+  // The finger's angle around the pivot less the object's, in the world's x-y plane as the camera
+  // shows it, in degrees, not wrapped: the offset at which rotateAround keeps the object.
   static float getAngleBetweenGOAndTarget(engine::GameObject* rotateGO, const engine::Vector3& pivotPoint,
                                           const engine::Vector2& fingerPosition, const engine::Camera& currentCamera);
   // The atlas cell as a texture offset (column / 10, row / 5); std::out_of_range for a character

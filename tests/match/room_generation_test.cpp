@@ -68,10 +68,11 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "Dots#segSmall", "MultiMove#segSmall",
                                       "Tetromino#segSmall", "Reflection#segSmall", "MathSwap#segSmall",
                                       "NumberTileBox#segSmall", "DiskRot#segSmall", "Memory#segSmall",
-                                      "Simon#segSmall", "RingPieceBox#segSmall"}));
+                                      "Simon#segSmall", "RingPieceBox#segSmall",
+                                      "Jigsaw#segSmall", "CircleRot#segSmall"}));
   std::vector<engine::Ref<Segment>> copy = room->getSegsWithId(PID("Small"));
   copy.clear();
-  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 54u);
+  EXPECT_EQ(room->getSegsWithId(PID("Small")).size(), 56u);
   EXPECT_TRUE(room->getSegsWithId(PID("Nothing")).empty());
   EXPECT_EQ(names(room->getSegsWithPickupItem(PID("Key"))),
             (std::vector<std::string>{"KeyBox#segSmall", "KeyCase#segSmall", "StudyKey#segSmall"}));

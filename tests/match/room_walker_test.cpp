@@ -233,6 +233,8 @@ TEST(RoomWalkerAdapters, EveryPuzzleOfTheThemeIsSolvedAtEitherEndOfItsRange) {
       {"DiskRot", "DiskRot", "", 2, 4},
       {"Memory", "Memory", "", 5, 6},
       {"Simon", "Simon", "", 4, 4},
+      {"Jigsaw", "Jigsaw", "", 1, 3},
+      {"CircleRot", "CircleRot", "", 0, 0},
   };
   for (const ThemeAdapterCase& c : cases) {
     const PuzzleAdapter* adapter = PuzzleAdapters::instance().find(PID(c.puzzleId));

@@ -154,6 +154,25 @@ TEST(ScriptableOperations, ARingKeepsItsSpacingAroundTheTouchedObject) {
   EXPECT_NEAR(Ops::getAngleBetweenGOAndTarget(ring[3], {0, 0, 0}, {500, 600}, *camera), 90.0f, 1e-3f);
 }
 
+// Seen from the front (the room's cameras look along +z) the plane is not mirrored on the screen:
+// the ring still follows the finger and the offset is still the finger's world angle less the
+// object's.
+TEST(ScriptableOperations, ARingFollowsTheFingerSeenFromTheFrontToo) {
+  engine::Camera* camera = cameraFromBehind();
+  camera->transform()->setPosition({0, 0, -10});
+  camera->transform()->setRotation(engine::Quaternion::identity);
+  engine::Host::setFixedStep(1.0f);
+  engine::Host::step();
+  std::vector<GameObject*> ring = {at({1, 0, 0}), at({0, 1, 0}), at({-1, 0, 0}), at({0, -1, 0})};
+  EXPECT_NEAR(Ops::getAngleBetweenGOAndTarget(ring[0], {0, 0, 0}, {500, 600}, *camera), 90.0f, 1e-3f);
+  // The finger left of the pivot is at 180 degrees in the world.
+  Ops::rotateAround(ring, ring[1], {0, 0, 0}, {300, 500}, *camera, 0.0f);
+  const std::vector<Vector3> expected = {{0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+  for (std::size_t i = 0; i < ring.size(); ++i) expectNear(ring[i]->transform()->position(), expected[i]);
+  EXPECT_NEAR(Ops::getAngleBetweenGOAndTarget(ring[0], {0, 0, 0}, {500, 600}, *camera), 0.0f, 1e-3f);
+  EXPECT_NEAR(Ops::getAngleBetweenGOAndTarget(ring[3], {0, 0, 0}, {500, 600}, *camera), 90.0f, 1e-3f);
+}
+
 TEST(ScriptableOperations, SymbolAtlasCells) {
   struct Case {
     char c;

@@ -1,5 +1,6 @@
 #include "tools/puzzle_templates/puzzle_templates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -18,10 +19,12 @@
 #include "puzzles/grid/maze.h"
 #include "puzzles/grid/multi_move.h"
 #include "puzzles/picture/arrow_lock.h"
+#include "puzzles/picture/circle_rot.h"
 #include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/conn_buttons.h"
 #include "puzzles/picture/math_swap.h"
 #include "puzzles/picture/disk_rot.h"
+#include "puzzles/picture/jigsaw.h"
 #include "puzzles/picture/memory.h"
 #include "puzzles/picture/seq_lock.h"
 #include "puzzles/picture/simon.h"
@@ -767,6 +770,115 @@ GameObject* simonBoard() {
   });
 }
 
+constexpr float kJigsawCell = 0.05f;
+
+// The jigsaw: a board of 2 x 5 pieces "tile0" ... "tile9" (row by row from the top left) over
+// their places "place0" ... "place9", and the ten holders "holder0" ... "holder9" beside the
+// board, five on either side, each turned its own way in the board's plane. The puzzle object
+// lies with its up axis away from the viewer, the normal of the plane a piece is dragged in; its
+// board (unturned against it) holds the parts with its local x along the world's -x and its
+// local z up the screen.
+GameObject* jigsaw() {
+  return engine::buildTree("Jigsaw", [](GameObject& root) {
+    auto* seg = root.addComponent<Segment>();
+    GameObject* holder = empty("Jigsaw", root.transform());
+    holder->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
+    auto* puzzle = holder->addComponent<Jigsaw>();
+    puzzle->id = PID("Jigsaw");
+    puzzle->pname = PName{"Jigsaw"};
+    puzzle->isPuzzle = true;
+    puzzle->seg = seg;
+    puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+    seg->scriptable = puzzle;
+    seg->pieces.emplace_back(puzzle);
+    Transform* board = empty("board", holder->transform())->transform();
+    // World (x, y) on the board as the board's local position.
+    const auto at = [](float x, float y) { return Vector3(-x, 0, y); };
+    const auto picture = material("Jigsaw/puzzle");
+    for (int t = 0; t < 10; ++t) {
+      const float x = (static_cast<float>(t % 5) - 2.0f) * kJigsawCell;
+      const float y = (0.5f - static_cast<float>(t / 5)) * kJigsawCell;
+      empty("place" + std::to_string(t), board, at(x, y));
+      shape("tile" + std::to_string(t), board, at(x, y), {kJigsawCell, 0.004f, kJigsawCell}, {picture});
+    }
+    const auto rest = material("Jigsaw/Holder");
+    for (int h = 0; h < Jigsaw::HOLDER_COUNT; ++h) {
+      const float x = (h < 5 ? -1.0f : 1.0f) * 0.2f;
+      const float y = (2.0f - static_cast<float>(h % 5)) * 0.04f;
+      GameObject* stand = shape("holder" + std::to_string(h), board, at(x, y), {0.035f, 0.002f, 0.035f}, {rest});
+      stand->transform()->setLocalRotation(Quaternion::angleAxis(static_cast<float>(20 + 35 * h), Vector3::up));
+    }
+    shape("plate", holder->transform(), {0, 0.01f, 0}, {5 * kJigsawCell + 0.02f, 0.01f, 2 * kJigsawCell + 0.02f},
+          {material("Jigsaw/Board")});
+  });
+}
+
+constexpr float kCircleRadius = 0.12f;
+constexpr int kCircleSlots = 6;
+constexpr int kCircleSegments = 36;
+
+// A flat disc facing -z that catches the touches on a circle, a little wider than its gems.
+std::shared_ptr<engine::Mesh> circleDiscMesh() {
+  const float radius = kCircleRadius + 0.02f;
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->setName("CircleRot/Disc");
+  mesh->vertices.push_back(Vector3::zero);
+  mesh->normals.push_back(Vector3(0, 0, -1));
+  std::vector<int> triangles;
+  for (int s = 0; s < kCircleSegments; ++s) {
+    const float a = 2.0f * engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(kCircleSegments);
+    mesh->vertices.push_back(Vector3(std::cos(a) * radius, std::sin(a) * radius, 0));
+    mesh->normals.push_back(Vector3(0, 0, -1));
+    triangles.insert(triangles.end(), {0, 1 + s, 1 + (s + 1) % kCircleSegments});
+  }
+  mesh->subMeshes.push_back(std::move(triangles));
+  return mesh;
+}
+
+// The gem circles: three circles "circle1" ... "circle3" of six slots in a row, each centre on the
+// next circle, so neighbours cross twice and the outer two touch at the middle one's centre line;
+// slot s of a circle stands (s - 1) x 60 degrees counter-clockwise from its right. A gem's name
+// lists its slots; the blue gems stand on the targets, so the scene as authored is solved.
+GameObject* circleRot() {
+  return engine::buildTree("CircleRot", [](GameObject& root) {
+    puzzleSegment<CircleRot>(root, "CircleRot");
+    GameObject* board = empty("board", root.transform());
+    const auto disc = circleDiscMesh();
+    const auto discLook = material("CircleRot/Disc");
+    struct Place {
+      Vector3 at;
+      std::string codes;
+    };
+    std::vector<Place> places;
+    for (int c = 0; c < 3; ++c) {
+      const Vector3 centre((static_cast<float>(c) - 1.0f) * kCircleRadius, 0, 0);
+      GameObject* circle = empty("circle" + std::to_string(c + 1), board->transform(), centre + Vector3(0, 0, 0.01f));
+      circle->addComponent<engine::MeshFilter>()->sharedMesh = disc;
+      circle->addComponent<engine::MeshRenderer>()->setSharedMaterials({discLook});
+      for (int s = 0; s < kCircleSlots; ++s) {
+        const float a = 2.0f * engine::Mathf::PI * static_cast<float>(s) / static_cast<float>(kCircleSlots);
+        const Vector3 at = centre + Vector3(std::cos(a), std::sin(a), 0) * kCircleRadius;
+        const std::string code = "C" + std::to_string(c + 1) + std::to_string(s + 1);
+        const auto same = std::find_if(places.begin(), places.end(),
+                                       [&](const Place& p) { return Vector3::distance(p.at, at) < 0.001f; });
+        if (same == places.end()) {
+          places.push_back({at, code});
+        } else {
+          same->codes += code;
+        }
+      }
+    }
+    const std::vector<std::string> blue{"C14", "C12C23", "C21", "C36"};
+    const auto plain = material("CircleRot/Gem");
+    const auto bright = material("CircleRot/GemBlue");
+    for (const Place& p : places) {
+      const bool isBlue = std::find(blue.begin(), blue.end(), p.codes) != blue.end();
+      shape((isBlue ? "gemBlue" : "gem") + p.codes, board->transform(), p.at, {0.025f, 0.025f, 0.01f},
+            {isBlue ? bright : plain});
+    }
+  });
+}
+
 std::vector<std::string> square(int n) { return {std::to_string(n), std::to_string(n)}; }
 
 }  // namespace
@@ -792,6 +904,8 @@ std::vector<PuzzleTemplate> puzzleTemplates() {
       {"Puzzles/DiskRot", {}, diskRot},
       {"Puzzles/Memory", {"4", "3"}, memoryBoard},
       {"Puzzles/Simon", {}, simonBoard},
+      {"Puzzles/Jigsaw", {"2", "5"}, jigsaw},
+      {"Puzzles/CircleRot", {}, circleRot},
   };
   for (int n : {4, 5, 6}) {
     entries.push_back({"Puzzles/KnightMove" + std::to_string(n) + "x" + std::to_string(n), square(n),

@@ -115,6 +115,8 @@ enum : std::uint16_t { MathSwapPuzzle = Laser + 1, NumberTileBox };
 // After the arithmetic grid: the ring-rotation, memory and repeat-the-sequence puzzles and the ring
 // piece's pickup.
 enum : std::uint16_t { DiskRotPuzzle = NumberTileBox + 1, MemoryPuzzle, SimonPuzzle, RingPieceBox };
+// The jigsaw and the gem circles, after the ring piece's pickup.
+enum : std::uint16_t { JigsawPuzzle = RingPieceBox + 1, CircleRotPuzzle };
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
@@ -255,6 +257,18 @@ RoomTree gamesRoom() {
   return t;
 }
 
+// A test room for the two drag puzzles: the jigsaw in the study's swap area, the gem circles in
+// the lock's area, the door's key in the desk's drawer. The key's pickup of 4 and put of 2, two
+// puzzles of 8 and the exit's 2.
+RoomTree dragsRoom() {
+  RoomTree t = tree({at(0, Door), at(1, Study, {in(4, JigsawPuzzle), in(6, CircleRotPuzzle)}),
+                     at(4, Desk, {in(0, Drawer, {in(0, KeyBox)})})},
+                    4 + 2 + 2 * 8 + 2);
+  t.puzzles->push_back(CompactPuzzleWithDiff{"Jigsaw", 3});
+  t.puzzles->push_back(CompactPuzzleWithDiff{"CircleRot", 0});
+  return t;
+}
+
 RoomTree officeTutorial() {
   return tree({at(0, Door),
                at(4, Sideboard,
@@ -294,5 +308,6 @@ std::vector<AuthoredTree> authoredRoomTrees() {
       {"test-rooms", "DetectiveOffice/laser.tree", puzzleRoom(Laser, "Reflection", 8)},
       {"test-rooms", "DetectiveOffice/arithmetic.tree", arithmeticRoom()},
       {"test-rooms", "DetectiveOffice/games.tree", gamesRoom()},
+      {"test-rooms", "DetectiveOffice/drags.tree", dragsRoom()},
   };
 }
