@@ -9,25 +9,24 @@
 #include "engine/device.h"
 #include "match/room.h"
 
+// A plain node's first line is the prefix alone, so with a prefix its pickups start a line of
+// their own.
 std::string Room::getQuestNodeString(const QuestNode& node, const std::string& linePrefix) {
-  std::vector<std::string> lines;
+  std::string text = linePrefix;
   if (const auto* hint = dynamic_cast<const HintPuzzleNode*>(&node)) {
-    lines.push_back("H puzzle: " + (hint->puzzle ? hint->puzzle->id.value() : std::string()));
+    text += "H puzzle: " + (hint->puzzle ? hint->puzzle->id.value() : std::string());
   } else if (const auto* puzzle = dynamic_cast<const ItemPuzzleNode*>(&node)) {
-    lines.push_back("I puzzle: " + puzzle->puzzleId.value());
+    text += "I puzzle: " + puzzle->puzzleId.value();
   } else if (const auto* put = dynamic_cast<const PutItemsNode*>(&node)) {
-    lines.push_back("Put Item: " + put->itemHeap.id.value());
+    text += "Put Item: " + put->itemHeap.id.value();
   }
   if (!node.pickups.empty()) {
-    std::string pickups = "Pickup: ";
-    for (std::size_t i = 0; i < node.pickups.size(); ++i) pickups += (i ? ", " : "") + node.pickups[i].id().value();
-    lines.push_back(pickups);
+    if (!text.empty()) text += "\r\n" + linePrefix;
+    text += "Pickup: ";
+    for (std::size_t i = 0; i < node.pickups.size(); ++i) text += (i ? ", " : "") + node.pickups[i].id().value();
   }
   // The node's number in its run stands where a node's address would: the same in every run.
-  lines.push_back("Hash: " + std::to_string(node.serial));
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + linePrefix + line;
-  return text;
+  return text + "\r\n" + linePrefix + "Hash: " + std::to_string(node.serial);
 }
 
 DisplayQuestTree createDisplayQuestTree(const QuestNodeList& questNodes, const RoomStats& stats) {

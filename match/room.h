@@ -81,6 +81,7 @@
 #include "generator/quest_node.h"
 #include "generator/room_stats.h"
 #include "generator/compartment.h"
+#include "generator/quest_node_display.h"
 #include "generator/segment_fill.h"
 #include "generator/segment_paths_group.h"
 #include "match/door_lock.h"
@@ -1042,7 +1043,7 @@ class Room : public engine::Component {
   // The frame's and the start-up's calls into the room's concerns: the build (room_build.cpp),
   // the duel's buttons (room_duel.cpp), the poofs and piece animations (room_piece_runtime.cpp),
   // the inventory's steps (room_item_flights.cpp), the conditions and the earthquake
-  // (room_conditions.cpp), the effects and the debug text (room_effects.cpp).
+  // (room_conditions.cpp), the effects (room_effects.cpp) and the debug text (room_debug.cpp).
   bool runRoomBuild();
   using ButtonHandler = void (Room::*)(engine::Button*);
   // The click handlers in the order the start-up adds them, which is the order a click reaches
@@ -1121,6 +1122,24 @@ class Room : public engine::Component {
   void setThrowingPowerupState(bool active);
   void setFindAllState(bool active);
   void setFoundLastKeyState(bool active);
+
+  // Debug aids (room_debug.cpp). Nothing in the game shows a debug message or turns a panel on:
+  // a developer sets the flags (and the display tree) by hand.
+  bool showGenNodes = false;  // the generator panel: the quest-node graph and the compartments
+  std::optional<DisplayQuestTree> genDisplayTree;
+  bool DEBUG_puzzleSelector = false;  // the panel that reloads the room with one puzzle
+  engine::Vector2 DEBUG_puzzleSelectorPos;  // its scroll position
+  // Shows the message in the HUD's debug text, which pops in, holds and fades out over 1.4 s.
+  void DEBUG_displayMsg(const std::string& msg);
+  void DEBUG_Start();
+  void DEBUG_Input(bool wasMultitouch);
+  void DEBUG_Update();
+  void DEBUG_OnGUI();
+  bool DEBUG_solveScriptable(SegPiece* piece, bool sphereCast);
+  // Puts the component that draws the debug panels on the room's object (at start-up).
+  void attachDebugPanels();
+  // The interface pass of that component: the panels whose flags are set.
+  void drawDebugPanels();
 
  private:
   // A slot's icon: its snapshot model rendered at 256 x 256, or null (an error) without one.

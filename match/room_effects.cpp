@@ -1,5 +1,5 @@
 // The frame's effects step (step 32): the duel and the opponent-won scene while their records
-// exist, the screen shake, the message line and the debug text.
+// exist, the screen shake and the message line (the debug text is room_debug.cpp's).
 #include "match/room.h"
 
 void Room::updateRoomEffects() {
@@ -8,6 +8,3 @@ void Room::updateRoomEffects() {
   if (screenshake) updateScreenshake();
   messageUpdate();
 }
-
-// Idle: waits for the room's debug aids.
-void Room::updateDEBUGText() {}

@@ -31,10 +31,11 @@ bool Room::isInputBlocked(std::uint32_t block, const std::string& debugFrom) con
 }
 
 void Room::printBlockState() const {
+  // Newest first.
   std::string state = "Block state: [";
-  for (std::size_t i = 0; i < inputBlocks.size(); ++i) {
-    if (i > 0) state += ", ";
-    state += inputBlocks[i].source;
+  for (auto block = inputBlocks.rbegin(); block != inputBlocks.rend(); ++block) {
+    if (block != inputBlocks.rbegin()) state += ", ";
+    state += block->source;
   }
   engine::log(state + "]");
 }

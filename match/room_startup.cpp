@@ -182,6 +182,7 @@ void Room::start() {
   // 18.-19. The layout and score record were made with the screens.
   canvasUpdatePositionsFrame = -1;
   DEBUG_enabled = false;
+  attachDebugPanels();
   analyticData = AnalyticLevelData{};
   toggleBackButton(false);
   toggleResetButton(false, nullptr);

@@ -80,6 +80,7 @@
 namespace engine {
 class GameObject;
 }  // namespace engine
+struct NetFriendlyCode;
 
 class Menu : public engine::Component, public MenuLooks {
  public:
@@ -395,15 +396,19 @@ class Menu : public engine::Component, public MenuLooks {
   void cancelMatchSearch();
   void readNetPackets();
   void toggleBattleTab(bool close);
-  // Waits for friendly games.
-  void playFriendly(const std::string& code);
+
+  // Friendly games (menu_friendly_games.cpp): a code asked of the match server or typed, one
+  // taken from an invite link, and the code shared.
+  void playFriendly(const std::optional<std::string>& code);
   void checkAndJoinFriendlyGames();
+  void shareCode();
+  // FRIENDLY_CODE: the match server's code for the lobby asked for.
+  void showFriendlyCode(const NetFriendlyCode* data);
 
   // The battle tab (menu_battle_tab.cpp).
   void setUpBattleTabRecords();
   void buildChestSlots();
   void refreshNotificationsBattle();
-  // Waits for the name badge.
   void refreshBattleTabBadgeAndName();
 
   // Backend results (menu_results.cpp).

@@ -2,6 +2,7 @@
 // player, topped up with empty slots to three), their rebinding to fresh chest records, and the
 // count on the battle tab's navigation badge.
 #include <algorithm>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/object/instantiate.h"
@@ -107,5 +108,24 @@ void Menu::refreshNotificationsBattle() {
   }
 }
 
-// The name badge's level picture and colour come with the vault's badges.
-void Menu::refreshBattleTabBadgeAndName() {}
+// The badge shows the vault level; a vault without a level size counts the usual ten keys per
+// level rather than dividing by zero.
+void Menu::refreshBattleTabBadgeAndName() {
+  const PlayerData& player = *PlayerData::instance;
+  const bool premium = player.vaultPremiumAccess;
+  int keysPerLevel = vaultTab.keysCount;
+  if (keysPerLevel <= 0) {
+    engine::logError("The vault's keys per level is " + std::to_string(keysPerLevel) + "; the badge counts 10");
+    keysPerLevel = 10;
+  }
+  if (engine::Image* badge = BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton_Badge.get()) {
+    if (graphicsLib) badge->sprite = graphicsLib->getBadge(player.keys, premium);
+    if (auto* shine = badge->getComponent<engine::ShineEffect>()) shine->setEnabled(premium);
+  }
+  if (engine::Text* level = BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton_Badge_Text.get()) {
+    level->text = std::to_string(player.keys / keysPerLevel);
+  }
+  if (engine::Text* name = BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton_Text.get()) {
+    name->color = premium ? engine::Color(1.0f, 0.68f, 0.062f, 1.0f) : engine::Color::white;
+  }
+}

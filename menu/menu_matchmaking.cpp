@@ -66,8 +66,7 @@ void Menu::cancelMatchSearch() {
   if (audioLib) buttonAudioClip = audioLib->CancelButtonClick;
 }
 
-// Only while connected; the codes of friendly games come with friendly games and are reported as
-// unhandled until then.
+// Only while connected.
 void Menu::readNetPackets() {
   NetClient& net = *NetClient::instance;
   if (net.status != NetStatus::Connected) return;
@@ -102,6 +101,8 @@ void Menu::readNetPackets() {
       } else {
         engine::SceneManager::loadSceneAsync("MatchStart");
       }
+    } else if (packet.message == NetMessage::FRIENDLY_CODE) {
+      showFriendlyCode(packet.payload<NetFriendlyCode>());
     } else {
       engine::logError("Unhandled message " + std::to_string(static_cast<int>(packet.message)));
     }
@@ -138,7 +139,3 @@ void Menu::toggleBattleTab(bool close) {
   battleTab.magnifierTime = 0.0f;
   addToIsDirty();
 }
-
-// A friendly search, and one joined from an invite link, come with friendly games.
-void Menu::playFriendly(const std::string&) {}
-void Menu::checkAndJoinFriendlyGames() {}

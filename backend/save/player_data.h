@@ -64,6 +64,8 @@ class PlayerData {
   int32_t gems = 0;
   int32_t gold = 0;
   int32_t keys = 0;
+  // The player's premium flag as the server sends it; no account answer carries it yet.
+  bool vaultPremiumAccess = false;
   int32_t futureKeys = 0;
   CC_SaveData ccSaveData;
   std::vector<std::string> unlockedPuzzles;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <utility>
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/math/mathf.h"
 #include "engine/ui/text_extent.h"
 
 namespace engine {
@@ -38,6 +40,9 @@ struct GuiLayoutGroup {
 
 struct GuiState {
   int depth = 0;
+  bool enabled = true;
+  Color color = Color::white;
+  GuiMatrix matrix;
   GuiSkin skin;
   bool inPass = false;
   std::vector<GuiElement> recording;
@@ -88,6 +93,9 @@ GuiElement& record(GuiElementKind kind, const Rect& position, std::string_view t
   element.style = style;
   element.depth = guiState().depth;
   element.visible = visibleArea();
+  element.enabled = guiState().enabled;
+  element.color = guiState().color;
+  element.matrix = guiState().matrix;
   if (!guiState().inPass) logError("DebugGui: drawing outside an interface pass");
   guiState().recording.push_back(std::move(element));
   return guiState().recording.back();
@@ -96,7 +104,7 @@ GuiElement& record(GuiElementKind kind, const Rect& position, std::string_view t
 // The running pass's interaction of that kind when it falls on the element just recorded.
 const Interaction* take(Interaction::Kind kind, const GuiElement& element) {
   GuiState& gui = guiState();
-  if (!gui.hasCurrent || gui.current.kind != kind) return nullptr;
+  if (!gui.hasCurrent || gui.current.kind != kind || !element.enabled) return nullptr;
   const Vector2& point = gui.current.point;
   if (!element.rect.contains(point) || !element.visible.contains(point)) return nullptr;
   return &gui.current;
@@ -200,6 +208,14 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
+// Moves `matrix` by p -> pivot + m (p - pivot) after what it did so far.
+GuiMatrix aroundPivot(const GuiMatrix& matrix, const GuiMatrix& m, const Vector2& pivot) {
+  GuiMatrix around = m;
+  around.tx = pivot.x - (m.a * pivot.x + m.c * pivot.y);
+  around.ty = pivot.y - (m.b * pivot.x + m.d * pivot.y);
+  return matrix.followedBy(around);
+}
+
 bool clickMiddle(GuiElementKind kind, std::string_view text) {
   const GuiElement* element = DebugGui::find(kind, text);
   if (!element) return false;
@@ -208,6 +224,17 @@ bool clickMiddle(GuiElementKind kind, std::string_view text) {
 }
 
 }  // namespace
+
+GuiMatrix GuiMatrix::followedBy(const GuiMatrix& then) const {
+  GuiMatrix out;
+  out.a = then.a * a + then.c * b;
+  out.b = then.b * a + then.d * b;
+  out.c = then.a * c + then.c * d;
+  out.d = then.b * c + then.d * d;
+  out.tx = then.a * tx + then.c * ty + then.tx;
+  out.ty = then.b * tx + then.d * ty + then.ty;
+  return out;
+}
 
 const GuiStyle* GuiSkin::find(std::string_view name) const {
   std::string wanted = lowered(name);
@@ -221,6 +248,32 @@ const GuiStyle* GuiSkin::find(std::string_view name) const {
 int DebugGui::depth() { return guiState().depth; }
 void DebugGui::setDepth(int depth) { guiState().depth = depth; }
 GuiSkin& DebugGui::skin() { return guiState().skin; }
+bool DebugGui::enabled() { return guiState().enabled; }
+void DebugGui::setEnabled(bool enabled) { guiState().enabled = enabled; }
+Color DebugGui::color() { return guiState().color; }
+void DebugGui::setColor(const Color& color) { guiState().color = color; }
+const GuiMatrix& DebugGui::matrix() { return guiState().matrix; }
+void DebugGui::setMatrix(const GuiMatrix& matrix) { guiState().matrix = matrix; }
+
+void DebugGui::scaleAroundPivot(const Vector2& scale, const Vector2& pivot) {
+  GuiMatrix m;
+  m.a = scale.x;
+  m.d = scale.y;
+  guiState().matrix = aroundPivot(guiState().matrix, m, pivot);
+}
+
+// Screen y points down, so a positive angle turns clockwise on the screen.
+void DebugGui::rotateAroundPivot(float degrees, const Vector2& pivot) {
+  const float radians = degrees * Mathf::Deg2Rad;
+  GuiMatrix m;
+  m.a = std::cos(radians);
+  m.b = std::sin(radians);
+  m.c = -std::sin(radians);
+  m.d = std::cos(radians);
+  guiState().matrix = aroundPivot(guiState().matrix, m, pivot);
+}
+
+void DebugGui::drawTexture(const Rect& position) { record(GuiElementKind::Texture, position, "", GuiStyle{}); }
 
 void DebugGui::box(const Rect& position, std::string_view text, const GuiStyle* style) {
   record(GuiElementKind::Box, position, text, styleOr(style, guiState().skin.box));

@@ -46,7 +46,17 @@ struct GuiSkin {
   const GuiStyle* find(std::string_view name) const;
 };
 
-enum class GuiElementKind { Box, Label, Button, TextField, Toggle, ScrollView, Group, Space };
+enum class GuiElementKind { Box, Label, Button, TextField, Toggle, ScrollView, Group, Space, Texture };
+
+// The transform of what is drawn: a point p is drawn at (a p.x + c p.y + tx, b p.x + d p.y + ty).
+struct GuiMatrix {
+  float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, tx = 0.0f, ty = 0.0f;
+
+  Vector2 apply(const Vector2& p) const { return Vector2(a * p.x + c * p.y + tx, b * p.x + d * p.y + ty); }
+  // This transform followed by `then`.
+  GuiMatrix followedBy(const GuiMatrix& then) const;
+  bool operator==(const GuiMatrix&) const = default;
+};
 
 // One recorded call of a pass.
 struct GuiElement {
@@ -65,6 +75,10 @@ struct GuiElement {
   bool verticalScrollbar = false;
   // The part of the screen the enclosing scroll views leave visible.
   Rect visible;
+  // The state the element was drawn in: a disabled control takes no interaction.
+  bool enabled = true;
+  Color color = Color::white;
+  GuiMatrix matrix;
 };
 
 class DebugGui {
@@ -74,6 +88,21 @@ class DebugGui {
   static void setDepth(int depth);
 
   static GuiSkin& skin();
+
+  // Whether the controls that follow take interactions, their tint, and the transform they are
+  // drawn with. The transform only places drawings: controls take clicks where their rectangle
+  // lies untransformed, so panels draw controls with the identity.
+  static bool enabled();
+  static void setEnabled(bool enabled);
+  static Color color();
+  static void setColor(const Color& color);
+  static const GuiMatrix& matrix();
+  static void setMatrix(const GuiMatrix& matrix);
+  // Scales, or rotates clockwise by `degrees`, what follows around a screen point.
+  static void scaleAroundPivot(const Vector2& scale, const Vector2& pivot);
+  static void rotateAroundPivot(float degrees, const Vector2& pivot);
+  // A plain texture filling the rectangle (a line, a patch of colour).
+  static void drawTexture(const Rect& position);
 
   static void box(const Rect& position, std::string_view text = "", const GuiStyle* style = nullptr);
   static void label(const Rect& position, std::string_view text, const GuiStyle* style = nullptr);
@@ -113,7 +142,8 @@ class DebugGui {
   // there is none.
   static bool pressButton(std::string_view text);
   static bool pressToggle(std::string_view text);
-  // Drops queued interactions, the recordings and the depth; the skin returns to its defaults.
+  // Drops queued interactions, the recordings and the depth; the skin, the enabled state, the
+  // colour and the transform return to their defaults.
   static void reset();
 };
 

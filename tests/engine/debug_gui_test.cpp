@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/debug_gui/debug_gui.h"
 #include "engine/debug_gui/debug_gui_behaviour.h"
 #include "engine/host.h"
@@ -184,6 +186,42 @@ TEST(DebugGui, StylesTravelWithTheirElements) {
   EXPECT_EQ(drawn[1].rect.height, 2 * DebugGuiLayout::kLineHeight);
   EXPECT_EQ(drawn[1].style.name, "label");
   EXPECT_EQ(DebugGui::skin().find("Box"), &DebugGui::skin().box);
+}
+
+// A disabled control lets a click through to the next one there; the state a control is drawn
+// in (enabled, tint, transform) travels with it, and the transforms compose around their pivots.
+TEST(DebugGui, ControlsKeepTheStateTheyWereDrawnIn) {
+  DebugGui::reset();
+  auto draw = [] {
+    DebugGui::beginPass();
+    DebugGui::setEnabled(false);
+    bool disabled = DebugGui::button(Rect(0, 0, 50, 50), "off");
+    DebugGui::setEnabled(true);
+    bool enabled = DebugGui::button(Rect(0, 0, 50, 50), "on");
+    DebugGui::setColor(engine::Color(1, 0, 0, 1));
+    DebugGui::scaleAroundPivot(Vector2(10, 2), Vector2(100, 100));
+    DebugGui::rotateAroundPivot(90.0f, Vector2(100, 100));
+    DebugGui::drawTexture(Rect(100, 100, 1, 1));
+    DebugGui::setMatrix(engine::GuiMatrix());
+    DebugGui::setColor(engine::Color::white);
+    DebugGui::endPass();
+    return std::pair(disabled, enabled);
+  };
+  draw();
+  DebugGui::click(Vector2(25, 25));
+  EXPECT_EQ(draw(), std::pair(false, true));
+  EXPECT_FALSE(DebugGui::find(GuiElementKind::Button, "off")->enabled);
+  const GuiElement* texture = DebugGui::find(GuiElementKind::Texture, "");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->color, engine::Color(1, 0, 0, 1));
+  // Ten along x, turned clockwise on the screen: down; two along y, turned: to the left.
+  const Vector2 end = texture->matrix.apply(Vector2(101, 100));
+  EXPECT_NEAR(end.x, 100.0f, 1e-4f);
+  EXPECT_NEAR(end.y, 110.0f, 1e-4f);
+  const Vector2 side = texture->matrix.apply(Vector2(100, 101));
+  EXPECT_NEAR(side.x, 98.0f, 1e-4f);
+  EXPECT_NEAR(side.y, 100.0f, 1e-4f);
+  EXPECT_NEAR(texture->matrix.apply(Vector2(100, 100)).x, 100.0f, 1e-4f);
 }
 
 TEST(DebugGui, UnbalancedGroupsAreReported) {

@@ -198,7 +198,7 @@ TEST(QuestTree, TheDebugViewDescribesEachNodeWithItsNestedOneAndLinksTheParents)
   EXPECT_EQ(tree.statsLabelStyle.fontSize, 31);  // 1050 x 0.03 = 31.5
   EXPECT_EQ(tree.statsLabelStyle.alignment, engine::TextAnchor::MiddleCenter);
   EXPECT_FALSE(tree.graphDataCollected);
-  EXPECT_EQ(Room::getQuestNodeString(*note, "3:"), "3:Pickup: Note\r\n3:Hash: " + std::to_string(note->serial));
+  EXPECT_EQ(Room::getQuestNodeString(*note, "3:"), "3:\r\n3:Pickup: Note\r\n3:Hash: " + std::to_string(note->serial));
 }
 
 }  // namespace

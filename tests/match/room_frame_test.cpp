@@ -365,7 +365,7 @@ TEST_F(RoomFrame, BlocksEndTheGestureAndGateTheUi) {
   LogCapture log;
   room->blockInput(Room::BLOCK_SCENE, "Countdown");
   EXPECT_TRUE(log.contains("blockInput 'Countdown'"));
-  EXPECT_TRUE(log.contains("Block state: [RoomFadeIn, Countdown]"));
+  EXPECT_TRUE(log.contains("Block state: [Countdown, RoomFadeIn]"));
   room->unblockInput(Room::BLOCK_ALL, "RoomFadeIn");
   EXPECT_FALSE(CorvelUI::disabled) << "only a scene block is left";
   EXPECT_TRUE(room->isInputBlocked(Room::BLOCK_SCENE, "test"));
@@ -374,7 +374,7 @@ TEST_F(RoomFrame, BlocksEndTheGestureAndGateTheUi) {
   EXPECT_TRUE(CorvelUI::disabled);
   room->unblockInput(Room::BLOCK_UI, "Other");
   EXPECT_EQ(blockSources(), (std::vector<std::string>{"Countdown", "Menu"})) << "the source must match";
-  EXPECT_TRUE(log.contains("Block state: [Countdown, Menu]"));
+  EXPECT_TRUE(log.contains("Block state: [Menu, Countdown]"));
 }
 
 TEST_F(RoomFrame, PauseAndQuitKeepTheProgressForTheQuitReport) {

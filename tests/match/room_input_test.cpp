@@ -108,7 +108,7 @@ TEST_F(RoomInput, EachChangeLogsItsSourceThenTheBlockState) {
   for (const auto& entry : log.entries()) lines.push_back(entry.message);
   EXPECT_EQ(lines, (std::vector<std::string>{"blockInput 'Countdown'", "Block state: [Countdown]",
                                              "blockInput 'OpponentConnecting'",
-                                             "Block state: [Countdown, OpponentConnecting]",
+                                             "Block state: [OpponentConnecting, Countdown]",
                                              "unblockInput 'OpponentConnecting'", "Block state: [Countdown]"}));
 }
 

@@ -66,9 +66,6 @@ TEST_F(MenuPacketsTest, ACancelSlidesThePanelOutOnlyWhenOneIsPending) {
   EXPECT_TRUE(log.contains("Matchmaking chanceled"));
   EXPECT_FALSE(m->battleTab.cancellingMatchMaking);
   EXPECT_EQ(m->battleTab.toggleGame.size(), 8u);
-  receive(NetMessage::FRIENDLY_CODE);
-  engine::Host::step();
-  EXPECT_TRUE(log.contains("Unhandled message 14", engine::LogLevel::Error));
 }
 
 // A found match goes to the match start with the music and the friendly flag, and "MatchStart"
