@@ -320,6 +320,8 @@ void Menu::refreshProgressUI() {
         if (wasShown && !shown) levelledUp = true;
         if (e.canLevelUp && at == level) e.blinkingIndicators.push_back(ui.Status_Bar_Lock_List[i]);
       }
+      // A level-up sounds once. The picture's own level-up clip is not played: the element's
+      // picture carries no animation, and the engine has no player for clips on UI images.
       if (levelledUp && audioLib && audioLib->powerUpLevel) CorvelAudio::play2D(audioLib->powerUpLevel, 0.0f);
       e.levelUpShopItem = nullptr;
       if (!e.canLevelUp) continue;

@@ -27,8 +27,9 @@
 //                         the chest arithmetic on the server's clock, the chest dialog, a slot's tap
 //   cosmetics/shop_catalogue.cpp, shop_refresh.cpp
 //                         the shop's cards, their refresh, the daily deal and the shop badges
-//   cosmetics/progress_tab.cpp
-//                         the progress tab's powerups and rooms, their scroll and badges
+//   cosmetics/progress_tab.cpp, progress_dialogs.cpp
+//                         the progress tab's powerups and rooms, their scroll and badges; its
+//                         level-up and combine dialogs, info bubbles and clicks
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
 // each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
 // menu_chests.cpp, menu_vault.cpp, menu_currency.cpp,
@@ -42,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -647,6 +649,22 @@ class Menu : public engine::Component, public MenuLooks {
   std::shared_ptr<engine::Texture> getPuzzlePieceTexture(const std::string& puzzleName, int pieceIndex) const;
   // Opening the tab.
   void enterProgressTab();
+
+  // Progress: the level-up and combine dialogs, the info bubbles and the tab's clicks
+  // (cosmetics/progress_dialogs.cpp).
+  // Draws the element's level icons; icons the next level adds pulse when blinking is shown.
+  // True when an icon is shown.
+  bool showPowerupLevelupAnimation(PowerupElement& element, std::span<const engine::Ref<engine::Image>> iconImagesList,
+                                   std::span<const engine::Ref<engine::Image>> lockImagesList, bool showBlinking);
+  void powerupLevelUpClick(PowerupElement& element);
+  // The info bubble of the element at that place of the rows.
+  void powerupInfoClick(std::size_t row, std::size_t slot);
+  void setAndOpenPuzzleCombinationDialog(const PuzzleButton& puzzleData);
+  void roomInfoClick(std::size_t index);
+  // The info dialog's action: the selected offer bought with gold, or the coin packs when short.
+  void progressDialogBuyClick();
+  // The progress tab's click stage.
+  void progressTabClick(engine::Button* button);
 
   // Currency display (menu_currency.cpp).
   void initResources();

@@ -1,7 +1,9 @@
 // The info dialog: a title with a text or a picture, or an item with its price on the action
 // button; its closing, which reveals a waiting first-win reward and takes the shown level-up icons
-// out of their blinking lists; the first win of the day's dialog at the menu's start; and the
-// busy spinner over a grey overlay.
+// out of their powerups' blinking lists; the first win of the day's dialog at the menu's start;
+// and the busy spinner over a grey overlay.
+#include <algorithm>
+
 #include "backend/save/player_data.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -27,6 +29,20 @@ void catchTaps(bool catches) {
 
 void presentInfo(Menu& m) {
   menu_dialogs::presentPanel(m, D::SafeArea_InfoDialog.get(), D::SafeArea_InfoDialog_Layout_ActionButton_Layout.get());
+}
+
+// The icon leaves the blinking list of the first powerup that holds it.
+void stopBlinking(ProgressTab& progress, const engine::Ref<engine::Image>& icon) {
+  for (std::vector<PowerupElement>& row : progress.powerupPuzzles) {
+    for (PowerupElement& element : row) {
+      if (std::find(element.blinkingIndicators.begin(), element.blinkingIndicators.end(), icon) ==
+          element.blinkingIndicators.end()) {
+        continue;
+      }
+      std::erase(element.blinkingIndicators, icon);
+      return;
+    }
+  }
 }
 
 bool buysWithCurrency(DialogAction action) {
@@ -94,10 +110,12 @@ void Menu::closeInfoDialog() {
     showLootBox(*award, 3, 0, award->gemsGiven);
     firstWinOfTheDayAward = nullptr;
   }
-  // 3. The level-up icons shown blink on their powerup rows until this dialog closes; taking them
-  // out of the rows' lists waits for the progress tab's powerup rows.
+  // 3. The level-up icons shown blink on their powerup rows until this dialog closes.
   if (engine::RectTransform* strip = D::SafeArea_InfoDialog_Elements_PowerupLevelupAnim.get();
       strip && strip->gameObject()->activeSelf()) {
+    for (const engine::Ref<engine::Image>& icon : D::SafeArea_InfoDialog_Elements_PowerupLevelupAnim_Icons_Image_List) {
+      if (icon && icon->gameObject()->activeSelf()) stopBlinking(progressTab, icon);
+    }
     strip->gameObject()->setActive(false);
   }
 }

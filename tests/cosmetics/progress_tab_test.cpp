@@ -6,68 +6,15 @@
 #include "backend/save/save_data.h"
 #include "engine/ui/scroll_rect.h"
 #include "framework/localization/localization.h"
+#include "tests/cosmetics/progress_fixture.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/menu_fixture.h"
 #include "tests/support/sound_capture.h"
 #include "ui/screens/main_menu_ui.h"
 #include "ui/screens/progress_ui.h"
 
 namespace {
 
-class ProgressTabTest : public testing_support::MenuFixture {
- protected:
-  ProgressTabTest() {
-    Localization::init();
-    load();
-    ProgressUI::init();
-    for (const char* code : {"COMBINE_FreezePowerup_1", "COMBINE_FreezePowerup_2", "COMBINE_FreezePowerup_3",
-                             "COMBINE_GreenShield_1", "COMBINE_Room1", "COMBINE_Room10"}) {
-      ShopItem item;
-      item.shortCode = code;
-      item.name = std::string(code).substr(8);
-      item.type = "Combine";
-      item.currencyType = CurrencyType::Gold;
-      item.price = std::string(code).ends_with("10") ? 900 : std::string(code).ends_with("1") ? 100 : 200;
-      Services::instance->shopItems.push_back(item);
-    }
-    setPowerup("freezepowerup", 0, 0);
-  }
-
-  static void setPowerup(const std::string& id, int32_t pieces, int32_t level) {
-    const auto put = [&](std::optional<PowerupMap>& map, int32_t value) {
-      if (!map) map = PowerupMap{};
-      for (auto& [name, count] : *map) {
-        if (name == id) {
-          count = value;
-          return;
-        }
-      }
-      map->emplace_back(id, value);
-    };
-    put(player().powerupsOwnedPieces, pieces);
-    put(player().powerupsLevel, level);
-  }
-  PowerupElement& element(const std::string& id) {
-    for (auto& row : menu->progressTab.powerupPuzzles) {
-      for (PowerupElement& e : row) {
-        if (e.id == id) return e;
-      }
-    }
-    ADD_FAILURE() << id;
-    static PowerupElement none;
-    return none;
-  }
-  PuzzleButton& room(const std::string& keyword) {
-    for (const auto& button : menu->progressTab.roomPuzzles) {
-      if (button && button->roomNameIdKeyword == keyword) return *button;
-    }
-    ADD_FAILURE() << keyword;
-    static PuzzleButton none;
-    return none;
-  }
-  static bool shown(const engine::Component* component) { return component->gameObject()->activeSelf(); }
-  static std::string text(const std::string& key) { return Localization::lookupInDictionary(key); }
-};
+class ProgressTabTest : public testing_support::ProgressFixture {};
 
 TEST_F(ProgressTabTest, APowerupShowsItsPiecesLocksAndNextStep) {
   menu->buildProgressTab();
