@@ -5,6 +5,7 @@
 #include "cosmetics/customise_records.h"
 #include "cosmetics/progress_records.h"
 #include "cosmetics/shop_records.h"
+#include "cosmetics/vault_records.h"
 #include "puzzles/place/polyomino.h"
 #include "puzzles/place/sets_creation.h"
 #include "ui/audio_libs.h"
@@ -51,6 +52,7 @@ void registerSceneComponents() {
   engine::componentType<CategoryDivider>();
   engine::componentType<Notification>();
   engine::componentType<PuzzleButton>();
+  engine::componentType<VaultButton>();
   engine::componentType<SetsCreation>();
   engine::componentType<PolyominoGeneration>();
   // The match scenes'.
