@@ -5,6 +5,7 @@
 #include "cosmetics/customise_records.h"
 #include "cosmetics/progress_records.h"
 #include "cosmetics/shop_records.h"
+#include "cosmetics/vault_records.h"
 #include "engine/physics/physics2d.h"
 #include "framework/debug/trig_test.h"
 #include "puzzles/place/polyomino.h"
@@ -53,6 +54,7 @@ void registerSceneComponents() {
   engine::componentType<CategoryDivider>();
   engine::componentType<Notification>();
   engine::componentType<PuzzleButton>();
+  engine::componentType<VaultButton>();
   engine::componentType<SetsCreation>();
   engine::componentType<PolyominoGeneration>();
   engine::componentType<TrigTest>();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/render/animator.h"
 #include "engine/render/renderer.h"
 #include "engine/time.h"
@@ -35,6 +36,24 @@ void setCardPassLayer(engine::Animator* animator, float weight) {
   if (!animator) return;
   const int male = animator->getLayerIndex("Male");
   if (male >= 0) animator->setLayerWeight(male, weight);
+}
+
+// One pass's pictures of the vault's premium cosmetics, for one body: the male pass renders the
+// item's male counterpart, so a reward stored as a female item shows the man's variant to a man.
+void renderVaultCardsPass(Menu& m, bool femalePass) {
+  for (const engine::Ref<VaultButton>& level : m.vaultTab.levelElements) {
+    if (!level || !level->premiumReward || !level->premiumReward->virtualGood) continue;
+    const std::optional<int32_t> id = vaultCosmeticId(*level->premiumReward);
+    if (!id) {
+      engine::logWarning("Vault: the reward \"" + *level->premiumReward->virtualGood + "\" names no cosmetic; no picture");
+      continue;
+    }
+    CC_ID item{*id};
+    if (!femalePass) item = m.getOppositeGenderItemId(item);
+    std::string categoryName;
+    bool isColor = false;
+    level->itemTexturesByGender[femalePass ? 0 : 1] = m.renderItemImage(item, femalePass, true, categoryName, isColor);
+  }
 }
 
 }  // namespace
@@ -115,7 +134,7 @@ std::shared_ptr<engine::RenderTexture> Menu::renderItemImage(CC_ID ccItemId, boo
 
 // One pass's pictures of the shop's cosmetic cards, for one body: a good meant for the other body
 // alone gets none. A colour's bottle is the same for both bodies and goes on the card at once; an
-// item's picture is kept per body. The vault's premium rewards join these passes with the vault.
+// item's picture is kept per body.
 void Menu::renderShopCardsPass(bool femalePass) {
   const auto cc = static_cast<std::size_t>(ItemCategoryId::CC);
   if (cc >= shopTab.categories.size()) return;
@@ -141,8 +160,7 @@ void Menu::renderShopCardsPass(bool femalePass) {
   }
 }
 
-// The shop's cosmetic cards get their pictures here, a female pass and a male pass; the vault's
-// premium rewards wait for the vault's levels, so their step is not taken yet.
+// The shop's and the vault's cosmetic cards get their pictures here, a female pass and a male pass.
 void Menu::setCustomiseItemsCards() {
   if (!renderCharacterAnimator) return;
   if (customiseItemsRenderFrame == 0) {
@@ -157,12 +175,14 @@ void Menu::setCustomiseItemsCards() {
   if (femalePass) {
     assignShoesCamera(shoesCustomiseCameraF.get(), shoesCardCameraF.get());
     renderShopCardsPass(true);
+    renderVaultCardsPass(*this, true);
     setCardPassLayer(renderCharacterAnimator.get(), 1.0f);
     customiseItemsRenderFrame = engine::Time::frameCount();
     return;
   }
   assignShoesCamera(shoesCustomiseCameraM.get(), shoesCardCameraM.get());
   renderShopCardsPass(false);
+  renderVaultCardsPass(*this, false);
   setCardPassLayer(renderCharacterAnimator.get(), characterIsFemale ? 0.0f : 1.0f);
   if (characterIsFemale) {
     assignShoesCamera(shoesCustomiseCameraF.get(), shoesCardCameraF.get());
@@ -174,15 +194,21 @@ void Menu::setCustomiseItemsCards() {
 }
 
 // Shows the prepared pictures of the player's body on the shop's cosmetic cards, or the other
-// body's where the player's has none. The vault's premium rewards wait for the vault's levels.
+// body's where the player's has none; the same for the vault's premium cosmetics.
 void Menu::refreshCustomiseItemsAccordingToGender() {
+  const std::size_t own = characterIsFemale ? 0 : 1;
+  const auto chosen = [own](const std::array<std::shared_ptr<engine::Texture>, 2>& pictures) {
+    return pictures[own] ? pictures[own] : pictures[1 - own];
+  };
+  for (const engine::Ref<VaultButton>& level : vaultTab.levelElements) {
+    if (!level || !level->premiumReward || !level->premiumReward->virtualGood || !level->premiumRawImage) continue;
+    level->premiumRawImage->texture = chosen(level->itemTexturesByGender);
+  }
   const auto cc = static_cast<std::size_t>(ItemCategoryId::CC);
   if (cc >= shopTab.categories.size()) return;
   for (MenuUIItem& card : shopTab.categories[cc].items) {
     if (card.isColor || !card.elements) continue;
-    const auto& pictures = card.elements->itemTexturesByGender;
-    const std::size_t own = characterIsFemale ? 0 : 1;
-    const std::shared_ptr<engine::Texture>& picture = pictures[own] ? pictures[own] : pictures[1 - own];
+    const std::shared_ptr<engine::Texture> picture = chosen(card.elements->itemTexturesByGender);
     if (card.elements->rawItemImage) card.elements->rawItemImage->texture = picture;
     card.rawImage = picture;
   }

@@ -620,7 +620,8 @@ class Menu : public engine::Component, public MenuLooks {
   void lootBoxDialogVideoClick();
   void lootBoxSlotClick(engine::Button* button);
 
-  // Vault (menu_vault.cpp).
+  // Vault: the levels' construction and the per-frame shakes and pulses wait in menu_vault.cpp;
+  // the rest is in cosmetics/vault.cpp.
   void buildVaultTab();
   void refreshVaultUI();
   void setVaultFakeBackground();
@@ -630,6 +631,32 @@ class Menu : public engine::Component, public MenuLooks {
   void updateVaultPulses();
   void updateVaultKeyBars();
   void cleanUpVaultShakes();
+  // The level element of that index; null (logged) when there is none.
+  VaultButton* vaultElement(int index) const;
+  int vaultElementCount() const;
+  void SetVaultRewardImage(VaultButton& element, const VaultRewardConfig& data);
+  void refreshVaultElement(int index);
+  void updateVaultElement();
+  // Opening the tab: the levels caught up with the last visit, the key bars at rest or filling
+  // from the last visit's keys, the visit remembered.
+  void enterVaultTab();
+  void updateVaultKeysBars(int lastLevel, int lastKeys);
+  void animateVaultKeyBars(int lastLevel, int newKeys, int newLevel);
+  void animateVaultButton();
+  void SetVaultShakeTweenLists();
+  // The horizontal scroll position that shows the furthest reached level.
+  float vaultCentringTarget() const;
+  // The reached rewards not claimed yet (what the navigation button's badge counts).
+  int unclaimedVaultRewards() const;
+  // A tap on a level's basic or premium reward.
+  void vaultRewardTap(int level, bool premium);
+  void showVaultDialog(VaultButton& level, const VaultRewardConfig& rewardData, DialogAction dialogAction);
+  // The category name of a cosmetic reward's item; empty (warned) when its code names none.
+  std::string vaultCosmeticCategory(const VaultRewardConfig& reward) const;
+  MenuUIItem vaultDialogItem(const VaultButton& level, const VaultRewardConfig& rewardData) const;
+  // The action button of the vault's dialog: claims an openable reward, sends a reward of a level
+  // not reached yet to the shop's keys, does nothing for a claimed one. True when the dialog closes.
+  bool vaultDialogAction();
 
   // Progress: the tab's construction, refresh, scroll, category colours and badges
   // (cosmetics/progress_tab.cpp).

@@ -13,6 +13,7 @@
 #include "cosmetics/dialog_action.h"
 #include "cosmetics/progress_records.h"  // ProgressTab
 #include "cosmetics/shop_records.h"  // ShopTab
+#include "cosmetics/vault_records.h"  // VaultTab
 #include "engine/object/object.h"
 #include "framework/tween/tween.h"
 
@@ -87,20 +88,6 @@ struct BattleTab {
   std::vector<std::shared_ptr<CorvelTween::TweenScale>> resizeChestTweens;
   std::optional<PlayerDataLootbox> selectedLootBox;  // the chest of the open chest dialog
   int tickingLootBoxId = -1;                         // the slot whose timer runs
-};
-
-struct VaultTab {
-  ToggleBars toggleBars;
-  int keysCount = 10;  // keys per vault level
-  int levelReached = 0;
-  int selectedLevelIndex = -1;
-  int levelMax = -1;
-  std::shared_ptr<CorvelTween::TweenFloat> scrollAreaCenteringTween;
-  AnchorTweens pulseBarsTween;
-  // The key bars' fills still to run, first one first, and the counter's.
-  std::vector<std::shared_ptr<CorvelTween::TweenFloat>> keysCounterTween;
-  std::vector<std::shared_ptr<CorvelTween::TweenVec2>> keysBarTween;
-  std::vector<engine::Ref<engine::RectTransform>> keysBarRectTransforms;
 };
 
 struct CustomiseTab {

@@ -122,8 +122,7 @@ void enterTab(Menu& m, MenuTab tab) {
   const MenuTab from = m.previousTab.value;
   switch (tab) {
     case MenuTab::Vault:
-      // The vault's opening (its levels caught up with the keys won, the key bars' fill from the
-      // last visit, the list centred) comes with the vault's levels and key bars.
+      m.enterVaultTab();
       break;
     case MenuTab::CharacterCustomisation:
       enterCustomise(m);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "cosmetics/vault_reward_kind.h"
 #include "engine/log.h"
 
 namespace backend_server {
@@ -382,38 +383,50 @@ EventResult Economy::openVault(EventContext& context, const nlohmann::json& attr
 
   AccountChange change;
   EventResult result;
-  if (reward->gems >= 1) {
-    result.scriptData["awardType"] = "gems";
-    change.currencyDelta[0] = reward->gems;
-  } else if (reward->gold >= 1) {
-    result.scriptData["awardType"] = "gold";
-    change.currencyDelta[1] = reward->gold;
-  } else if (reward->futureKeys >= 1) {
-    result.scriptData["awardType"] = "futureKeys";
-    playerData["futureKeys"] = playerData.value("futureKeys", int64_t{0}) + reward->futureKeys;
-  } else if (!reward->lootboxes.empty()) {
-    result.scriptData["awardType"] = "lootboxes";
-    nlohmann::json rewards = nlohmann::json::array();
-    std::vector<std::pair<std::string, int64_t>> owned = context.store.goods(context.account.id);
-    for (int32_t rarity : reward->lootboxes) {
-      std::optional<nlohmann::json> dealt = dealChest(rarity, owned, change);
-      if (!dealt) return refused("NAME", "UNKNOWN_KIND");
-      for (const auto& granted : change.granted) owned.push_back(granted);
-      rewards.push_back(std::move(*dealt));
+  // The game shows the reward by the same kind.
+  switch (vaultRewardKind(reward->gems, reward->gold, reward->futureKeys, !reward->lootboxes.empty(), reward->doubleDays)) {
+    case VaultRewardKind::Gems:
+      result.scriptData["awardType"] = "gems";
+      change.currencyDelta[0] = reward->gems;
+      break;
+    case VaultRewardKind::Gold:
+      result.scriptData["awardType"] = "gold";
+      change.currencyDelta[1] = reward->gold;
+      break;
+    case VaultRewardKind::FutureKeys:
+      result.scriptData["awardType"] = "futureKeys";
+      playerData["futureKeys"] = playerData.value("futureKeys", int64_t{0}) + reward->futureKeys;
+      break;
+    case VaultRewardKind::Chests: {
+      result.scriptData["awardType"] = "lootboxes";
+      nlohmann::json rewards = nlohmann::json::array();
+      std::vector<std::pair<std::string, int64_t>> owned = context.store.goods(context.account.id);
+      for (int32_t rarity : reward->lootboxes) {
+        std::optional<nlohmann::json> dealt = dealChest(rarity, owned, change);
+        if (!dealt) return refused("NAME", "UNKNOWN_KIND");
+        for (const auto& granted : change.granted) owned.push_back(granted);
+        rewards.push_back(std::move(*dealt));
+      }
+      result.scriptData["lootboxRewards"] = std::move(rewards);
+      break;
     }
-    result.scriptData["lootboxRewards"] = std::move(rewards);
-  } else if (reward->doubleDays >= 1) {
-    result.scriptData["awardType"] = "speedup";
-    nlohmann::json& speedup = playerData["speedup"];
-    const bool running = speedupRuns(playerData, context.nowMs);
-    const int64_t start = running ? msField(speedup, "timerStart") : context.nowMs;
-    const int64_t end = (running ? msField(speedup, "timerEnd") : context.nowMs) + reward->doubleDays * DAY_MS;
-    speedup = {{"timerStart", start}, {"timerEnd", end}};
-  } else if (reward->virtualGood) {
-    result.scriptData["awardType"] = "virtualGood";
-    change.granted.emplace_back(*reward->virtualGood, 1);
-  } else {
-    result.scriptData["awardType"] = "none";
+    case VaultRewardKind::SpeedUpDays: {
+      result.scriptData["awardType"] = "speedup";
+      nlohmann::json& speedup = playerData["speedup"];
+      const bool running = speedupRuns(playerData, context.nowMs);
+      const int64_t start = running ? msField(speedup, "timerStart") : context.nowMs;
+      const int64_t end = (running ? msField(speedup, "timerEnd") : context.nowMs) + reward->doubleDays * DAY_MS;
+      speedup = {{"timerStart", start}, {"timerEnd", end}};
+      break;
+    }
+    case VaultRewardKind::Cosmetic:
+      if (reward->virtualGood) {
+        result.scriptData["awardType"] = "virtualGood";
+        change.granted.emplace_back(*reward->virtualGood, 1);
+      } else {
+        result.scriptData["awardType"] = "none";
+      }
+      break;
   }
   change.playerData = std::move(playerData);
   context.store.apply(context.account.id, change);

@@ -353,7 +353,7 @@ TEST_F(EconomyTest, VaultClaimsNameTheirTrackAndGiveTheirAward) {
   };
   const int gems = player().gems;
   const std::vector<Claim> claims = {
-      {7, true, "P7", [&] { EXPECT_EQ(player().ccSaveData.unlockedItems.back(), 274); }},
+      {7, true, "P7", [&] { EXPECT_EQ(player().ccSaveData.unlockedItems.back(), 177); }},
       {7, false, "F7", [&] { EXPECT_EQ(player().futureKeys, 5); }},
       {3, true, "P3", [&] { EXPECT_EQ(player().gems, gems + 40); }},
       {0, true, "P0", [&] { EXPECT_EQ(services().lootboxesRewards.size(), 1u); }},
