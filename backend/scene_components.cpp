@@ -3,6 +3,7 @@
 #include "backend/init.h"
 #include "cosmetics/character_data.h"
 #include "cosmetics/customise_records.h"
+#include "cosmetics/lootbox_records.h"
 #include "cosmetics/progress_records.h"
 #include "cosmetics/shop_records.h"
 #include "cosmetics/vault_records.h"
@@ -53,6 +54,9 @@ void registerSceneComponents() {
   engine::componentType<ShopItemButton>();
   engine::componentType<CategoryDivider>();
   engine::componentType<Notification>();
+  engine::componentType<HiddenCard>();
+  engine::componentType<LootBoxAnimate>();
+  engine::componentType<UITransitionEffect>();
   engine::componentType<PuzzleButton>();
   engine::componentType<VaultButton>();
   engine::componentType<SetsCreation>();

@@ -1,24 +1,30 @@
 #pragma once
-// Lootbox: the chest reward reveal's frame and clicks (spins, card flips, duplicates), which the
-// menu steps and forwards to. The reveal itself comes with the chests' own work; until then no
-// reveal runs and both answer false (menu_chests.cpp).
+// Lootbox: the chest reveal's frame, taps and dealing (cosmetics/lootbox_frame.cpp), which the menu
+// steps and forwards to; Menu::showLootBox starts a reveal (cosmetics/lootbox_reveal.cpp).
 #include "menu/menu_records.h"
 
 namespace engine {
 class Button;
-}
+class GameObject;
+}  // namespace engine
 namespace CorvelTween {
 struct Autoplayer;
 }
 class FinalMenuAudioLib;
 class FinalMenuGraphicLib;
+class LootBoxAnimate;
 
 class Lootbox {
  public:
-  // One frame of the reveal; true only on the frame its chest's closing scale tween ends.
-  static bool update(LootBoxRevelation& reveal, FinalMenuGraphicLib* graphics, FinalMenuAudioLib* audio,
-                     CorvelTween::Autoplayer& player);
-  // A click during the reveal (the next card opens); true when the reveal has ended.
-  static bool handleButtonClick(engine::Button* button, LootBoxRevelation& reveal, FinalMenuAudioLib* audioLib,
-                                CorvelTween::Autoplayer& twPlayer);
+  // One frame of the reveal; true exactly once, on the first call after a tap closed it.
+  static bool update(LootBoxRevelation& dialog, FinalMenuGraphicLib* graphicsLib, FinalMenuAudioLib* audioLib,
+                     LootBoxAnimate* animation, const engine::GameObject* duplicateCardEffect,
+                     CorvelTween::Autoplayer& twPlayer);
+  // A tap during the reveal: the next card, or the close once every card is dealt; true when it
+  // closed the reveal.
+  static bool handleButtonClick(engine::Button* button, LootBoxRevelation& dialog, LootBoxAnimate* animation,
+                                FinalMenuAudioLib* audioLib, CorvelTween::Autoplayer& twPlayer);
+  // Deals the card of slot `index`: it flies out of the chest face down and flips.
+  static void revealCard(LootBoxRevelation& dialog, LootBoxAnimate* animation, FinalMenuAudioLib* audioLib, int index,
+                         CorvelTween::Autoplayer& twPlayer);
 };

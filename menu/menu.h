@@ -205,6 +205,11 @@ class Menu : public engine::Component, public MenuLooks {
   std::shared_ptr<engine::Texture> vaultBackgroundPattern;
   std::shared_ptr<engine::Texture> shopBackgroundPattern;
   std::shared_ptr<engine::Texture> progressBackgroundPattern;
+  // The chest reveal's card, face-down card and duplicate effect templates, and the chest model.
+  engine::TemplateRef lootBoxCardPrefab;
+  engine::TemplateRef lootBoxHiddenCardPrefab;
+  engine::TemplateRef duplicateCardEffect;
+  engine::Ref<LootBoxAnimate> lootBoxAnim;
   // Read from the layout's markers with the positions above.
   engine::Vector3 battleCharacterPos;
   engine::Vector3 battleShadowPos;
@@ -359,6 +364,10 @@ class Menu : public engine::Component, public MenuLooks {
     v("vaultBackgroundPattern", vaultBackgroundPattern);
     v("shopBackgroundPattern", shopBackgroundPattern);
     v("progressBackgroundPattern", progressBackgroundPattern);
+    v("lootBoxCardPrefab", lootBoxCardPrefab);
+    v("lootBoxHiddenCardPrefab", lootBoxHiddenCardPrefab);
+    v("duplicateCardEffect", duplicateCardEffect);
+    v("lootBoxAnim", lootBoxAnim);
   }
 
   Menu();
@@ -578,9 +587,13 @@ class Menu : public engine::Component, public MenuLooks {
   // ignored (false).
   bool shopCardClick(int categoryIndex, int itemIndex);
 
-  // Chests (menu_chests.cpp; the slots' rebinding in menu_battle_tab.cpp).
+  // Chests (menu_chests.cpp; the slots' rebinding in menu_battle_tab.cpp; the reveal's start in
+  // cosmetics/lootbox_reveal.cpp).
   void refreshBattleTabLootBoxes();
+  // Reveals the backend's reward set of that index.
   void showLootBox(int index);
+  // Reveals any reward set: the rarity picks the chest, its sound and the gem card's tier; gold
+  // and gems above 0 add their cards.
   void showLootBox(const ItemRewards& rewards, int rarity, int bonusGold, int gemsGiven);
   void updateChestShakes();
   void cleanUpChestShakes();

@@ -1,17 +1,7 @@
-// The chests' reward reveal and the chest slots' shakes; they come with the reveal, until then no
-// reveal starts (the chest rules, dialog and taps are in cosmetics/chest_*.cpp).
-#include "menu/lootbox.h"
+// The chest slots' shakes; they come with the battle tab's chest work, until then they do nothing
+// (the chest rules, dialog and taps are in cosmetics/chest_*.cpp, the reveal in
+// cosmetics/lootbox_*.cpp).
 #include "menu/menu.h"
 
-bool Lootbox::update(LootBoxRevelation&, FinalMenuGraphicLib*, FinalMenuAudioLib*, CorvelTween::Autoplayer&) {
-  return false;
-}
-
-bool Lootbox::handleButtonClick(engine::Button*, LootBoxRevelation&, FinalMenuAudioLib*, CorvelTween::Autoplayer&) {
-  return false;
-}
-
-void Menu::showLootBox(int) {}
-void Menu::showLootBox(const ItemRewards&, int, int, int) {}
 void Menu::updateChestShakes() {}
 void Menu::cleanUpChestShakes() {}

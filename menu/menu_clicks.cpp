@@ -243,7 +243,8 @@ constexpr std::array<ClickStage, 9> CLICK_STAGES{{
      }},
     {8,
      [](Menu& m, engine::Button* b) {
-       if (m.lootBoxRevelation.isActive && Lootbox::handleButtonClick(b, m.lootBoxRevelation, m.audioLib.get(), *m.twPlayer)) {
+       if (m.lootBoxRevelation.isActive &&
+           Lootbox::handleButtonClick(b, m.lootBoxRevelation, m.lootBoxAnim.get(), m.audioLib.get(), *m.twPlayer)) {
          m.endChestReveal();
        }
        return ClickThen::GoOn;
@@ -274,8 +275,8 @@ bool Menu::isAndroidBackButton(const engine::Button* button) {
 // The reveal that came from a chest slot leaves an empty slot in its place; the seen list and
 // the running timer follow the slots that remain.
 void Menu::endChestReveal() {
-  for (RevealCard& card : lootBoxRevelation.cardsPool) {
-    engine::RawImage* picture = card.rawItemImage.get();
+  for (const engine::Ref<ShopItemButton>& card : lootBoxRevelation.cardsPool) {
+    engine::RawImage* picture = card ? card->rawItemImage.get() : nullptr;
     if (!picture || !picture->texture) continue;
     releaseRenderTexture(picture->texture);
     picture->texture = nullptr;
@@ -311,9 +312,12 @@ void Menu::endChestReveal() {
     }
   }
   setResourcesAnimations();
-  const auto layout = safeAt(LootBoxFrontUI::SafeArea_CardsPos_CardsCount_List, lootBoxRevelation.cardsByCountIndex,
-                             "LootBoxFrontUI.SafeArea_CardsPos_CardsCount_List");
-  if (layout) layout->gameObject()->setActive(false);
+  // A set of no cards had no layout.
+  if (lootBoxRevelation.cardsByCountIndex >= 0) {
+    const auto layout = safeAt(LootBoxFrontUI::SafeArea_CardsPos_CardsCount_List, lootBoxRevelation.cardsByCountIndex,
+                               "LootBoxFrontUI.SafeArea_CardsPos_CardsCount_List");
+    if (layout) layout->gameObject()->setActive(false);
+  }
   lootBoxRevelation.isActive = false;
   closeLootBoxDialog(true, false);
 }

@@ -212,7 +212,8 @@ const std::array<Menu::FrameStep, Menu::FRAME_STEP_COUNT>& Menu::frameSteps() {
       {17, everyFrame, [](Menu& m) { m.stepTweensA(); }},
       {18, everyFrame,
        [](Menu& m) {
-         if (!Lootbox::update(m.lootBoxRevelation, m.graphicsLib.get(), m.audioLib.get(), *m.twPlayer)) return;
+         if (!Lootbox::update(m.lootBoxRevelation, m.graphicsLib.get(), m.audioLib.get(), m.lootBoxAnim.get(),
+                             m.duplicateCardEffect.get(), *m.twPlayer)) return;
          const int index = m.lootBoxRevelation.lootboxIndex;
          if (index != -1 && index < static_cast<int>(Services::instance->lootboxesRewards.size()) - 1) {
            m.showLootBox(index + 1);

@@ -11,6 +11,7 @@
 
 #include "backend/save/player_data.h"
 #include "cosmetics/dialog_action.h"
+#include "cosmetics/lootbox_records.h"  // LootBoxRevelation
 #include "cosmetics/progress_records.h"  // ProgressTab
 #include "cosmetics/shop_records.h"  // ShopTab
 #include "cosmetics/vault_records.h"  // VaultTab
@@ -94,23 +95,6 @@ struct CustomiseTab {
   ToggleBars toggleBars;
   std::array<std::shared_ptr<CorvelTween::TweenImgCol>, 2> genderIconsColorSwap;  // male icon, female icon
   AnchorTweens toggleElements;  // the panels' slides under way
-};
-
-// One card of the chest reward reveal.
-struct RevealCard {
-  engine::Ref<engine::GameObject> card;
-  engine::Ref<engine::RawImage> rawItemImage;  // a cosmetic's picture, a texture of the menu's pool
-};
-
-// The chest reward reveal.
-struct LootBoxRevelation {
-  int numberOfCards = -1;
-  bool isActive = false;
-  int lootboxIndex = -1;  // the reward set shown, of the backend's list; -1 for none
-  std::shared_ptr<CorvelTween::TweenScale> chestScaleTween;
-  std::vector<RevealCard> cardsPool;
-  std::vector<RevealCard> hiddenCardsPool;
-  int cardsByCountIndex = 0;  // the card layout shown
 };
 
 struct SettingsDialog {
