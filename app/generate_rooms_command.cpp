@@ -3,22 +3,24 @@
 // each tree written whole (and, when asked, walked first) into the match server's layout.
 #include "app/generate_rooms_command.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <system_error>
 
-#include "backend/net/net_client.h"
 #include "backend/serialization/serialized.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene/scene.h"
-#include "engine/storage.h"
 #include "generator/puzzle_counts.h"
 #include "generator/room_generation_run.h"
 #include "match/room.h"
-#include "match/room_walker.h"
 
 namespace {
 
@@ -81,30 +83,66 @@ std::string treeLine(const std::string& file, int seed, int roomSize, const Room
          ", dummies on try " + std::to_string(tries.dummies);
 }
 
-// Plays the tree to the door in a scene of its own, as a match of the difficulty would build it;
-// the reason when the walker cannot finish it.
+// The last line a walk printed, without its line break.
+std::string lastLineOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::string last;
+  while (std::getline(in, line)) {
+    if (!line.empty()) last = line;
+  }
+  return last;
+}
+
+// Plays the tree to the door as a match of the difficulty would build it, in a process of its own:
+// a walk leaves the engine's state behind (the room it closed, its clocks), so a second walk in the
+// generating process would not start from what a player's client starts from. The reason when
+// the walker cannot finish it.
 std::optional<std::string> walkTree(const RoomBatchOptions& o, const RoomTree& tree, int difficulty, int seed) {
+  if (o.walkerProgram.empty()) return std::string("no program to walk the tree with");
   std::error_code ignored;
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("quorvia-generate-rooms-" + std::to_string(::getpid()) + ".tree");
+  const std::string stem = "quorvia-generate-rooms-" + std::to_string(::getpid());
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / (stem + ".tree");
+  const std::filesystem::path log = std::filesystem::temp_directory_path() / (stem + ".log");
   try {
     Serialized<RoomTree>::writeFile(tree, file);
   } catch (const std::exception& error) {
     return std::string("cannot write the tree to walk: ") + error.what();
   }
-  WalkRoomCase c;
-  c.scene = o.scene;
-  c.tree = file;
-  c.seed = seed + 1;  // not the generation's own seed, and the same on a rerun
-  c.difficulty = difficulty;
-  c.frameLimit = o.frameLimit;
-  c.tutorial = false;
-  engine::setDataRoot(o.dataRoot);
-  const WalkRoomResult walked = walkRoom(c);
-  engine::setDataRoot({});
+  // Not the generation's own seed, and the same on a rerun.
+  std::vector<std::string> args = {o.walkerProgram.string(), "walk-room",
+                                   "--scene",                 o.scene,
+                                   "--tree",                  file.string(),
+                                   "--seed",                  std::to_string(seed + 1),
+                                   "--difficulty",            std::to_string(difficulty),
+                                   "--frame-limit",           std::to_string(o.frameLimit)};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  const bool waited = spawned == 0 && ::waitpid(child, &status, 0) == child;
+  const std::string last = lastLineOf(log);
   std::filesystem::remove(file, ignored);
-  if (walked.ok) return std::nullopt;
-  return walked.error.empty() ? std::string("the walk did not end at the door") : walked.error;
+  std::filesystem::remove(log, ignored);
+  if (spawned != 0) return "cannot start " + o.walkerProgram.string() + ": " + std::strerror(spawned);
+  if (waited && WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+  return last.empty() ? std::string("the walk did not end at the door") : last;
+}
+
+// The tree's quest layer by layer, as the room's debug print gives it, on `out`.
+void printQuest(const Room& room, const RoomTree& tree, std::ostream& out, std::ostream& err) {
+  engine::setLogSink([&out, &err](engine::LogLevel level, const std::string& message) {
+    (level == engine::LogLevel::Info ? out : err) << message << '\n';
+  });
+  room.debugPrintRoomTreeQuest(tree);
+  engine::setLogSink({});
 }
 
 // One difficulty's trees; false when the batch must stop.
@@ -155,20 +193,10 @@ bool generateDifficulty(const RoomBatchOptions& o, int difficulty, std::ostream&
     const int roomSize = room->roomDataIndex;
     const RoomTree& tree = *generated.tree;
     if (o.walk) {
-      std::optional<std::string> failed;
-      {
-        BatchLog log(err, tries);
-        failed = walkTree(o, tree, difficulty, seed);
-      }
+      const std::optional<std::string> failed = walkTree(o, tree, difficulty, seed);
       if (failed) {
         err << "generate-rooms: difficulty " << difficulty << ", seed " << seed << ": the walk failed: " << *failed
             << '\n';
-        return false;
-      }
-      // The walk built the tree in a scene of its own; the next seed generates in a fresh one.
-      room = loadRoomScene(o);
-      if (!room) {
-        err << "generate-rooms: cannot load the room scene " << o.scene << '\n';
         return false;
       }
     }
@@ -188,6 +216,7 @@ bool generateDifficulty(const RoomBatchOptions& o, int difficulty, std::ostream&
     }
     ++written;
     out << treeLine(theme + "/" + std::to_string(difficulty) + "/" + name, seed, roomSize, tree, tries) << '\n';
+    if (o.printQuest) printQuest(*room, tree, out, err);
   }
   return true;
 }
@@ -213,25 +242,22 @@ CLI::App* addGenerateRoomsCommand(CLI::App& app, RoomBatchOptions& o) {
   command->add_option("--seed", o.seed, "The first seed of each difficulty")->required()->check(CLI::NonNegativeNumber);
   command->add_option("--out", o.out, "The folder the theme's trees go below")->required();
   command->add_flag("--walk", o.walk, "Play each tree to the door (match seed: its seed + 1) before writing it");
+  command->add_flag("--print-quest", o.printQuest, "Print each written tree's quest, layer by layer");
   return command;
 }
 
-int runGenerateRooms(const RoomBatchOptions& o) {
-  // The walks play single-player rooms with a save of their own and neither backend nor match server.
-  std::error_code ignored;
-  const std::filesystem::path save =
-      std::filesystem::temp_directory_path() / ("quorvia-generate-rooms-" + std::to_string(::getpid()));
+int runGenerateRooms(const RoomBatchOptions& options) {
+  RoomBatchOptions o = options;
+  // The walks run this program's walk-room command.
   if (o.walk) {
-    std::filesystem::create_directories(save, ignored);
-    engine::Storage::setDataDirectory(save);
-    NetClient::init();
-    NetClient::instance->status = NetStatus::Disconnected;
+    std::error_code failed;
+    o.walkerProgram = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) {
+      std::cerr << "generate-rooms: cannot find this program to walk the trees with: " << failed.message() << '\n';
+      return 1;
+    }
   }
   const int code = generateRoomBatch(o, std::cout, std::cerr);
   std::cout.flush();
-  if (o.walk) {
-    engine::Storage::setDataDirectory({});
-    std::filesystem::remove_all(save, ignored);
-  }
   return code;
 }

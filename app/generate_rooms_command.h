@@ -16,9 +16,12 @@ struct RoomBatchOptions {
   int count = 1;                 // trees per difficulty
   int seed = 1;                  // the first seed of each difficulty
   std::filesystem::path out;     // trees go to <out>/<theme>/<difficulty>/gen-<seed>.tree
-  // Each tree is played to the door by the walker (match seed: its seed + 1) before it is written.
+  // Each tree is played to the door by the walker (match seed: its seed + 1) before it is written,
+  // by the walk-room command of `walkerProgram` in a process of its own.
   bool walk = false;
   int frameLimit = 20000;        // of each walk
+  std::filesystem::path walkerProgram;
+  bool printQuest = false;       // each written tree's quest layers after its line
   std::filesystem::path dataRoot;      // the scene's data folder; empty: the game's
   std::filesystem::path pairSetsFile;  // the valid-pair sets; empty: the theme's
 };
@@ -32,6 +35,6 @@ inline constexpr int kRoomBatchFailuresInRow = 50;
 int generateRoomBatch(const RoomBatchOptions& options, std::ostream& out, std::ostream& err);
 
 CLI::App* addGenerateRoomsCommand(CLI::App& app, RoomBatchOptions& options);
-// The batch on stdout and stderr, with a save of its own for the walks: 0 when every tree was
-// written (and walked), 1 with the reason on stderr otherwise.
+// The batch on stdout and stderr, the walks by this program: 0 when every tree was written (and
+// walked), 1 with the reason on stderr otherwise.
 int runGenerateRooms(const RoomBatchOptions& options);

@@ -1,6 +1,7 @@
 // The generate-rooms batch: on the generator's fixture theme the trees it writes read back, a
 // rerun writes the same bytes and replaces only its own files; on the first theme, runs that keep
-// failing end the batch.
+// failing end the batch, and the game's generated trees are what their batches write, served by
+// the match server's library.
 #include "app/generate_rooms_command.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "backend/serialization/serialized.h"
+#include "servers/match/room_library.h"
 #include "tests/support/probe_puzzle.h"
 #include "tests/support/room_harness.h"
 #include "tests/support/temp_dir.h"
+#include "tools/room_trees/generated_trees.h"
 
 namespace fs = std::filesystem;
 
@@ -105,25 +108,89 @@ TEST_F(GenerateRooms, ReplacesItsOwnFilesOnly) {
   EXPECT_EQ(fileBytes(folder / "office.tree"), (std::vector<char>{'k', 'e', 'p', 't'}));
 }
 
-// With no valid pairs no quest tree forms: every seed fails, and the fiftieth in a row ends the
-// batch, each named with its seed, nothing written.
-TEST_F(GenerateRooms, FiftyFailedSeedsInARowEndTheBatch) {
-  testing_support::TempDir out("generate-rooms-failing");
-  const fs::path pairs = out.path() / "pairs.json";
-  std::ofstream(pairs) << R"({"validQuestPickupPairs": [], "validParentsWithTwoPickups": [], "validQuestNestedPairs": []})";
-  RoomBatchOptions o;
-  o.scene = "DetectiveOffice";
+// Each written tree's quest follows its line, layer by layer.
+TEST_F(GenerateRooms, PrintsEachTreesQuestAfterItsLine) {
+  testing_support::TempDir out("generate-rooms-quest");
+  RoomBatchOptions o = fixtureBatch(out.path(), 1);
   o.difficulties = {2};
-  o.count = 1;
-  o.seed = 7;
-  o.out = out.path();
-  o.pairSetsFile = pairs;
+  o.printQuest = true;
   std::ostringstream lines, err;
-  EXPECT_EQ(generateRoomBatch(o, lines, err), 1);
-  EXPECT_NE(err.str().find("difficulty 2, seed 7 gave no tree"), std::string::npos);
-  EXPECT_NE(err.str().find("difficulty 2, seed 56 gave no tree"), std::string::npos);
-  EXPECT_EQ(err.str().find("seed 57"), std::string::npos);
-  EXPECT_NE(err.str().find("50 seeds in a row gave no tree"), std::string::npos);
-  EXPECT_TRUE(lines.str().empty());
-  EXPECT_TRUE(generatedTreesIn(out.path() / "DetectiveOffice" / "2").empty());
+  ASSERT_EQ(generateRoomBatch(o, lines, err), 0) << err.str();
+  const std::string text = lines.str();
+  const std::size_t line = text.find("GeneratorRoom/2/gen-");
+  ASSERT_NE(line, std::string::npos) << text;
+  const std::size_t layer = text.find("\nLayer 0:\nNode (0,0) = roomSeg [", line);
+  EXPECT_NE(layer, std::string::npos) << text;
+  EXPECT_EQ(err.str().find("Room tree rejected"), std::string::npos) << err.str();
+}
+
+// Without usable valid pairs no quest tree forms: every seed fails, and the fiftieth in a row
+// ends the batch, each named with its seed, nothing written.
+TEST_F(GenerateRooms, FiftyFailedSeedsInARowEndTheBatch) {
+  struct Case {
+    const char* pairs;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"validQuestPickupPairs": [], "validParentsWithTwoPickups": [], "validQuestNestedPairs": []})",
+       "gave no tree: the generator gave no tree"},
+      {R"({"validQuestPickupPairs": [["ArrowLock", "Key"]]})", "gave no tree: the valid-pair sets do not load from "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pairs);
+    testing_support::TempDir out("generate-rooms-failing");
+    const fs::path pairs = out.path() / "pairs.json";
+    std::ofstream(pairs) << c.pairs;
+    RoomBatchOptions o;
+    o.scene = "DetectiveOffice";
+    o.difficulties = {2};
+    o.count = 1;
+    o.seed = 7;
+    o.out = out.path();
+    o.pairSetsFile = pairs;
+    std::ostringstream lines, err;
+    EXPECT_EQ(generateRoomBatch(o, lines, err), 1);
+    EXPECT_NE(err.str().find(std::string("difficulty 2, seed 7 ") + c.reason), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("difficulty 2, seed 56 gave no tree"), std::string::npos);
+    EXPECT_EQ(err.str().find("seed 57"), std::string::npos);
+    EXPECT_NE(err.str().find("50 seeds in a row gave no tree"), std::string::npos);
+    EXPECT_TRUE(lines.str().empty());
+    EXPECT_TRUE(generatedTreesIn(out.path() / "DetectiveOffice" / "2").empty());
+  }
+}
+
+// The generated trees of data/rooms are the files their batches write, byte for byte, and the
+// match server's library serves each of them at its difficulty.
+TEST_F(GenerateRooms, TheGamesGeneratedTreesAreWhatTheirBatchesWriteAndAreServed) {
+  const fs::path rooms = fs::path(QUORVIA_DATA_ROOT) / "rooms";
+  std::string error;
+  const std::optional<RoomLibrary> library = RoomLibrary::load(rooms, error);
+  ASSERT_TRUE(library) << error;
+  const GeneratedTreesBatch& batch = kGeneratedTrees;
+  testing_support::TempDir out("generate-rooms-game");
+  RoomBatchOptions o;
+  o.scene = batch.scene;
+  o.difficulties.assign(batch.difficulties.begin(), batch.difficulties.end());
+  o.count = batch.count;
+  o.seed = batch.seed;
+  o.out = out.path();
+  std::ostringstream lines, err;
+  ASSERT_EQ(generateRoomBatch(o, lines, err), 0) << err.str();
+  for (const int difficulty : batch.difficulties) {
+    SCOPED_TRACE(difficulty);
+    const fs::path relative = fs::path(batch.scene) / std::to_string(difficulty);
+    const std::vector<std::string> written = generatedTreesIn(out.path() / relative);
+    ASSERT_EQ(written.size(), static_cast<std::size_t>(batch.count));
+    EXPECT_EQ(generatedTreesIn(rooms / relative), written);
+    for (const std::string& name : written) {
+      EXPECT_EQ(fileBytes(rooms / relative / name), fileBytes(out.path() / relative / name)) << name;
+      const auto served = std::find_if(library->entries().begin(), library->entries().end(), [&](const RoomEntry& e) {
+        return e.file.filename() == name && e.difficulty == difficulty;
+      });
+      ASSERT_NE(served, library->entries().end()) << name;
+      const std::optional<RoomTree> tree = Serialized<RoomTree>::readFile(out.path() / relative / name);
+      ASSERT_TRUE(tree);
+      EXPECT_EQ(served->tree.maxPoints, tree->maxPoints) << name;
+    }
+  }
 }

@@ -668,7 +668,7 @@ TEST(RoomBuild, EveryThemeTreeBuildsAndBuildsAlikeAgain) {
 TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
   std::vector<RoomEntry> entries = themeTrees();
   const auto small = std::find_if(entries.begin(), entries.end(), [](const RoomEntry& e) {
-    return e.file.generic_string().find("DetectiveOffice/2/") != std::string::npos;
+    return e.file.generic_string().find("DetectiveOffice/2/office.tree") != std::string::npos;
   });
   ASSERT_NE(small, entries.end());
   RoomEntry entry = *small;

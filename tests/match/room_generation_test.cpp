@@ -6,6 +6,7 @@
 #include "engine/object/builder.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
+#include "generator/room_generation_run.h"
 #include "match/room.h"
 #include "tests/support/log_capture.h"
 
@@ -180,4 +181,25 @@ TEST(RoomGeneration, RoomSizeByDifficultyAndTheme) {
 TEST(RoomGeneration, OwnedPowerupsInTheMapsOrder) {
   engine::OrderedMap<PID, int> levels{{PowerupIds::Squid, 2}, {PowerupIds::Freeze, 0}, {PowerupIds::Bugs, 1}};
   EXPECT_EQ(Room::ownedPowerupsFromLevel(levels), (std::vector<PID>{PowerupIds::Squid, PowerupIds::Bugs}));
+}
+
+// A tree names a template by its pname: two templates sharing one would build another room than
+// the generator placed, so the theme with such a pair generates nothing.
+TEST(RoomGeneration, TwoTemplatesSharingAPnameGenerateNoTree) {
+  GenerationRequest request;
+  request.difficulty = 2;
+  request.seed = 101;
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  EXPECT_TRUE(runRoomGeneration(*room, request).tree);
+
+  room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  room->roomCollection.segs[1]->pname = room->roomCollection.segs[0]->pname;
+  testing_support::LogCapture log;
+  const GeneratedRoom generated = runRoomGeneration(*room, request);
+  EXPECT_FALSE(generated.tree);
+  EXPECT_EQ(generated.error, "the generator gave no tree");
+  EXPECT_TRUE(log.contains("Room.generateRoomTree: the templates Wall3#roomseg and Wall2#roomseg share the pname Wall3",
+                           engine::LogLevel::Error));
 }

@@ -347,7 +347,10 @@ TEST(DetectiveOffice, EveryAuthoredTreeIsOnDiskAndFitsItsTheme) {
   for (const auto& [folder, authored] : authoredFiles) {
     std::set<std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data / folder)) {
-      if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(data / folder).generic_string());
+      // The generated trees beside them are their batch's (checked by the generate-rooms tests).
+      if (entry.is_regular_file() && entry.path().filename().string().rfind("gen-", 0) != 0) {
+        files.insert(entry.path().lexically_relative(data / folder).generic_string());
+      }
     }
     EXPECT_EQ(files, authored) << folder;
   }
@@ -357,7 +360,11 @@ TEST(DetectiveOffice, EveryAuthoredTreeIsOnDiskAndFitsItsTheme) {
   ASSERT_TRUE(library) << error;
   std::set<std::string> served;
   for (const std::vector<RoomEntry>* list : {&library->entries(), &library->tutorials()}) {
-    for (const RoomEntry& entry : *list) served.insert(entry.file.lexically_relative(data / "rooms").generic_string());
+    for (const RoomEntry& entry : *list) {
+      if (entry.file.filename().string().rfind("gen-", 0) != 0) {
+        served.insert(entry.file.lexically_relative(data / "rooms").generic_string());
+      }
+    }
   }
   EXPECT_EQ(served, authoredFiles["rooms"]);
 }
@@ -465,6 +472,8 @@ TEST(DetectiveOffice, EveryPowerupHasItsPickupAndEachRegularTreeTwoPlaces) {
   std::optional<RoomLibrary> library = RoomLibrary::load(std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms", error);
   ASSERT_TRUE(library) << error;
   for (const RoomEntry& entry : library->entries()) {
+    // A generated tree gives the powerups the places its quest needs, not two of each.
+    if (entry.file.filename().string().rfind("gen-", 0) == 0) continue;
     for (int set = 0; set < 3; ++set) {
       SCOPED_TRACE(entry.file.filename().string() + " in set " + std::to_string(set));
       room = loadTheme();
