@@ -9,6 +9,7 @@
 #include "app/room_digest_command.h"
 #ifndef QUORVIA_DIGEST_ONLY
 #include "app/client.h"
+#include "app/generate_rooms_command.h"
 #include "app/obstacle_board_command.h"
 #include "app/packing_bench_command.h"
 #include "app/play.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
   TestRoomOptions testRoom;
   CLI::App* testRoomCommand = addTestRoomCommand(app, testRoom);
 
+  RoomBatchOptions generateRooms;
+  CLI::App* generateRoomsCommand = addGenerateRoomsCommand(app, generateRooms);
+
   // Authoring: new token-sliding sets, printed as rows of the built-in table.
   int slideSeed = 0;
   int slideCount = 10;
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
   if (*playCommand) return runPlay(play);
   if (*walkCommand) return runWalkRoom(walk);
   if (*testRoomCommand) return runTestRoom(testRoom);
+  if (*generateRoomsCommand) return runGenerateRooms(generateRooms);
   if (*obstacleBoardCommand) return runObstacleBoardCommand(obstacleBoard);
   if (*packingBenchCommand) return runPackingBench(packingBench);
 #endif

@@ -36,7 +36,7 @@ bool holds(const std::string& text, const std::string& part) { return text.find(
 TEST(TestRoomCommand, APuzzleRoomIsWalkedToItsEnd) {
   const TestRoomRun run = runTestRoomCommand("--scene DetectiveOffice --puzzle TileRot --seed 2 --walk");
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(holds(run.output, "TileRot Left#roomslot/Drawer1#slotDrawer/Inside#slotSmall\n")) << run.output;
+  EXPECT_TRUE(holds(run.output, "TileRot Left#roomslot/Gem2#slotSmall\n")) << run.output;
   EXPECT_TRUE(holds(run.output, "test-room: room digest ")) << run.output;
   EXPECT_TRUE(holds(run.output, "test-room: 1 of 1 puzzles finished\n")) << run.output;
 }

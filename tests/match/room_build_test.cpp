@@ -668,12 +668,16 @@ TEST(RoomBuild, EveryThemeTreeBuildsAndBuildsAlikeAgain) {
 TEST(RoomBuild, AThemeTreeInitialisesThePictureTilePuzzlesItPlaces) {
   std::vector<RoomEntry> entries = themeTrees();
   const auto small = std::find_if(entries.begin(), entries.end(), [](const RoomEntry& e) {
-    return e.file.generic_string().find("DetectiveOffice/2/") != std::string::npos;
+    return e.file.generic_string().find("DetectiveOffice/2/office.tree") != std::string::npos;
   });
   ASSERT_NE(small, entries.end());
   RoomEntry entry = *small;
-  // Collection indices of the theme's templates.
-  enum : std::uint16_t { Wall3 = 0, Desk = 5, Drawer = 7, TileSwapSeg = 27, TileRotSeg = 28, TileSlideSeg = 29 };
+  // Collection indices of the theme's templates: those after the room segments it decorates with
+  // and the powerup cases count from kContent.
+  constexpr std::uint16_t kContent = 24;
+  enum : std::uint16_t {
+    Wall3 = 0, Desk = kContent + 1, Drawer = kContent + 3, TileSwapSeg = kContent + 23, TileRotSeg, TileSlideSeg
+  };
   auto node = [](std::uint8_t slot, std::uint16_t seg) {
     TreeNode n;
     n.parentSlotId = slot;

@@ -6,6 +6,7 @@
 #include "engine/object/builder.h"
 #include "engine/scene/scene.h"
 #include "engine/time.h"
+#include "generator/room_generation_run.h"
 #include "match/room.h"
 #include "tests/support/log_capture.h"
 
@@ -48,8 +49,13 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
 
   EXPECT_EQ(names(room->getSegsWithId(PID::None)),
             (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
-                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Sideboard#roomseg",
-                                      "Study#roomseg"}));
+                                      "Curtain3#roomseg", "Shelves2#roomseg", "Map2#roomseg", "Window2#roomseg",
+                                      "Coatrack#roomseg", "Lamp#roomseg", "Plant#roomseg", "Clock#roomseg",
+                                      "Diploma#roomseg-hang", "Mirror#roomseg-hang", "Chandelier#roomseg-hang",
+                                      "Vase#roomseg", "Globe#roomseg", "Typewriter#roomseg", "Radio#roomseg",
+                                      "Bust#roomseg", "Inkwell#roomseg", "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Sideboard#roomseg",
+                                      "Study#roomseg", "Bureau#roomseg", "Bookcase#roomseg", "Chest#roomseg",
+                                      "Crate#roomseg", "Stool#roomseg", "Basket#roomseg"}));
   EXPECT_EQ(names(room->getSegsWithId(PID("Small"))),
             (std::vector<std::string>{"KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall",
                                       "ArrowLock#segSmall", "ArrowCode#segSmall", "CombLock#segSmall",
@@ -92,10 +98,17 @@ TEST(RoomGeneration, LookupsKeepPoolOrderAndHandOutCopies) {
                                       "Shelf2#slotSmall", "Shelf1#slotSmall", "Inside#slotSmall", "Inside#slotSmall",
                                       "Shelf1#slotSmall", "Shelf2#slotSmall", "Inside#slotSmall",
                                       "Gem#slotSmall", "Gem2#slotSmall", "RotPiece#slotSmall", "Key#slotSmall",
-                                      "Swap#slotSmall", "Rot#slotSmall", "Lock#slotSmall", "Hint#slotSmall"}));
-  EXPECT_EQ(room->gen->enablerSegGroups.size(), 2u);  // desks, drawers
-  EXPECT_EQ(room->gen->pickupSegGroups.size(), 3u);  // keys, pickups, hint items
-  EXPECT_EQ(room->gen->putSegGroups.size(), 1u);
+                                      "Swap#slotSmall", "Rot#slotSmall", "Lock#slotSmall", "Hint#slotSmall",
+                                      "Lock#slotSmall", "Top#slotSmall", "Lock#slotSmall", "Top#slotSmall",
+                                      "Lock#slotSmall", "Top#slotSmall", "Lock#slotSmall", "Top#slotSmall",
+                                      "Lock#slotSmall", "Top#slotSmall", "Lock#slotSmall", "Top#slotSmall",
+                                      "Inside#slotSmall"}));
+  // Desks, drawers, cabinets, sideboards, the tutorial's drawers, powerup boxes, trays and the six
+  // pieces of furniture whose lock opens two trays.
+  EXPECT_EQ(room->gen->enablerSegGroups.size(), 13u);
+  // Keys, pickups, hint items, powerups and powerup cases.
+  EXPECT_EQ(room->gen->pickupSegGroups.size(), 5u);
+  EXPECT_EQ(room->gen->putSegGroups.size(), 2u);  // the door, the tutorial's book gap
   EXPECT_EQ(room->DEBUG_getSegWithName("Clue#segSmall"), room->getSegWithPName(PName{"Clue"}));
 }
 
@@ -169,4 +182,25 @@ TEST(RoomGeneration, RoomSizeByDifficultyAndTheme) {
 TEST(RoomGeneration, OwnedPowerupsInTheMapsOrder) {
   engine::OrderedMap<PID, int> levels{{PowerupIds::Squid, 2}, {PowerupIds::Freeze, 0}, {PowerupIds::Bugs, 1}};
   EXPECT_EQ(Room::ownedPowerupsFromLevel(levels), (std::vector<PID>{PowerupIds::Squid, PowerupIds::Bugs}));
+}
+
+// A tree names a template by its pname: two templates sharing one would build another room than
+// the generator placed, so the theme with such a pair generates nothing.
+TEST(RoomGeneration, TwoTemplatesSharingAPnameGenerateNoTree) {
+  GenerationRequest request;
+  request.difficulty = 2;
+  request.seed = 101;
+  Room* room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  EXPECT_TRUE(runRoomGeneration(*room, request).tree);
+
+  room = loadTheme();
+  ASSERT_NE(room, nullptr);
+  room->roomCollection.segs[1]->pname = room->roomCollection.segs[0]->pname;
+  testing_support::LogCapture log;
+  const GeneratedRoom generated = runRoomGeneration(*room, request);
+  EXPECT_FALSE(generated.tree);
+  EXPECT_EQ(generated.error, "the generator gave no tree");
+  EXPECT_TRUE(log.contains("Room.generateRoomTree: the templates Wall3#roomseg and Wall2#roomseg share the pname Wall3",
+                           engine::LogLevel::Error));
 }

@@ -416,7 +416,7 @@ TEST_F(FirstThemeTestRoom, ACombinationLockRoomHasItsCodeBoard) {
 // A puzzle that needs nothing is set up alone; an id no template holds leaves the room empty and
 // open, with the error; a lock whose hint finds no place is reported.
 TEST_F(FirstThemeTestRoom, ATileSwapRoomIsSetUpAndAnUnknownIdBuildsNothing) {
-  ASSERT_NE(build(RoomGenProcedure::ScriptableTesting, "TileSwap", 4), nullptr);
+  ASSERT_NE(build(RoomGenProcedure::ScriptableTesting, "TileSwap", 2), nullptr);
   ASSERT_NE(puzzle("TileSwap"), nullptr);
   EXPECT_TRUE(puzzle("TileSwap")->initialized);
   walk();
@@ -427,11 +427,11 @@ TEST_F(FirstThemeTestRoom, ATileSwapRoomIsSetUpAndAnUnknownIdBuildsNothing) {
   EXPECT_TRUE(log.contains("Test room: no template holds the puzzle Nope", engine::LogLevel::Error));
   EXPECT_TRUE(room->segList.empty());
   EXPECT_NE(room->gen, nullptr);
-  // With this seed the lock's code board finds no room slot: the lock stays inert, and the room
-  // is no test of it.
+  // The lock's code board finds a place beside it among the theme's room segments: both are set up.
   ASSERT_NE(build(RoomGenProcedure::ScriptableTesting, "CombLock", 1), nullptr);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "the puzzle CombLock was placed but not set up (the log says why)");
+  EXPECT_TRUE(result.ok) << result.error;
+  ASSERT_NE(puzzle("CombLock"), nullptr);
+  EXPECT_TRUE(puzzle("CombLock")->initialized);
 }
 
 // The first theme's desk, which three room slots of the small room fit, lands in the middle one

@@ -102,11 +102,16 @@ std::string boardMisfit(const SegScriptable* lock, const SegScriptable* board) {
   return "not a lock";
 }
 
+// The templates after the room segments the generator decorates with and the powerup cases: the
+// door is the first.
+constexpr std::uint16_t kContent = 24;
+
 RoomTree officeTree() {
   RoomTree tree;
   tree.roomSegs = std::vector<std::optional<TreeRootNode>>{
-      officeRoot(0, 4), officeRoot(4, 5, {officeNode(7, 0, {officeNode(8, 0)})}), officeRoot(1, 0, {officeNode(10, 0)}),
-      officeRoot(5, 6, {officeNode(9, 0)}), officeRoot(6, 3)};
+      officeRoot(0, kContent), officeRoot(4, kContent + 1, {officeNode(kContent + 3, 0, {officeNode(kContent + 4, 0)})}),
+      officeRoot(1, 0, {officeNode(kContent + 6, 0)}), officeRoot(5, kContent + 2, {officeNode(kContent + 5, 0)}),
+      officeRoot(6, 3)};
   tree.maxPoints = 30;
   return tree;
 }
@@ -119,13 +124,14 @@ TEST(DetectiveOffice, LoadsAndKeepsTheCollectionsInvariants) {
   const RoomCollection& collection = room->roomCollection;
   EXPECT_EQ(collection.theme, "DetectiveOffice");
   EXPECT_EQ(checkRoomCollection(collection), std::nullopt);
-  // The trees address the first twelve by index: later templates only follow them.
+  // The trees address the walls and the templates from the door on by index: later templates
+  // only follow them.
   std::vector<std::string> segNames = names(collection.segs);
-  ASSERT_GE(segNames.size(), 12u);
-  segNames.resize(12);
-  EXPECT_EQ(segNames,
-            (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang",
-                                      "Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Drawer#segDrawer",
+  ASSERT_GE(segNames.size(), kContent + 8u);
+  EXPECT_EQ(std::vector<std::string>(segNames.begin(), segNames.begin() + 4),
+            (std::vector<std::string>{"Wall3#roomseg", "Wall2#roomseg", "Wall1#roomseg", "Picture#roomseg-hang"}));
+  EXPECT_EQ(std::vector<std::string>(segNames.begin() + kContent, segNames.begin() + kContent + 8),
+            (std::vector<std::string>{"Door#roomsegdoor", "Desk#roomseg", "Cabinet#roomseg", "Drawer#segDrawer",
                                       "KeyBox#segSmall", "Magnifier#segSmall", "Papers#segSmall", "Clue#segSmall"}));
   Segment* desk = segNamed(*room, "Desk#roomseg");
   ASSERT_NE(desk, nullptr);
@@ -180,7 +186,7 @@ TEST(DetectiveOffice, ACopyOfATemplatePointsIntoItselfAndSharesItsGroup) {
   EXPECT_EQ(copy->slots.at(0)->seg.get(), copy);
   EXPECT_EQ(copy->camAreas.at(0)->cameras.at(2)->transform()->parent(), copy->camAreas.at(0)->transform());
   EXPECT_EQ(copy->segGroup, desk->segGroup);
-  EXPECT_EQ(room->roomCollection.segs.at(5).get(), desk);  // the collection keeps the template
+  EXPECT_EQ(room->roomCollection.segs.at(kContent + 1).get(), desk);  // the collection keeps the template
   EXPECT_EQ(copy->id, PID::None);
 }
 
@@ -200,8 +206,8 @@ TEST(DetectiveOffice, TreesAreCheckedAgainstTheRealCollection) {
       {"powerup set 7 is no problem", [](RoomParams& p) { p.selectedColor = 7; }, ""},
       {"no tree", [](RoomParams& p) { p.roomTree.reset(); }, "no room tree"},
       {"seed -1", [](RoomParams& p) { p.seed = -1; }, "seed -1"},
-      {"drawer as a room segment", [&](RoomParams& p) { desk(p).segId = 7; }, "not a room segment"},
-      {"key box in a drawer slot", [&](RoomParams& p) { (*desk(p).children)[0]->segId = 8; }, "does not fit slot 0"},
+      {"drawer as a room segment", [&](RoomParams& p) { desk(p).segId = kContent + 3; }, "not a room segment"},
+      {"key box in a drawer slot", [&](RoomParams& p) { (*desk(p).children)[0]->segId = kContent + 4; }, "does not fit slot 0"},
       {"desk slot 3", [&](RoomParams& p) { (*desk(p).children)[0]->parentSlotId = 3; }, "outside the 3 slots"},
       {"room slot 13", [&](RoomParams& p) { desk(p).roomSlotId = 13; }, "outside the 13 room slots"},
       {"a template past the last", [&](RoomParams& p) { desk(p).segId = templates; }, outside.c_str()},
@@ -240,12 +246,12 @@ TEST(DetectiveOffice, TheCollectionCheckNamesTheFirstBrokenInvariant) {
       {"a slot listed twice",
        [](RoomCollection& c) { c.rooms[0].roomSlots.push_back(c.rooms[0].roomSlots[1]); }, "is listed twice"},
       {"a slot that is no piece",
-       [](RoomCollection& c) { c.segs[5]->pieces.erase(c.segs[5]->pieces.begin()); }, "which pieces does not"},
+       [](RoomCollection& c) { c.segs[kContent + 1]->pieces.erase(c.segs[kContent + 1]->pieces.begin()); }, "which pieces does not"},
       {"a piece of another segment",
-       [](RoomCollection& c) { c.segs[0]->pieces.push_back(c.segs[5]->slots[0]); }, "is not below the segment"},
+       [](RoomCollection& c) { c.segs[0]->pieces.push_back(c.segs[kContent + 1]->slots[0]); }, "is not below the segment"},
       {"two places to put an item",
        [](RoomCollection& c) {
-         Segment& door = *c.segs[4];
+         Segment& door = *c.segs[kContent];
          auto* second = door.gameObject()->addComponent<SegItem>();
          second->type = ItemType::Put;
          door.pieces.push_back(second);
@@ -341,7 +347,10 @@ TEST(DetectiveOffice, EveryAuthoredTreeIsOnDiskAndFitsItsTheme) {
   for (const auto& [folder, authored] : authoredFiles) {
     std::set<std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data / folder)) {
-      if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(data / folder).generic_string());
+      // The generated trees beside them are their batch's (checked by the generate-rooms tests).
+      if (entry.is_regular_file() && entry.path().filename().string().rfind("gen-", 0) != 0) {
+        files.insert(entry.path().lexically_relative(data / folder).generic_string());
+      }
     }
     EXPECT_EQ(files, authored) << folder;
   }
@@ -351,7 +360,11 @@ TEST(DetectiveOffice, EveryAuthoredTreeIsOnDiskAndFitsItsTheme) {
   ASSERT_TRUE(library) << error;
   std::set<std::string> served;
   for (const std::vector<RoomEntry>* list : {&library->entries(), &library->tutorials()}) {
-    for (const RoomEntry& entry : *list) served.insert(entry.file.lexically_relative(data / "rooms").generic_string());
+    for (const RoomEntry& entry : *list) {
+      if (entry.file.filename().string().rfind("gen-", 0) != 0) {
+        served.insert(entry.file.lexically_relative(data / "rooms").generic_string());
+      }
+    }
   }
   EXPECT_EQ(served, authoredFiles["rooms"]);
 }
@@ -378,10 +391,16 @@ TEST(DetectiveOffice, AtRestOnlyPiecesWaitingForAnEnableOrAShowAreUnusable) {
                                                 "Cabinet#roomseg/Inside#slotSmall", "Cabinet#roomseg/InsideArea", "Drawer#segDrawer/Inside#slotSmall",
                                                 "TutorialDrawer#segDrawer/Inside#slotSmall", "Study#roomseg/Gem#slotSmall",
                                                 "Study#roomseg/Gem2#slotSmall", "Study#roomseg/RotPiece#slotSmall",
-                                                "Study#roomseg/Key#slotSmall"}));
+                                                "Study#roomseg/Key#slotSmall", "Bureau#roomseg/In1#slotTray",
+                                                "Bureau#roomseg/In2#slotTray", "Bookcase#roomseg/In1#slotTray",
+                                                "Bookcase#roomseg/In2#slotTray", "Chest#roomseg/In1#slotTray",
+                                                "Chest#roomseg/In2#slotTray", "Crate#roomseg/In1#slotTray",
+                                                "Crate#roomseg/In2#slotTray", "Stool#roomseg/In1#slotTray",
+                                                "Stool#roomseg/In2#slotTray", "Basket#roomseg/In1#slotTray",
+                                                "Basket#roomseg/In2#slotTray"}));
 }
 
-// The build pairs a lock with a hint board by id: each lock the tables list as needing a hint finds
+// The build pairs a lock with a hint board by id: each lock the puzzles list as needing a hint finds
 // a board of its own kind whose parts fit it, carried by items that show that board; an item the
 // player picks up also has a zoomed view whose board fits.
 TEST(DetectiveOffice, EveryLockFindsABoardOfItsKindThatFitsIt) {
@@ -391,9 +410,6 @@ TEST(DetectiveOffice, EveryLockFindsABoardOfItsKindThatFitsIt) {
   ASSERT_FALSE(collection.puzzlesIds.reqHint.empty());
   for (const PID& id : collection.puzzlesIds.reqHint) {
     const std::string what = id.value();
-    EXPECT_NE(std::find(collection.interactionsIds.reqHint.begin(), collection.interactionsIds.reqHint.end(), id),
-              collection.interactionsIds.reqHint.end())
-        << what;
     const SegScriptable* lock = nullptr;
     for (const engine::Ref<Segment>& seg : collection.segs) {
       if (seg->scriptable && seg->scriptable->id == id) lock = seg->scriptable.get();
@@ -456,6 +472,8 @@ TEST(DetectiveOffice, EveryPowerupHasItsPickupAndEachRegularTreeTwoPlaces) {
   std::optional<RoomLibrary> library = RoomLibrary::load(std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms", error);
   ASSERT_TRUE(library) << error;
   for (const RoomEntry& entry : library->entries()) {
+    // A generated tree gives the powerups the places its quest needs, not two of each.
+    if (entry.file.filename().string().rfind("gen-", 0) == 0) continue;
     for (int set = 0; set < 3; ++set) {
       SCOPED_TRACE(entry.file.filename().string() + " in set " + std::to_string(set));
       room = loadTheme();

@@ -88,43 +88,56 @@ RoomTree questRoom(std::vector<std::optional<TreeRootNode>> roomSegs, const std:
   return t;
 }
 
-// DetectiveOffice templates: 0 Wall3, 1 Wall2, 2 Wall1, 3 Picture, 4 Door, 5 Desk, 6 Cabinet,
-// 7 Drawer, 8 KeyBox, 9 Magnifier, 10 Papers, 11 Clue. Every wall shelf, the cabinet's inside
-// and a drawer's inside take the small segments (8 to 11); the desk's three slots take drawers.
-enum : std::uint16_t { Wall3, Wall2, Wall1, Picture, Door, Desk, Cabinet, Drawer, KeyBox, Magnifier, Papers, Clue };
+// DetectiveOffice templates. The room segments the generator fills free room slots with come
+// first: the walls (0 Wall3, 1 Wall2, 2 Wall1, 3 Picture), then the other decorations; the powerup
+// box's cases of the trees' powerup set follow. Every template after them counts from kContent, so
+// templates added to that front block move them all at once.
+enum : std::uint16_t { Wall3, Wall2, Wall1, Picture };
+constexpr std::uint16_t kDecorations = 17;   // curtain, shelves, map, window, ... inkwell
+constexpr std::uint16_t kPowerupCases = 3;   // the Earthquake's, the Shield's and the Quest's
+constexpr std::uint16_t kContent = Picture + 1 + kDecorations + kPowerupCases;
+
+// kContent + 0 Door, 1 Desk, 2 Cabinet, 3 Drawer, 4 KeyBox, 5 Magnifier, 6 Papers, 7 Clue. Every
+// wall shelf, the cabinet's inside and a drawer's inside take the small segments; the desk's three
+// slots take drawers.
+enum : std::uint16_t { Door = kContent, Desk, Cabinet, Drawer, KeyBox, Magnifier, Papers, Clue };
 // The puzzles and their boards.
 enum : std::uint16_t {
-  ArrowLock = 12, ArrowCode, CombLock, CombCode, SeqLock, SeqCode, ConnButtons, PatternCode, Maze, KnightMove4x4,
-  KnightMove5x5, KnightMove6x6, FillGrid4x4, FillGrid5x5, SlidePuzzle, TileSwap, TileRot, TileSlide, ColorConn5x5,
-  ColorConn6x6, ColorConn7x7
+  ArrowLock = kContent + 8, ArrowCode, CombLock, CombCode, SeqLock, SeqCode, ConnButtons, PatternCode, Maze,
+  KnightMove4x4, KnightMove5x5, KnightMove6x6, FillGrid4x4, FillGrid5x5, SlidePuzzle, TileSwap, TileRot, TileSlide,
+  ColorConn5x5, ColorConn6x6, ColorConn7x7
 };
 
 // A small pickup per powerup, after the study's, in the powerups' order. Trees hold the Dream and
 // the Earthquake, the set the build swaps to the match's own (Squid and Daze, or Freeze and Fire).
-enum : std::uint16_t { DreamPowerup = 47, EarthquakePowerup = 55 };
+enum : std::uint16_t { DreamPowerup = kContent + 43, EarthquakePowerup = kContent + 51 };
 // The puzzles added after the powerups: the block-sliding puzzle and the colour chains.
-enum : std::uint16_t { Unblock = 56, Dots };
+enum : std::uint16_t { Unblock = kContent + 52, Dots };
 // The tilt puzzle, after the colour chains.
-enum : std::uint16_t { Tilt = 58 };
+enum : std::uint16_t { Tilt = kContent + 54 };
 // The tetromino puzzle, after the tilt puzzle.
-enum : std::uint16_t { TetrominoPuzzle = 59 };
+enum : std::uint16_t { TetrominoPuzzle = kContent + 55 };
 // The laser-and-mirror puzzle, after the tetromino puzzle.
-enum : std::uint16_t { Laser = 60 };
+enum : std::uint16_t { Laser = kContent + 56 };
 // The arithmetic grid and the small segment that gives its number tile, after the laser puzzle.
 enum : std::uint16_t { MathSwapPuzzle = Laser + 1, NumberTileBox };
 // After the arithmetic grid: the ring-rotation, memory and repeat-the-sequence puzzles and the ring
 // piece's pickup.
 enum : std::uint16_t { DiskRotPuzzle = NumberTileBox + 1, MemoryPuzzle, SimonPuzzle, RingPieceBox };
-// The jigsaw and the gem circles, after the ring piece's pickup.
-enum : std::uint16_t { JigsawPuzzle = RingPieceBox + 1, CircleRotPuzzle };
+// The jigsaw and the gem circles, after the room segments the generator places (Bureau, Bookcase,
+// Chest, Crate, Stool, Basket, Tray, Casket), which follow the ring piece's pickup.
+constexpr std::uint16_t kRoomSegments = 8;
+enum : std::uint16_t { JigsawPuzzle = RingPieceBox + 1 + kRoomSegments, CircleRotPuzzle };
 
 // The tutorial's own templates, after the puzzles and hints: the sideboard's one camera area
 // holds a book gap, a clutter of poofs, the powerup box with the Dream case and a drawer with a
 // notebook; the key lies on the wall's shelf, found after the sideboard.
-enum : std::uint16_t { Sideboard = 33, PowerupBox, DreamCase, TutorialDrawer, Notebook, KeyCase, Clutter, BookGap };
+enum : std::uint16_t {
+  Sideboard = kContent + 29, PowerupBox, DreamCase, TutorialDrawer, Notebook, KeyCase, Clutter, BookGap
+};
 
 // The study and its pickups, after the tutorial's templates.
-enum : std::uint16_t { Study = 41, GemBoxA, GemBoxB, RotPieceBox, StudyKey };
+enum : std::uint16_t { Study = kContent + 37, GemBoxA, GemBoxB, RotPieceBox, StudyKey };
 
 // Size 0: the study in the left slot, played by touches from start to door. Its camera areas go
 // two deep (the study's three-camera rail, then the tile-swap's area and the box, whose view is
