@@ -499,6 +499,15 @@ std::vector<RoomWalker::Candidate> RoomWalker::candidates() const {
   return found;
 }
 
+std::vector<std::string> RoomWalker::targetsLeft() const {
+  std::vector<std::string> labels;
+  if (!room_) return labels;
+  for (const Candidate& c : candidates()) {
+    if (c.kind != Kind::Exit) labels.push_back(c.label);
+  }
+  return labels;
+}
+
 std::vector<RoomWalker::Candidate> RoomWalker::tutorialCandidates(bool& stop) {
   Room& room = *room_;
   const std::string purpose = std::string(" for the tutorial's ") + tutorialStepName(room.tutorialState);

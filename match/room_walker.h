@@ -136,6 +136,9 @@ class RoomWalker {
   const std::vector<std::string>& lines() const { return lines_; }
   // Filled once the player has left through the door.
   const WalkProof& proof() const { return proof_; }
+  // What the walk would still act on, the door aside, each by its label: empty once a room
+  // without a door (a test room) has nothing left to give.
+  std::vector<std::string> targetsLeft() const;
   // Told of each line as it is completed.
   std::function<void(const std::string&)> onLine;
 
