@@ -56,11 +56,15 @@ class GeneratorBoard {
         }
       }
     }
+    placed.reserve(2 * TetrominoBoard::TETRO_VARIANTS_COUNT);
     clear();
   }
 
   int width;
   int height;
+  // The (kind, turn) pairs placed in this attempt; kept between calls, as the cells are, so that
+  // a call allocates nothing until it yields.
+  std::vector<int> placed;
 
   // Every board cell free again.
   void clear() {
@@ -124,12 +128,11 @@ std::optional<std::vector<int>> generateLevel(const RandomRange& randomRange, Ge
   const TetrominoDifficulty target = TetrominoBoard::parameters(difficulty);
   const int width = board.width;
   const int height = board.height;
-  std::array<int, 2 * TetrominoBoard::MAX_STEPS> placed{};  // (kind, turn) pairs; a piece a step at most
-  int placedCount = 0;
+  std::vector<int>& placed = board.placed;
   for (int a = 0;; ++a) {
     if (attempts) *attempts = a + 1;
     board.clear();
-    placedCount = 0;
+    placed.clear();
     std::array<int, TetrominoBoard::TETRO_VARIANTS_COUNT> uses{};
     int n = target.pieces;
     int w = target.budget;
@@ -176,8 +179,8 @@ std::optional<std::vector<int>> generateLevel(const RandomRange& randomRange, Ge
       for (unsigned p = 0; p < 4; ++p) fittingInOrder |= (fitting >> (order >> (4u * p) & 0xFu) & 1u) << p;
       if (fittingInOrder != 0) {
         const int turn = static_cast<int>(order >> (4u * static_cast<unsigned>(std::countr_zero(fittingInOrder))) & 0xFu);
-        placed[static_cast<std::size_t>(placedCount++)] = kind;
-        placed[static_cast<std::size_t>(placedCount++)] = turn;
+        placed.push_back(kind);
+        placed.push_back(turn);
         ++uses[static_cast<std::size_t>(kind)];
         w -= board.weight(kind);
         n -= 1;
@@ -194,7 +197,7 @@ std::optional<std::vector<int>> generateLevel(const RandomRange& randomRange, Ge
     const bool lastAttempt = a > TetrominoBoard::MAX_ATTEMPTS - 2;
     if (n >= 1 && w >= 1 && !lastAttempt && deadEnds != target.deadEnds) continue;
     if (n > 0 || w > 0 || lastAttempt || deadEnds != target.deadEnds) return std::nullopt;
-    std::vector<int> level(placed.begin(), placed.begin() + placedCount);
+    std::vector<int> level = placed;
     for (int row = 0; row < height; ++row) {
       for (int column = 0; column < width; ++column) {
         if (!board.free(row, column)) continue;
