@@ -1,6 +1,7 @@
 // The tetromino set-up's generator loop (calls until a level comes) from 1,000 fixed seeds per
 // difficulty on the 6 x 6 and 6 x 5 boards, each seed timed alone, beside the same number of draws
-// taken from Srand::next alone in the same run. Calls, attempts and draws are fixed by the seeds;
+// taken through the same kind of binding (a std::function over Srand::next, as the room hands
+// it) and nothing else, in the same run. Calls, attempts and draws are fixed by the seeds;
 // the times are the room build's (not a frame's). Goals: the 99th percentile under 5 ms, the
 // worst under 50 ms, and the loop's mean at most three times its draws' floor.
 //
@@ -58,13 +59,10 @@ static void BM_TetrominoSetUp(benchmark::State& state) {
     for (int seed = 1; seed <= kTetrominoSeeds; ++seed) {
       Srand srand;
       Srand::init(srand, seed);
-      long long drawn = 0;
+      long drawn = 0;
       ScriptableInitInfo info;
-      info.randomRange = [&srand, &drawn](int min, int max) {
-        ++drawn;
-        return Srand::next(srand, min, max);
-      };
-      auto start = std::chrono::steady_clock::now();
+      info.randomRange = bench_support::countingDraws(srand, drawn);
+      const auto start = std::chrono::steady_clock::now();
       const TetrominoBoard::Generation generation = TetrominoBoard::generate(info, width, height, difficulty);
       levelTimes.push_back(microsecondsSince(start));
       benchmark::DoNotOptimize(generation.tetrominoSet);
@@ -72,14 +70,7 @@ static void BM_TetrominoSetUp(benchmark::State& state) {
       calls.push_back(generation.calls);
       attempts.push_back(generation.attempts);
       draws.push_back(static_cast<double>(drawn));
-
-      Srand floor;
-      Srand::init(floor, seed);
-      int sink = 0;
-      start = std::chrono::steady_clock::now();
-      for (long long i = 0; i < drawn; ++i) sink += Srand::next(floor, 0, 7);
-      floorTimes.push_back(microsecondsSince(start));
-      benchmark::DoNotOptimize(sink);
+      floorTimes.push_back(bench_support::drawFloorMicroseconds(seed, drawn, TetrominoBoard::TETRO_VARIANTS_COUNT));
     }
   }
   bench_support::reportAgainstFloor(state, levelTimes, floorTimes);

@@ -1,6 +1,7 @@
 #include "puzzles/place/tetromino_board.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 using engine::Vector2Int;
@@ -28,6 +29,184 @@ bool turnFits(const TetrominoGrid& grid, const Tetromino::Cells& cells, int row,
     if (!grid.free(row + cell.y, column + cell.x)) return false;
   }
   return true;
+}
+
+// The generator's board: the cells with a border of three around them (no piece reaches further
+// from its anchor), so a piece's four cells are read without bounds checks and the four turns at
+// an anchor are tested without a branch per cell. The border blocks a piece but counts as free
+// around a dead end, as off the board does.
+class GeneratorBoard {
+ public:
+  static constexpr std::uint8_t FREE = 0;
+  static constexpr std::uint8_t COVERED = 1;
+  static constexpr std::uint8_t OFF = 2;
+
+  GeneratorBoard(int boardWidth, int boardHeight)
+      : width(std::max(boardWidth, 0)),
+        height(std::max(boardHeight, 0)),
+        stride(width + 2 * BORDER),
+        cells(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height + 2 * BORDER), OFF) {
+    const auto& pieces = TetrominoBoard::baseTetrominoes();
+    for (std::size_t kind = 0; kind < pieces.size(); ++kind) {
+      weights[kind] = pieces[kind].weight;
+      for (std::size_t turn = 0; turn < 4; ++turn) {
+        for (std::size_t c = 0; c < 4; ++c) {
+          const Vector2Int cell = pieces[kind].rotatedCoordinates[turn][c];
+          offsets[kind][turn][c] = cell.y * stride + cell.x;
+        }
+      }
+    }
+    placed.reserve(2 * TetrominoBoard::TETRO_VARIANTS_COUNT);
+    clear();
+  }
+
+  int width;
+  int height;
+  // The (kind, turn) pairs placed in this attempt; kept between calls, as the cells are, so that
+  // a call allocates nothing until it yields.
+  std::vector<int> placed;
+
+  // Every board cell free again.
+  void clear() {
+    for (int row = 0; row < height; ++row) std::fill_n(cells.begin() + index(row, 0), width, FREE);
+  }
+  bool free(int row, int column) const { return cells[static_cast<std::size_t>(index(row, column))] == FREE; }
+  // Bit t set when turn t of the piece fits with its anchor at `at`.
+  unsigned fittingTurns(int kind, int at) const {
+    unsigned fitting = 0;
+    for (std::size_t turn = 0; turn < 4; ++turn) {
+      const auto& offset = offsets[static_cast<std::size_t>(kind)][turn];
+      const unsigned taken = cells[static_cast<std::size_t>(at + offset[0])] | cells[static_cast<std::size_t>(at + offset[1])] |
+                             cells[static_cast<std::size_t>(at + offset[2])] | cells[static_cast<std::size_t>(at + offset[3])];
+      fitting |= static_cast<unsigned>(taken == FREE) << turn;
+    }
+    return fitting;
+  }
+  void cover(int kind, int turn, int at) {
+    for (int offset : offsets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(turn)]) {
+      cells[static_cast<std::size_t>(at + offset)] = COVERED;
+    }
+  }
+  // The covered cells with exactly one covered orthogonal neighbour.
+  int deadEnds() const {
+    int count = 0;
+    for (int row = 0; row < height; ++row) {
+      for (int at = index(row, 0), end = at + width; at < end; ++at) {
+        const int around = covered(at - stride) + covered(at + stride) + covered(at - 1) + covered(at + 1);
+        count += covered(at) & static_cast<int>(around == 1);
+      }
+    }
+    return count;
+  }
+  int index(int row, int column) const { return (row + BORDER) * stride + column + BORDER; }
+  int weight(int kind) const { return weights[static_cast<std::size_t>(kind)]; }
+  // Bit k set when kind k is still acceptable: its weight within what is left of the budget, and
+  // used fewer than twice.
+  unsigned acceptableKinds(int budgetLeft, const std::array<int, TetrominoBoard::TETRO_VARIANTS_COUNT>& uses) const {
+    unsigned acceptable = 0;
+    for (std::size_t kind = 0; kind < uses.size(); ++kind) {
+      const bool ok = weights[kind] <= budgetLeft && uses[kind] < TetrominoBoard::MAX_KIND_USES;
+      acceptable |= static_cast<unsigned>(ok) << kind;
+    }
+    return acceptable;
+  }
+
+ private:
+  static constexpr int BORDER = 3;
+
+  int covered(int at) const { return static_cast<int>(cells[static_cast<std::size_t>(at)] == COVERED); }
+
+  int stride;
+  std::vector<std::uint8_t> cells;
+  std::array<std::array<std::array<int, 4>, 4>, TetrominoBoard::TETRO_VARIANTS_COUNT> offsets{};  // flat, per kind and turn
+  std::array<int, TetrominoBoard::TETRO_VARIANTS_COUNT> weights{};
+};
+
+// One generator call on `board` (left as the last attempt covered it): see levelGenerator.
+std::optional<std::vector<int>> generateLevel(const RandomRange& randomRange, GeneratorBoard& board, int difficulty,
+                                              int* attempts) {
+  const TetrominoDifficulty target = TetrominoBoard::parameters(difficulty);
+  const int width = board.width;
+  const int height = board.height;
+  std::vector<int>& placed = board.placed;
+  for (int a = 0;; ++a) {
+    if (attempts) *attempts = a + 1;
+    board.clear();
+    placed.clear();
+    std::array<int, TetrominoBoard::TETRO_VARIANTS_COUNT> uses{};
+    int n = target.pieces;
+    int w = target.budget;
+    unsigned acceptable = board.acceptableKinds(w, uses);
+    // The steps ran out (s = 99) with pieces and budget left: the dead ends then count as none.
+    // A 100th step that places the last piece is counted as it is.
+    bool stepsRanOut = false;
+    for (int s = 0;; ++s) {
+      int row = 0;
+      int column = 0;
+      for (int anchorDraws = 1;; ++anchorDraws) {
+        row = randomRange(0, height);
+        column = randomRange(0, width);
+        // The 100th pair ends the whole call, even on a free cell.
+        if (anchorDraws == TetrominoBoard::STEP_DRAW_LIMIT) return std::nullopt;
+        if (row >= 0 && row < height && column >= 0 && column < width && board.free(row, column)) break;
+      }
+      int kind = -1;
+      for (int kindDraws = 1;; ++kindDraws) {
+        const int k = randomRange(0, TetrominoBoard::TETRO_VARIANTS_COUNT);
+        // The 100th kind ends the attempt's steps whatever it was; this step is not counted.
+        if (kindDraws == TetrominoBoard::STEP_DRAW_LIMIT) break;
+        if (acceptable >> k & 1u) {
+          kind = k;
+          break;
+        }
+      }
+      if (kind < 0) break;
+      // The turn order: four draws, each taking out the element at the drawn place of what is
+      // left of (0, 1, 2, 3); the last, over one element, still draws. Both lists are held four
+      // bits an element, the first element lowest.
+      unsigned left = 0x3210;
+      unsigned order = 0;
+      for (unsigned taken = 0; taken < 4; ++taken) {
+        const int at = randomRange(0, static_cast<int>(4 - taken));
+        const unsigned shift = 4u * static_cast<unsigned>(at);
+        order |= (left >> shift & 0xFu) << (4u * taken);
+        left = (left & ((1u << shift) - 1u)) | (left >> (shift + 4u) << shift);
+      }
+      // The first turn of the order that fits is placed; none fitting places nothing.
+      const int anchor = board.index(row, column);
+      const unsigned fitting = board.fittingTurns(kind, anchor);
+      unsigned fittingInOrder = 0;
+      for (unsigned p = 0; p < 4; ++p) fittingInOrder |= (fitting >> (order >> (4u * p) & 0xFu) & 1u) << p;
+      if (fittingInOrder != 0) {
+        const int turn = static_cast<int>(order >> (4u * static_cast<unsigned>(std::countr_zero(fittingInOrder))) & 0xFu);
+        placed.push_back(kind);
+        placed.push_back(turn);
+        ++uses[static_cast<std::size_t>(kind)];
+        w -= board.weight(kind);
+        n -= 1;
+        acceptable = board.acceptableKinds(w, uses);
+        board.cover(kind, turn, anchor);
+      }
+      if (n < 1 || w < 1) break;
+      if (s == TetrominoBoard::MAX_STEPS - 1) {
+        stepsRanOut = true;
+        break;
+      }
+    }
+    const int deadEnds = stepsRanOut ? 0 : board.deadEnds();
+    const bool lastAttempt = a > TetrominoBoard::MAX_ATTEMPTS - 2;
+    if (n >= 1 && w >= 1 && !lastAttempt && deadEnds != target.deadEnds) continue;
+    if (n > 0 || w > 0 || lastAttempt || deadEnds != target.deadEnds) return std::nullopt;
+    std::vector<int> level = placed;
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        if (!board.free(row, column)) continue;
+        level.push_back(-1);
+        level.push_back(row * width + column);
+      }
+    }
+    return level;
+  }
 }
 
 }  // namespace
@@ -96,97 +275,20 @@ bool TetrominoBoard::containsSameCoordinates(const std::vector<Vector2Int>& occu
 
 std::optional<std::vector<int>> TetrominoBoard::levelGenerator(const ScriptableInitInfo& info, int width, int height,
                                                                int difficulty, int* attempts) {
-  const RandomRange& randomRange = info.randomRange;
-  const TetrominoDifficulty target = parameters(difficulty);
-  const auto& pieces = baseTetrominoes();
-  // The grid marks the cells of the pieces placed in this attempt, so one look-up tells a free
-  // cell (containsSameCoordinates over the placed cells gives the same answer, slower).
-  TetrominoGrid grid(width, height);
-  std::vector<int> placed;  // (kind, turn) pairs
-  for (int a = 0;; ++a) {
-    if (attempts) *attempts = a + 1;
-    std::fill(grid.cells.begin(), grid.cells.end(), 0);
-    placed.clear();
-    std::array<int, TETRO_VARIANTS_COUNT> uses{};
-    int n = target.pieces;
-    int w = target.budget;
-    // The steps ran out (s = 99) with pieces and budget left: the dead ends then count as none.
-    // A 100th step that places the last piece is counted as it is.
-    bool stepsRanOut = false;
-    for (int s = 0;; ++s) {
-      int row = 0;
-      int column = 0;
-      for (int anchorDraws = 1;; ++anchorDraws) {
-        row = randomRange(0, height);
-        column = randomRange(0, width);
-        // The 100th pair ends the whole call, even on a free cell.
-        if (anchorDraws == STEP_DRAW_LIMIT) return std::nullopt;
-        if (grid.free(row, column)) break;
-      }
-      int kind = -1;
-      for (int kindDraws = 1;; ++kindDraws) {
-        const int k = randomRange(0, TETRO_VARIANTS_COUNT);
-        // The 100th kind ends the attempt's steps whatever it was; this step is not counted.
-        if (kindDraws == STEP_DRAW_LIMIT) break;
-        if (pieces[static_cast<std::size_t>(k)].weight <= w && uses[static_cast<std::size_t>(k)] < MAX_KIND_USES) {
-          kind = k;
-          break;
-        }
-      }
-      if (kind < 0) break;
-      // The turn order: four draws, each taking out the element at the drawn place of what is
-      // left of (0, 1, 2, 3); the last, over one element, still draws.
-      std::array<int, 4> left{0, 1, 2, 3};
-      std::array<int, 4> order{};
-      for (int taken = 0; taken < 4; ++taken) {
-        const int at = randomRange(0, 4 - taken);
-        order[static_cast<std::size_t>(taken)] = left[static_cast<std::size_t>(at)];
-        std::copy(left.begin() + at + 1, left.begin() + (4 - taken), left.begin() + at);
-      }
-      const Tetromino& piece = pieces[static_cast<std::size_t>(kind)];
-      for (int turn : order) {
-        const Tetromino::Cells& cells = piece.rotatedCoordinates[static_cast<std::size_t>(turn)];
-        if (!turnFits(grid, cells, row, column)) continue;
-        placed.push_back(kind);
-        placed.push_back(turn);
-        ++uses[static_cast<std::size_t>(kind)];
-        w -= piece.weight;
-        n -= 1;
-        for (const Vector2Int& cell : cells) {
-          grid.cells[static_cast<std::size_t>((row + cell.y) * width + column + cell.x)] = 1;
-        }
-        break;
-      }
-      if (n < 1 || w < 1) break;
-      if (s == MAX_STEPS - 1) {
-        stepsRanOut = true;
-        break;
-      }
-    }
-    const int deadEnds = stepsRanOut ? 0 : grid.deadEnds();
-    const bool lastAttempt = a > MAX_ATTEMPTS - 2;
-    if (n >= 1 && w >= 1 && !lastAttempt && deadEnds != target.deadEnds) continue;
-    if (n > 0 || w > 0 || lastAttempt || deadEnds != target.deadEnds) return std::nullopt;
-    std::vector<int> level = placed;
-    for (int row = 0; row < height; ++row) {
-      for (int column = 0; column < width; ++column) {
-        if (grid.covered(row, column)) continue;
-        level.push_back(-1);
-        level.push_back(row * width + column);
-      }
-    }
-    return level;
-  }
+  GeneratorBoard board(width, height);
+  return generateLevel(info.randomRange, board, difficulty, attempts);
 }
 
 TetrominoBoard::Generation TetrominoBoard::generate(const ScriptableInitInfo& info, int width, int height,
                                                     int difficulty) {
   Generation generation;
   if (!fits(width, height, difficulty)) return generation;
+  // One board for all the calls: a call clears what the last one left.
+  GeneratorBoard board(width, height);
   while (!generation.tetrominoSet && generation.calls < MAX_CALLS) {
     ++generation.calls;
     int attempts = 0;
-    generation.tetrominoSet = levelGenerator(info, width, height, difficulty, &attempts);
+    generation.tetrominoSet = generateLevel(info.randomRange, board, difficulty, &attempts);
     generation.attempts += attempts;
   }
   return generation;
