@@ -1,31 +1,24 @@
 // The walker in what generated rooms hold: each room segment of the office built as its test
 // room (every slot below it filled) and played by touches until nothing is left to open, take,
-// poof or solve; and a few generated trees walked to the door.
+// poof or solve. The generated trees themselves are walked to the door by generated_room_walk_test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "backend/serialization/serialized.h"
 #include "engine/log.h"
 #include "engine/scene/scene.h"
 #include "framework/touch/touch_target.h"
-#include "generator/room_generation_run.h"
 #include "match/room.h"
 #include "match/room_walker.h"
 #include "match/test_room_run.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/room_harness.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<std::string> loggedErrors(const testing_support::LogCapture& log) {
   std::vector<std::string> errors;
@@ -111,9 +104,9 @@ void PrintTo(const SegmentCase& c, std::ostream* out) { *out << c.pname << " see
 // room hands no ring piece to a ring puzzle, so such fills are left out).
 std::vector<SegmentCase> segmentCases() {
   const std::vector<std::pair<const char*, std::vector<int>>> seeds{
-      {"Desk", {1, 2}},     {"Cabinet", {1, 2}},  {"Sideboard", {1, 2}}, {"Study", {1, 2}},
-      {"Bureau", {5, 6}},   {"Bookcase", {5, 6}}, {"Chest", {1, 5}},     {"Crate", {5, 6}},
-      {"Stool", {5, 6}},    {"Basket", {5, 6}},   {"PowerupBox", {1, 2}},
+      {"Desk", {1, 3}},     {"Cabinet", {1, 2}},  {"Sideboard", {1, 2}}, {"Study", {1, 2}},
+      {"Bureau", {1, 6}},   {"Bookcase", {1, 6}}, {"Chest", {1, 3}},     {"Crate", {1, 6}},
+      {"Stool", {1, 2}},    {"Basket", {1, 6}},   {"PowerupBox", {1, 2}},
   };
   std::vector<SegmentCase> cases;
   for (const auto& [pname, list] : seeds) {
@@ -193,7 +186,7 @@ TEST_F(SegmentRoomWalk, APowerupInThePowerupBoxIsTakenIntoThePowerupSlots) {
 // The fingerprints a Quest asks for stand on the room segments themselves: each is poofed where it
 // stands, on the overview for the decorations, in the segment's own view for furniture.
 TEST_F(SegmentRoomWalk, TheQuestsFingerprintsOnRoomSegmentsArePoofed) {
-  for (const auto& [pname, seed] : std::vector<std::pair<const char*, int>>{{"Bureau", 5}, {"Picture", 1}, {"Stool", 5}}) {
+  for (const auto& [pname, seed] : std::vector<std::pair<const char*, int>>{{"Bureau", 1}, {"Picture", 1}, {"Stool", 1}}) {
     SCOPED_TRACE(pname);
     TestRoomResult built;
     Room* room = segmentRoom(pname, seed, built);
@@ -206,65 +199,3 @@ TEST_F(SegmentRoomWalk, TheQuestsFingerprintsOnRoomSegmentsArePoofed) {
     }
   }
 }
-
-namespace {
-
-struct GeneratedCase {
-  int difficulty;
-  int seed;
-};
-
-void PrintTo(const GeneratedCase& c, std::ostream* out) { *out << "difficulty " << c.difficulty << " seed " << c.seed; }
-
-std::vector<GeneratedCase> generatedCases() {
-  std::vector<GeneratedCase> cases;
-  for (const int difficulty : {2, 5, 8}) {
-    for (const int seed : {1, 2, 3, 4}) cases.push_back(GeneratedCase{difficulty, seed});
-  }
-  return cases;
-}
-
-std::string generatedCaseName(const testing::TestParamInfo<GeneratedCase>& info) {
-  return "difficulty" + std::to_string(info.param.difficulty) + "_seed" + std::to_string(info.param.seed);
-}
-
-class GeneratedTreeWalk : public testing_support::RoomSceneTest, public testing::WithParamInterface<GeneratedCase> {};
-
-}  // namespace
-
-// A tree the generator writes for the office, built as a match of its difficulty builds it (a match
-// seed other than its own), walked to the door with every point and puzzle; a seed that yields no
-// tree is skipped with the generator's reason.
-TEST_P(GeneratedTreeWalk, TheGeneratedTreeIsWalkedToTheDoor) {
-  const GeneratedCase& g = GetParam();
-  ASSERT_TRUE(engine::SceneManager::loadScene("DetectiveOffice"));
-  Room* generating = engine::findObjectOfType<Room>();
-  ASSERT_NE(generating, nullptr);
-  GenerationRequest request;
-  request.difficulty = g.difficulty;
-  request.seed = g.seed;
-  GeneratedRoom generated;
-  {
-    testing_support::LogCapture quiet;
-    generated = runRoomGeneration(*generating, request);
-  }
-  if (!generated.tree) GTEST_SKIP() << "no tree: " << generated.error;
-  testing_support::TempDir dir("walker-generated");
-  const fs::path file = dir.path() / "gen.tree";
-  Serialized<RoomTree>::writeFile(*generated.tree, file);
-  WalkRoomCase c;
-  c.scene = "DetectiveOffice";
-  c.tree = file;
-  c.seed = g.seed + 1;
-  c.difficulty = g.difficulty;
-  c.tutorial = false;
-  testing_support::LogCapture log;
-  const WalkRoomResult walk = walkRoom(c);
-  ASSERT_TRUE(walk.ok) << walk.error << "\n" << testing::PrintToString(walk.lines);
-  EXPECT_EQ(walk.proof.pointsBeforeExit, walk.proof.maxPoints - Room::EXIT_PROGRESS_POINTS);
-  EXPECT_EQ(walk.proof.puzzlesFinished, walk.proof.puzzles);
-  EXPECT_FALSE(lineWith(walk.lines, ", meant ")) << "a touch reached something else than it meant";
-  EXPECT_EQ(loggedErrors(log), std::vector<std::string>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Office, GeneratedTreeWalk, testing::ValuesIn(generatedCases()), generatedCaseName);
