@@ -12,6 +12,7 @@
 #include "backend/save/save_data.h"
 #include "backend/scene_components.h"
 #include "backend/services/services.h"
+#include "bench/menu_scene.h"
 #include "bench/paired_rounds.h"
 #include "engine/host.h"
 #include "engine/object/game_object.h"
@@ -23,20 +24,7 @@
 namespace {
 
 Menu* startedMenu() {
-  static const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvia-bench-customise";
-  std::filesystem::create_directories(data);
-  engine::Storage::setDataDirectory(data);
-  ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
-  registerSceneComponents();
-  NetClient::init();
-  // No server: the packets go nowhere.
-  NetClient::instance->sendPacket = [](std::uint8_t, std::shared_ptr<NetPacketData>) {};
-  SaveData::init();
-  PlayerData::instance->displayName = "Bench";
-  PlayerData::instance->setInitialDisplayName = true;
-  if (!engine::SceneManager::loadScene("Menu")) return nullptr;
-  engine::Host::step(10);
-  Menu* menu = engine::findObjectOfType<Menu>();
+  Menu* menu = bench_support::loadMenuScene("quorvia-bench-customise", 10);
   return menu && menu->startedUp() ? menu : nullptr;
 }
 

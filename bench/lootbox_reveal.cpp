@@ -12,6 +12,7 @@
 #include "backend/save/save_data.h"
 #include "backend/scene_components.h"
 #include "backend/services/services.h"
+#include "bench/menu_scene.h"
 #include "bench/paired_rounds.h"
 #include "cosmetics/lootbox_records.h"
 #include "engine/host.h"
@@ -29,24 +30,8 @@ constexpr int kCards = 9;
 constexpr float kLongFlip = 1000.0f;
 
 Menu* restingMenu() {
-  static const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvia-bench-lootbox";
-  std::filesystem::create_directories(data);
-  engine::Storage::setDataDirectory(data);
-  ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
-  registerSceneComponents();
-  NetClient::init();
-  NetClient::instance->sendPacket = [](std::uint8_t, std::shared_ptr<NetPacketData>) {};
-  SaveData::init();
-  PlayerData::instance->displayName = "Bench";
-  PlayerData::instance->setInitialDisplayName = true;
-  if (!engine::SceneManager::loadScene("Menu")) return nullptr;
-  engine::Host::step(90);
-  if (const std::shared_ptr<Request>& request = Services::instance->request) {
-    request->result = RequestResult::Succeded;
-  }
-  engine::Host::step(5);
-  Menu* menu = engine::findObjectOfType<Menu>();
-  return menu && menu->startedUp() && menu->mainMenu.isDirty == 0 && menu->lootBoxAnim ? menu : nullptr;
+  Menu* menu = bench_support::restingMenu("quorvia-bench-lootbox");
+  return menu && menu->lootBoxAnim ? menu : nullptr;
 }
 
 // Nine duplicate cosmetics of the default look.

@@ -12,6 +12,7 @@
 #include "backend/save/save_data.h"
 #include "backend/scene_components.h"
 #include "backend/services/services.h"
+#include "bench/menu_scene.h"
 #include "bench/paired_rounds.h"
 #include "engine/host.h"
 #include "engine/object/game_object.h"
@@ -24,24 +25,7 @@ namespace {
 constexpr int kFramesPerRound = 20;
 
 Menu* restingMenu() {
-  static const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvia-bench-menu";
-  std::filesystem::create_directories(data);
-  engine::Storage::setDataDirectory(data);
-  ::setenv("QUORVIA_BACKEND_URL", "ws://127.0.0.1:9", 1);
-  registerSceneComponents();
-  NetClient::init();
-  NetClient::instance->sendPacket = [](std::uint8_t, std::shared_ptr<NetPacketData>) {};
-  SaveData::init();
-  PlayerData::instance->displayName = "Bench";
-  PlayerData::instance->setInitialDisplayName = true;
-  if (!engine::SceneManager::loadScene("Menu")) return nullptr;
-  engine::Host::step(90);
-  if (const std::shared_ptr<Request>& request = Services::instance->request) {
-    request->result = RequestResult::Succeded;
-  }
-  engine::Host::step(5);
-  Menu* menu = engine::findObjectOfType<Menu>();
-  return menu && menu->startedUp() && menu->mainMenu.isDirty == 0 ? menu : nullptr;
+  return bench_support::restingMenu("quorvia-bench-menu");
 }
 
 void BM_MenuBattleFrameAtRest(benchmark::State& state) {

@@ -152,8 +152,14 @@ TEST(PlayMatch, TwoBotsPlayTheirTutorialsThenAWholeMatchToOneWinner) {
                                                   lines[i].find(',') - std::string("match: duel: defending with ").size());
       const std::size_t received = find(lines, "match: condition received: " + powerup, picks);
       EXPECT_LT(received, lines.size()) << powerup << "\n" << run.output;
-      // Daze plays on and ends by itself; each ends before the player's door.
-      EXPECT_LT(find(lines, "match: condition ended: " + powerup, received), lines.size()) << run.output;
+      // Each is answered to its end before the player's door; Daze plays on and ends by itself,
+      // so in a short room the match may end first.
+      const std::size_t ended = find(lines, "match: condition ended: " + powerup, received);
+      if (powerup == "Daze" && ended == lines.size()) {
+        EXPECT_LT(find(lines, "match end: winner ", received), lines.size()) << run.output;
+      } else {
+        EXPECT_LT(ended, lines.size()) << run.output;
+      }
     }
   }
   // The match: both in one room, at least one throw duelled with both picks, one winner.
