@@ -125,8 +125,10 @@ TEST(ProgressBackendTest, LevelUpsAndCombinesAreBoughtOnceThroughTheirDialogs) {
   EXPECT_EQ(PlayerData::instance->gold, 1000 - 200 - 500);
   EXPECT_TRUE(ownsItem(302));
   EXPECT_TRUE(ownsItem(303));
-  // The menu took the bundle from the answer for the reveal.
+  // The menu took the bundle from the answer and reveals it as one set of its two cosmetics.
   EXPECT_FALSE(Services::instance->combineBundledItems);
+  EXPECT_TRUE(menu->lootBoxRevelation.isActive);
+  EXPECT_EQ(menu->lootBoxRevelation.numberOfCards, 2);
 }
 
 }  // namespace
