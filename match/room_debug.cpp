@@ -68,6 +68,8 @@ void Room::updateDEBUGText() {
   }
 }
 
+// The debug hooks: the game ships with them switched off, so only the start acts, clearing the flag;
+// input, update and the interface pass have nothing to do.
 void Room::DEBUG_Start() { DEBUG_enabled = false; }
 void Room::DEBUG_Input(bool) {}
 void Room::DEBUG_Update() {}

@@ -67,6 +67,24 @@ GameObject* empty(const std::string& name, Transform* parent, Vector3 at = {}) {
   return go;
 }
 
+// A puzzle on a holder that lies with its up axis away from the viewer (the plane its parts are
+// dragged in), beside the root's segment; the puzzle's place name is its id.
+template <class P>
+P* lyingPuzzleSegment(GameObject& root, const std::string& holderName, const char* id) {
+  auto* seg = root.addComponent<Segment>();
+  GameObject* holder = empty(holderName, root.transform());
+  holder->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
+  auto* puzzle = holder->addComponent<P>();
+  puzzle->id = PID(id);
+  puzzle->pname = PName{id};
+  puzzle->isPuzzle = true;
+  puzzle->seg = seg;
+  puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
+  seg->scriptable = puzzle;
+  seg->pieces.emplace_back(puzzle);
+  return puzzle;
+}
+
 // A drawn box part: a mesh of `size` and its materials in slot order.
 GameObject* shape(const std::string& name, Transform* parent, Vector3 at, Vector3 size,
                   std::vector<std::shared_ptr<engine::Material>> materials) {
@@ -577,17 +595,8 @@ GameObject* unblockBlock(const std::string& name, Transform* parent, int cells, 
 // tray's up axis lays a copy along its column, towards higher rows.
 GameObject* unblockPuzzle() {
   return engine::buildTree("UnblockPuzzle", [](GameObject& root) {
-    auto* seg = root.addComponent<Segment>();
-    GameObject* tray = empty("Tray", root.transform());
-    tray->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
-    auto* puzzle = tray->addComponent<UnblockPuzzle>();
-    puzzle->id = PID("UnblockPuzzle");
-    puzzle->pname = PName{"UnblockPuzzle"};
-    puzzle->isPuzzle = true;
-    puzzle->seg = seg;
-    puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
-    seg->scriptable = puzzle;
-    seg->pieces.emplace_back(puzzle);
+    auto* puzzle = lyingPuzzleSegment<UnblockPuzzle>(root, "Tray", "UnblockPuzzle");
+    GameObject* tray = puzzle->gameObject();
     GameObject* holder = empty("board", tray->transform());
     constexpr int side = UnblockBoard::SIDE;
     const auto cellAt = [](int cell) {
@@ -622,17 +631,8 @@ constexpr float kReflectionSpots = Reflection::LASER_SCALE_MEASURE_TO_GEM * kRef
 // it is long, so its world-x width reads alike at every quarter turn.
 GameObject* laserPuzzle() {
   return engine::buildTree("Reflection", [](GameObject& root) {
-    auto* seg = root.addComponent<Segment>();
-    GameObject* holder = empty("Laser", root.transform());
-    holder->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
-    auto* puzzle = holder->addComponent<Reflection>();
-    puzzle->id = PID("Reflection");
-    puzzle->pname = PName{"Reflection"};
-    puzzle->isPuzzle = true;
-    puzzle->seg = seg;
-    puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
-    seg->scriptable = puzzle;
-    seg->pieces.emplace_back(puzzle);
+    auto* puzzle = lyingPuzzleSegment<Reflection>(root, "Laser", "Reflection");
+    GameObject* holder = puzzle->gameObject();
     Transform* board = empty("board", holder->transform())->transform();
     // World (x, y) on the board as the root's local position.
     const auto at = [](float x, float y) { return Vector3(-x, 0, y); };
@@ -780,17 +780,8 @@ constexpr float kJigsawCell = 0.05f;
 // local z up the screen.
 GameObject* jigsaw() {
   return engine::buildTree("Jigsaw", [](GameObject& root) {
-    auto* seg = root.addComponent<Segment>();
-    GameObject* holder = empty("Jigsaw", root.transform());
-    holder->transform()->setLocalRotation(Quaternion::lookRotation(Vector3::up, Vector3::forward));
-    auto* puzzle = holder->addComponent<Jigsaw>();
-    puzzle->id = PID("Jigsaw");
-    puzzle->pname = PName{"Jigsaw"};
-    puzzle->isPuzzle = true;
-    puzzle->seg = seg;
-    puzzle->counters = SegPieceCounters{0, 1, 0, 1, 0};
-    seg->scriptable = puzzle;
-    seg->pieces.emplace_back(puzzle);
+    auto* puzzle = lyingPuzzleSegment<Jigsaw>(root, "Jigsaw", "Jigsaw");
+    GameObject* holder = puzzle->gameObject();
     Transform* board = empty("board", holder->transform())->transform();
     // World (x, y) on the board as the board's local position.
     const auto at = [](float x, float y) { return Vector3(-x, 0, y); };
