@@ -34,8 +34,8 @@ namespace {
 
 const std::string kQuorviaProgram = std::string(QUORVIA_BINARY_DIR) + "/quorvia";
 // Each client's limit: a whole game takes well under it, the largest office included. A run that
-// waits for nothing but the limit (the fault table's) takes the shorter one, which its checks
-// hold under whether or not the match ended first.
+// waits for nothing but the limit (the fault table's stopped backend) takes the shorter one, which
+// its checks hold under whether or not the match ended first.
 constexpr int kTimeLimit = 200;
 constexpr int kFaultTimeLimit = 100;
 constexpr int kBonusTime = 5;
@@ -341,7 +341,10 @@ TEST_P(PlayMatchFaults, EndTheRunWithTheirReason) {
   const std::string trigger = c.trigger;
   const bool afterTheMatch = victim == "backend";
   bool acted = false;
-  const PlayRun run = play(shortSettings(kFaultTimeLimit), [&](const std::string& line, PlayRun& now) {
+  // Only a stopped backend leaves the clients waiting for their limit; a killed client's opponent
+  // ends by itself and keeps the whole game's limit.
+  const int limit = afterTheMatch ? kFaultTimeLimit : kTimeLimit;
+  const PlayRun run = play(shortSettings(limit), [&](const std::string& line, PlayRun& now) {
     if (acted || line.find(trigger) == std::string::npos) return;
     acted = true;
     kill(now.pids.at(victim), afterTheMatch ? SIGTERM : SIGKILL);
