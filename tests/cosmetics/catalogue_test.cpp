@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cosmetics/catalogue.h"
+#include "cosmetics/character_data.h"
 #include "engine/resources.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/templates.h"

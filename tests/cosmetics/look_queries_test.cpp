@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cosmetics/menu_looks.h"
+#include "menu/menu.h"
 #include "tests/cosmetics/model_fixture.h"
 
 namespace {
