@@ -645,8 +645,8 @@ class Menu : public engine::Component, public MenuLooks {
   void lootBoxDialogVideoClick();
   void lootBoxSlotClick(engine::Button* button);
 
-  // Vault: the levels' construction and the per-frame shakes and pulses wait in menu_vault.cpp;
-  // the rest is in cosmetics/vault.cpp.
+  // Vault: the levels' construction is in menu_vault.cpp, where the per-frame shakes and pulses
+  // wait; the rest is in cosmetics/vault.cpp.
   void buildVaultTab();
   void refreshVaultUI();
   void setVaultFakeBackground();
