@@ -156,6 +156,7 @@ void Menu::buildProgressTab() {
       }
       if (button->roomName) {
         button->roomName->text = lookupText(shop_text::without(set.name, "room"));
+        button->roomName->forceMeshUpdate();
         smallest = std::min(smallest, button->roomName->fontSize);
       }
       button->roomNameIdKeyword = set.name;
@@ -188,8 +189,13 @@ void Menu::buildProgressTab() {
       total += (own ? own->rect().width : 0.0f) + (layout ? layout->spacing : 0.0f);
     }
   }
-  for (const engine::Ref<PuzzleButton>& button : progressTab.roomPuzzles) {
-    if (!button || !button->roomName) continue;
+  for (std::size_t slot = 0; slot < progressTab.roomPuzzles.size(); ++slot) {
+    const engine::Ref<PuzzleButton>& button = progressTab.roomPuzzles[slot];
+    if (!button) {
+      engine::logWarning("Progress: no room stands in slot " + std::to_string(slot) + "; it has no row");
+      continue;
+    }
+    if (!button->roomName) continue;
     button->roomName->enableAutoSizing = false;
     button->roomName->fontSize = smallest;
   }

@@ -78,6 +78,7 @@ class VaultButton : public engine::Component {
   engine::Ref<engine::GameObject> highlight;
   engine::Ref<engine::RectTransform> highlightShineBasic;
   engine::Ref<engine::RectTransform> highlightShinePremium;
+  engine::Ref<engine::RectTransform> premiumLockBar;  // the premium track's lock, open to every player
 
   template <class V>
   void fields(V& v) {
@@ -105,6 +106,7 @@ class VaultButton : public engine::Component {
     v("highlight", highlight);
     v("highlightShineBasic", highlightShineBasic);
     v("highlightShinePremium", highlightShinePremium);
+    v("premiumLockBar", premiumLockBar);
   }
 };
 ENGINE_DECLARE_COMPONENT(VaultButton)

@@ -210,6 +210,10 @@ class Menu : public engine::Component, public MenuLooks {
   engine::TemplateRef lootBoxHiddenCardPrefab;
   engine::TemplateRef duplicateCardEffect;
   engine::Ref<LootBoxAnimate> lootBoxAnim;
+  // One vault level, and the strip's offset: the first level stands this far in, the others
+  // overlap by it.
+  engine::TemplateRef vaultButton;
+  float vaultButtonOffsetX = 0.0f;
   // Read from the layout's markers with the positions above.
   engine::Vector3 battleCharacterPos;
   engine::Vector3 battleShadowPos;
@@ -368,6 +372,8 @@ class Menu : public engine::Component, public MenuLooks {
     v("lootBoxHiddenCardPrefab", lootBoxHiddenCardPrefab);
     v("duplicateCardEffect", duplicateCardEffect);
     v("lootBoxAnim", lootBoxAnim);
+    v("vaultButton", vaultButton);
+    v("vaultButtonOffsetX", vaultButtonOffsetX);
   }
 
   Menu();
@@ -586,6 +592,12 @@ class Menu : public engine::Component, public MenuLooks {
   // A card: one not owned marks its category seen (once) and refreshes the badges; an owned card is
   // ignored (false).
   bool shopCardClick(int categoryIndex, int itemIndex);
+  // The shop tab's click stage (menu_shop_clicks.cpp): categories, cards, closing, purchases.
+  void shopTabClick(engine::Button* button);
+  // The dialog (or the bubble) of a card not owned.
+  void shopCardOpen(const MenuUIItem& card);
+  // A chest card's price as the chest dialog's cost, clamped into its range.
+  static int32_t chestCardCost(int64_t priceAmount);
 
   // Chests (menu_chests.cpp; the slots' rebinding in menu_battle_tab.cpp; the reveal's start in
   // cosmetics/lootbox_reveal.cpp).
@@ -633,8 +645,8 @@ class Menu : public engine::Component, public MenuLooks {
   void lootBoxDialogVideoClick();
   void lootBoxSlotClick(engine::Button* button);
 
-  // Vault: the levels' construction and the per-frame shakes and pulses wait in menu_vault.cpp;
-  // the rest is in cosmetics/vault.cpp.
+  // Vault: the levels' construction is in menu_vault.cpp, where the per-frame shakes and pulses
+  // wait; the rest is in cosmetics/vault.cpp.
   void buildVaultTab();
   void refreshVaultUI();
   void setVaultFakeBackground();
@@ -670,6 +682,8 @@ class Menu : public engine::Component, public MenuLooks {
   // The action button of the vault's dialog: claims an openable reward, sends a reward of a level
   // not reached yet to the shop's keys, does nothing for a claimed one. True when the dialog closes.
   bool vaultDialogAction();
+  // The vault tab's click stage (menu_vault_clicks.cpp): rewards, the dialogs' actions, closing.
+  void vaultTabClick(engine::Button* button);
 
   // Progress: the tab's construction, refresh, scroll, category colours and badges
   // (cosmetics/progress_tab.cpp).

@@ -182,11 +182,13 @@ constexpr std::array<BattleLink, 7> BATTLE_CHAIN{{
     {[](Menu& m, engine::Button* b) { return m.closesBattleTabDialog(b); }, [](Menu& m) { m.closeBattleTabDialog(); }},
 }};
 
-// Stage 7: the shown tab's buttons. On the progress tab its own stage; on the battle tab the chain
-// above, then the chest slots; the settings and play-with-friends dialogs and the credits page
-// join between the two with their parts, as do the vault's and shop's stages (the customise tab
-// has its own handler).
+// Stage 7: the shown tab's buttons. On the vault, shop and progress tabs their own stages; on the
+// battle tab the chain above, then the chest slots; the settings and play-with-friends dialogs
+// and the credits page join between the two with their parts (the customise tab has its own
+// handler).
 void tabStage(Menu& m, engine::Button* button) {
+  if (m.activeTab.value == MenuTab::Vault) m.vaultTabClick(button);
+  if (m.activeTab.value == MenuTab::Shop) m.shopTabClick(button);
   if (m.activeTab.value == MenuTab::Progress) m.progressTabClick(button);
   if (m.activeTab.value != MenuTab::Battle) return;
   for (const BattleLink& link : BATTLE_CHAIN) {

@@ -1,6 +1,6 @@
 // `quorvia client --bot` past the tutorial, as processes against the local servers run by the
-// test: alone it searches, cancels, searches again and plays the server's bot; two of them find
-// each other, both told of the same room.
+// test: alone it walks the tabs and what the menu sells, then searches, cancels, searches again
+// and plays the server's bot; two of them find each other, both told of the same room.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -89,7 +89,9 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
   expectInOrder(run.output, {"menu: Battle", "menu tab: Vault shown", "menu tab: Vault takes clicks",
                              "menu tab: Customise shown", "menu tab: Customise takes clicks", "menu tab: Progress shown",
                              "menu tab: Shop shown", "menu tab: Battle shown", "menu tab: Battle takes clicks",
-                             "menu: keys timer bubble ", "menu: keys timer bubble closed", "menu: Play",
+                             "menu: keys timer bubble ", "menu: keys timer bubble closed", "chest: timer started 5 s",
+                             "chest card: ", "chest: opened", "menu: Shop", "shop: category Coins", "menu: Progress",
+                             "progress: room bubble closed", "menu: Vault", "vault: ", "menu: Battle", "menu: Play",
                              "menu: searching", "menu: Cancel", "Matchmaking chanceled", "menu: Play", "menu: searching",
                              "match found: theme ", "match start loaded"});
 }
