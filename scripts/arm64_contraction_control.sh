@@ -6,7 +6,7 @@
 # lose. Exits 0 when the control differs, 1 when it matches the goldens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build-arm64-contract
+build="build-arm64-contract"
 mkdir -p "$build"
 wrapper=$PWD/$build/contracting-g++
 printf '#!/bin/sh\nexec aarch64-linux-gnu-g++ "$@" -ffp-contract=fast\n' >"$wrapper"
