@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "match/room_digest.h"
+#include "match/room_digest_generation.h"
 #include "match/room_digest_run.h"
 #include "match/room_walker.h"
 // The fixture rooms hold probe puzzles: registered here, where the command's scenes are read.
@@ -24,9 +25,13 @@ bool writeFile(const std::filesystem::path& file, const std::string& text) {
 CLI::App* addRoomDigestCommand(CLI::App& app, RoomDigestOptions& o) {
   CLI::App* command = app.add_subcommand("room-digest", "Build a room from a scene, a tree and a seed and print its digest");
   command->add_option("--cases", o.cases, "A case file: build each of its rooms");
-  command->add_option("--out-dir", o.outDir, "With --cases: write each digest to <name>.digest there")->needs("--cases");
-  command->add_flag("--write-goldens", o.writeGoldens, "With --cases: rewrite the golden digests beside the case file")
-      ->needs("--cases")
+  command->add_option("--generation-cases", o.generationCases,
+                      "A generation case file: generate each case's tree, then build it");
+  command->add_option("--out-dir", o.outDir,
+                      "With --cases: write each digest to <name>.digest there; with --generation-cases also "
+                      "<name>.tree and <name>.draws");
+  command->add_flag("--write-goldens", o.writeGoldens,
+                    "With --cases or --generation-cases: rewrite the goldens beside the case files")
       ->excludes("--out-dir");
   command->add_option("--data-root", o.dataRoot, "The data folder of the scene (default: the game's)");
   command->add_option("--scene", o.scene, "The room scene's name")->excludes("--cases");
@@ -42,8 +47,60 @@ CLI::App* addRoomDigestCommand(CLI::App& app, RoomDigestOptions& o) {
   return command;
 }
 
+namespace {
+
+// Each generation case's three files, written to the out folder or the goldens, or its two hashes
+// printed: the number of failed cases, or -1 when the case file does not read.
+int runGenerationDigests(const RoomDigestOptions& o) {
+  std::string error;
+  std::optional<std::vector<GenerationCase>> cases = readGenerationCases(o.generationCases, error);
+  if (!cases) {
+    std::cerr << "room-digest: " << error << '\n';
+    return -1;
+  }
+  std::filesystem::path folder;
+  if (o.writeGoldens) folder = generationGoldenFolder(o.generationCases);
+  if (!o.outDir.empty()) folder = o.outDir;
+  int failed = 0;
+  for (const GenerationCase& c : *cases) {
+    std::optional<GenerationResult> result = runGenerationCase(c, error);
+    if (!result) {
+      std::cerr << "room-digest: " << c.name << ": " << error << '\n';
+      ++failed;
+      continue;
+    }
+    if (folder.empty()) {
+      std::cout << c.name << " draws " << RoomDigest::hashText(RoomDigest::fnv1a64(result->drawsText)) << " room "
+                << RoomDigest::hashText(RoomDigest::fnv1a64(result->digestText)) << '\n';
+      continue;
+    }
+    const std::string tree(result->tree.begin(), result->tree.end());
+    for (const auto& [extension, text] : {std::pair<const char*, const std::string*>{".tree", &tree},
+                                          {".draws", &result->drawsText}, {".digest", &result->digestText}}) {
+      const std::filesystem::path file = folder / (c.name + extension);
+      if (!writeFile(file, *text)) {
+        std::cerr << "room-digest: cannot write " << file.string() << '\n';
+        ++failed;
+      }
+    }
+  }
+  return failed;
+}
+
+}  // namespace
+
 int runRoomDigest(const RoomDigestOptions& o) {
   std::string error;
+  if ((o.writeGoldens || !o.outDir.empty()) && o.cases.empty() && o.generationCases.empty()) {
+    std::cerr << "room-digest: --out-dir and --write-goldens need --cases or --generation-cases\n";
+    return 2;
+  }
+  int generationFailed = 0;
+  if (!o.generationCases.empty()) {
+    generationFailed = runGenerationDigests(o);
+    if (generationFailed < 0) return 2;
+    if (o.cases.empty()) return generationFailed ? 1 : 0;
+  }
   if (o.cases.empty()) {
     if (o.scene.empty() || o.tree.empty()) {
       std::cerr << "room-digest: --scene and --tree, or --cases, are needed\n";
@@ -78,7 +135,7 @@ int runRoomDigest(const RoomDigestOptions& o) {
     std::cerr << "room-digest: " << error << '\n';
     return 2;
   }
-  int failed = 0;
+  int failed = generationFailed;
   for (const RoomDigestCase& c : *cases) {
     std::optional<RoomDigestResult> result = runRoomDigestCase(c, error);
     if (!result) {

@@ -1,6 +1,7 @@
 #pragma once
 // The room-digest command: builds rooms as both players' clients would and prints their digests,
-// one from options or every case of a case file (see match/room_digest_run.h).
+// one from options or every case of a case file (see match/room_digest_run.h), and generated
+// rooms' trees, draw logs and digests from a generation case file.
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -17,6 +18,7 @@ struct RoomDigestOptions {
   int set = 1;
   bool tutorial{};
   std::string owned;      // "Dream:1,Shield:2"; empty: not handed over
+  std::string generationCases;  // a generation case file (match/room_digest_generation.h)
 };
 
 CLI::App* addRoomDigestCommand(CLI::App& app, RoomDigestOptions& options);

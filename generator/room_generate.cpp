@@ -80,6 +80,7 @@ std::optional<RoomTree> Room::generateRoomTree(RoomSlot* doorSlot, const RoomGen
   if (!nodes) return std::nullopt;
   // 6.
   const std::vector<PID> idList = allIdsFromQuestNodes(*nodes);
+  // order-free: membership only, never iterated
   std::optional<std::unordered_set<PID>> ids(std::in_place, idList.begin(), idList.end());
   auto release = [&] {
     nodes.reset();

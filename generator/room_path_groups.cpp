@@ -19,6 +19,7 @@
 namespace {
 
 using PathList = std::vector<std::shared_ptr<SegmentPath>>;
+// order-free: membership only, never iterated
 using SegmentSet = std::unordered_set<const Segment*>;
 
 struct GroupBuild {

@@ -21,6 +21,7 @@ struct PathMerge {
   SegmentPathsGroup& group;
   std::shared_ptr<SegmentPath> path;  // the path being merged, or its copy once one is made
   bool isTutorial;
+  // order-free: membership only, never iterated
   const std::unordered_set<const Segment*>* allowedNestedSegs;
   engine::Ref<SegSlot> enablerSlot;
   bool alreadyCopied = false;
@@ -47,6 +48,7 @@ void pathDeepCopy(PathMerge& merge) {
 // Where path2 (the new one) meets path1; absent when they do not meet, differ after meeting, or
 // enter the meeting group through one slot that cannot be moved.
 std::optional<SegmentOverlap> findOverlap(const SegmentPath& path1, const SegmentPath& path2,
+                                          // order-free: the set is membership only
                                           const std::unordered_set<const SegSlot*>& usedSlots, bool isTutorial) {
   if (groupKey(path1.last().segGroup) != groupKey(path2.last().segGroup)) return std::nullopt;
   std::optional<SegmentOverlap> overlap;
@@ -181,6 +183,7 @@ std::vector<engine::Ref<Segment>> Room::getSegsForSlot(const SegSlot& slot) cons
 
 bool Room::tryToMergePathIntoGroup(SegmentPathsGroup& group, const std::shared_ptr<SegmentPath>& path,
                                    const GeneratingId& generatingId, bool overlapMustBeEnabler, int enablerIndex,
+                                   // order-free: the set is membership only
                                    const std::unordered_set<const Segment*>* allowedNestedSegs, bool isTutorial,
                                    bool& dirty) {
   return ::tryToMergePathIntoGroup(*this, randomRangeBinding(), group, path, generatingId, overlapMustBeEnabler,
@@ -190,6 +193,7 @@ bool Room::tryToMergePathIntoGroup(SegmentPathsGroup& group, const std::shared_p
 bool tryToMergePathIntoGroup(const Room& room, const RandomRange& randomRange, SegmentPathsGroup& group,
                              const std::shared_ptr<SegmentPath>& path, const GeneratingId& generatingId,
                              bool overlapMustBeEnabler, int enablerIndex,
+                             // order-free: the set is membership only
                              const std::unordered_set<const Segment*>* allowedNestedSegs, bool isTutorial, bool& dirty) {
   dirty = false;
   if (group.paths.empty() || groupKey(group.paths.front()->last().segGroup) != groupKey(path->last().segGroup)) {

@@ -112,10 +112,12 @@ PathList filterDirectPaths(const RoomCollection& collection, const PathList& all
 
 }  // namespace
 
+// order-free: the filter is membership only
 bool Room::precomputePaths(const std::optional<std::unordered_set<PID>>& filter, bool isTutorial) {
   return ::precomputePaths(*this, filter, isTutorial, randomRangeBinding());
 }
 
+// order-free: the filter is membership only
 bool precomputePaths(Room& room, const std::optional<std::unordered_set<PID>>& filter, bool isTutorial,
                      const RandomRange& randomRange) {
   if (!room.gen) {

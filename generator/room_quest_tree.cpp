@@ -148,6 +148,7 @@ class QuestTreeBuilder {
       attachProducer(level, candidates[static_cast<std::size_t>(draw(candidates.size()))], chosen, powerup);
     }
 
+    // order-free: distinct indices: every sort gives one order
     std::sort(chosen.begin(), chosen.end(), std::greater<>());
     for (std::ptrdiff_t at : chosen) {
       if (at != kPowerup) pending_.erase(pending_.begin() + at);
@@ -261,6 +262,7 @@ class QuestTreeBuilder {
   const ItemHeap& key_;
   const QuestDraws& draws_;
   std::vector<PickupItemPart> powerupParts_;  // the room's powerups but Shield, in order
+  // order-free: both sets are membership only, never iterated
   std::unordered_set<QuestPair, QuestPairHash> pickupPairs_;
   std::unordered_set<PID> twoPickups_;
   std::vector<std::optional<PID>> testIds_;  // per input node

@@ -24,6 +24,7 @@ struct SegTreeNode2 {
 };
 
 // Names (PName or PCategory values) used so far.
+// order-free: membership only, never iterated
 using UsedNames = std::unordered_set<std::string>;
 
 // A segment with quest content: the slider lock, or one with a pickup, a put item or a puzzle.

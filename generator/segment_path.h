@@ -57,5 +57,6 @@ struct SegmentPath {
 };
 
 // The room's precomputePaths drawing from `randomRange` (the room's own binding in a run).
+// order-free: the filter is membership only
 bool precomputePaths(Room& room, const std::optional<std::unordered_set<PID>>& filter, bool isTutorial,
                      const RandomRange& randomRange);

@@ -20,6 +20,7 @@ struct SegmentPathsGroup {
   std::vector<int> behindEnabler;  // parallel: the main path whose enabler slot guards it, or -1
   // The child slots the paths occupy; empty until the group's first merge fills it. Membership
   // only: nothing walks it.
+  // order-free: membership only, never iterated
   std::unordered_set<const SegSlot*> usedSlots;
 };
 
@@ -39,4 +40,5 @@ SegmentPathsGroup groupCopy(const SegmentPathsGroup& group, int capacityExpansio
 bool tryToMergePathIntoGroup(const Room& room, const RandomRange& randomRange, SegmentPathsGroup& group,
                              const std::shared_ptr<SegmentPath>& path, const GeneratingId& generatingId,
                              bool overlapMustBeEnabler, int enablerIndex,
+                             // order-free: the set is membership only
                              const std::unordered_set<const Segment*>* allowedNestedSegs, bool isTutorial, bool& dirty);

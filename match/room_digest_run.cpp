@@ -101,6 +101,10 @@ std::optional<RoomDigestResult> runRoomDigestCase(const RoomDigestCase& c, std::
     error = "no room tree in " + c.tree.string();
     return std::nullopt;
   }
+  return buildRoomDigest(c, std::move(*tree), error);
+}
+
+std::optional<RoomDigestResult> buildRoomDigest(const RoomDigestCase& c, RoomTree tree, std::string& error) {
   engine::setDataRoot(c.dataRoot);
   const bool loaded = engine::SceneManager::loadScene(c.scene);
   engine::setDataRoot({});

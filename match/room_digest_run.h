@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "room/room_tree.h"
+
 struct RoomDigestCase {
   std::string name;
   std::filesystem::path dataRoot;  // empty: the build's data folder
@@ -44,3 +46,5 @@ std::filesystem::path roomDigestGolden(const std::filesystem::path& caseFile, co
 // the room and takes the digest. Nothing and `error` set when the scene, its room controller or
 // the tree cannot be read, or the build refuses.
 std::optional<RoomDigestResult> runRoomDigestCase(const RoomDigestCase& c, std::string& error);
+// The same for a tree in memory (`c.tree` is not read).
+std::optional<RoomDigestResult> buildRoomDigest(const RoomDigestCase& c, RoomTree tree, std::string& error);

@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libasio-dev libwebsocketpp-dev libsqlite3-dev libcli11-dev libssl-dev
   # The second toolchain, which scripts/test.sh checks the room digests with.
   clang libc++-dev libc++abi-dev
+  # The arm64 build and its runs under qemu, which scripts/test.sh checks the same goldens with.
+  g++-aarch64-linux-gnu qemu-user
 )
 missing=()
 for package in "${packages[@]}"; do

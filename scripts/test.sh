@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # A fresh machine may lack the packages: install them first (quiet when nothing is missing).
-if ! command -v ninja >/dev/null || ! command -v ld.lld >/dev/null || ! [ -f /usr/include/CLI/CLI.hpp ] || ! [ -f /usr/include/websocketpp/version.hpp ]; then
+if ! command -v ninja >/dev/null || ! command -v ld.lld >/dev/null || ! [ -f /usr/include/CLI/CLI.hpp ] ||
+  ! [ -f /usr/include/websocketpp/version.hpp ] || ! command -v clang++ >/dev/null ||
+  ! command -v aarch64-linux-gnu-g++ >/dev/null || ! command -v qemu-aarch64 >/dev/null; then
   SKIP_BUILD=1 bash scripts/setup.sh
 fi
 
@@ -19,22 +21,36 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
 
+# A check that cannot run fails CI rather than pass unseen; elsewhere it says it was skipped.
+skipped() {
+  if [ -n "${CI:-}" ]; then
+    echo "$1 check cannot run in CI: $2" >&2
+    exit 1
+  fi
+  echo "$1 check skipped: $2"
+}
+
 # The second toolchain: the room-digest command built with clang and libc++ (only what it needs,
-# unoptimised, as compile time counts here) must give the fixture rooms' golden digests that the
-# g++ tests read.
-cases=tests/fixtures/room_digests/cases.txt
+# unoptimised, as compile time counts here) must give the golden room digests and generated rooms
+# that the g++ tests read.
 if echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; then
   cmake -S . -B build-libcxx -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE=-O0 -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
     -DQUORVIA_DIGEST_ONLY=ON "${unity[@]}" >/dev/null
   cmake --build build-libcxx --target quorvia
-  rm -rf build-libcxx/digests
-  build-libcxx/quorvia room-digest --cases "$cases" --out-dir build-libcxx/digests
-  if ! diff -ru "$(dirname "$cases")/digests" build-libcxx/digests; then
-    echo "libc++ room digests differ from the goldens (diff above)" >&2
-    exit 1
-  fi
-  echo "libc++ room digests match the goldens"
+  bash scripts/check_digests.sh libc++ build-libcxx
 else
-  echo "libc++ room digest check skipped: clang++ with libc++ is not installed"
+  skipped libc++ "clang++ with libc++ is not installed"
+fi
+
+# Another machine: phones run arm64. The digest-only program cross-built at -O2 (GCC contracts
+# a*b+c into a fused multiply-add only from -O2, so a lower level could neither show nor lose
+# contraction) and run under qemu must give the same goldens, and no fused multiply-add may be in
+# it. Release keeps the asserts here: CMAKE_CXX_FLAGS_RELEASE holds no -DNDEBUG.
+if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then
+  bash scripts/build_arm64.sh build-arm64
+  bash scripts/check_digests.sh arm64 build-arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu \
+    -E LD_LIBRARY_PATH="$PWD/build-arm64/sysroot/usr/lib/aarch64-linux-gnu"
+else
+  skipped arm64 "aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"
 fi

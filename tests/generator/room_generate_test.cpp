@@ -1,11 +1,8 @@
 // Whole generator runs on the generator room's scene: every tree of many seeds passes the checks a
 // tree must pass before it is written, runs repeat byte for byte, alone or after others, and a
-// match builds the tree with its own seeds. The encoded trees of seeds 1 to 3 of each difficulty
-// are goldens in tests/fixtures/room_generation/trees/ (QUORVIA_WRITE_FIXTURES=1 rewrites them).
+// match builds the tree with its own seeds. The golden trees are generation cases
+// (tests/fixtures/room_generation/cases.txt).
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 #include "backend/serialization/serialized.h"
 #include "generator/quest_node_tree.h"
@@ -32,11 +29,6 @@ GenerationRequest request(int difficulty, int seed, GenerationMode mode = Genera
 }
 
 std::vector<std::uint8_t> bytesOf(const RoomTree& tree) { return Serialized<RoomTree>::write(tree); }
-
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(RoomGeneration, EveryTreeOfTwentySeedsPassesItsChecks) {
   Room* room = loadGeneratorScene();
@@ -65,27 +57,6 @@ TEST(RoomGeneration, TreesRepeatAloneOrAfterOtherRuns) {
   const GeneratedRoom alone = runRoomGeneration(*fresh, request(5, 3));
   ASSERT_TRUE(alone.tree) << alone.error;
   EXPECT_EQ(bytesOf(*alone.tree), bytesOf(*first.tree));
-}
-
-TEST(RoomGeneration, TheEncodedTreesOfTheFirstSeedsAreTheGoldens) {
-  Room* room = loadGeneratorScene();
-  ASSERT_NE(room, nullptr);
-  const std::filesystem::path folder = kGeneratorData / "trees";
-  const bool rewrite = std::getenv("QUORVIA_WRITE_FIXTURES") != nullptr;
-  for (const int difficulty : {2, 5, 8}) {
-    for (int seed = 1; seed <= 3; ++seed) {
-      const GeneratedRoom generated = runRoomGeneration(*room, request(difficulty, seed));
-      ASSERT_TRUE(generated.tree) << generated.error;
-      const std::filesystem::path file =
-          folder / ("d" + std::to_string(difficulty) + "-s" + std::to_string(seed) + ".tree");
-      if (rewrite) {
-        std::filesystem::create_directories(folder);
-        Serialized<RoomTree>::writeFile(*generated.tree, file);
-        continue;
-      }
-      EXPECT_EQ(bytesOf(*generated.tree), readBytes(file)) << file;
-    }
-  }
 }
 
 // A match builds the tree from its own seeds: checked, built, without an error line.
