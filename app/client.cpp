@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/client_game.h"
+#include "app/menu_clock_report.h"
 #include "app/menu_tab_walk.h"
 
 #include <algorithm>
@@ -224,6 +225,7 @@ class Bot {
     }
     report();
     reportFoundMatch();
+    clockReport_.step(*menu);
     const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
     const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
     if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
@@ -316,6 +318,7 @@ class Bot {
   bool foundReported_ = false;
   std::optional<float> playPressedAt_;
   MenuTabWalk tabWalk_{say};
+  MenuClockReport clockReport_{say};
   WholeGame game_;
 };
 
