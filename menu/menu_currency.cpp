@@ -233,7 +233,9 @@ void Menu::animateCurrency(int32_t amount, CurrencyType currencyType) {
     image->transform()->setPosition(start);
     // 2.
     image->rectTransform()->setSizeDelta(size);
-    if (graphicsLib && sprite < graphicsLib->currencyAnimSprites.size()) image->sprite = graphicsLib->currencyAnimSprites[sprite];
+    if (graphicsLib && sprite < graphicsLib->currencyAnimSprites.size()) {
+      image->sprite = graphicsLib->currencyAnimSprites[sprite];
+    }
     const engine::Vector3 end = target ? target->transform()->position() : start;
     // 3.
     const engine::Vector3 bend = (end - start).normalized() * engine::Random::range(0.4f, 1.11f);
@@ -259,7 +261,8 @@ engine::Vector2 Menu::calcBezeirPos(engine::Vector2 startPos, engine::Vector2 en
 void Menu::updateCurrencyAnimations() {
   const PlayerData& player = *PlayerData::instance;
   // 1. The counters, once the delay has passed; without focus the delay moves on with the frames.
-  if (refreshResourcesDelayCounter != -1.0f && engine::Time::time() - refreshResourcesDelayCounter > refreshResourcesDelayCount) {
+  if (refreshResourcesDelayCounter != -1.0f &&
+      engine::Time::time() - refreshResourcesDelayCounter > refreshResourcesDelayCount) {
     if (engine::Host::hasFocus()) {
       if (gemsAmountTween && stepCounter(gemsAmountTween, player.gems, lastTweeningGems, CurrencyType::Gems) &&
           !goldAmountTween) {

@@ -24,20 +24,20 @@ namespace {
 
 using BM = BattleMenuUI;
 using D = DialogsUI;
-constexpr int64_t SEC = engine::Time::kTicksPerSecond;
-constexpr int64_t HOUR = 3600 * SEC;
+constexpr int64_t CLOCK_SECOND = engine::Time::kTicksPerSecond;
+constexpr int64_t CLOCK_HOUR = 3600 * CLOCK_SECOND;
 // The server's clock runs 90 s behind the device's.
-constexpr int64_t DELTA = 90 * SEC;
-constexpr int64_t SERVER_NOW = engine::Time::kUnixEpochTicks + 1'800'000'000LL * SEC;
+constexpr int64_t CLOCK_DELTA = 90 * CLOCK_SECOND;
+constexpr int64_t CLOCK_SERVER_NOW = engine::Time::kUnixEpochTicks + 1'800'000'000LL * CLOCK_SECOND;
 
-bool shown(const engine::Component* part) { return part && part->gameObject()->activeSelf(); }
+bool clockPartShown(const engine::Component* part) { return part && part->gameObject()->activeSelf(); }
 
 class MenuClockTest : public testing_support::MenuSceneTest {
  protected:
   // The menu started with these chests (server times), its opening fade over.
   Menu* open(std::vector<PlayerDataLootbox> chests = {}) {
-    Services::serverTimeDelta = DELTA;
-    setServerNow(SERVER_NOW);
+    Services::serverTimeDelta = CLOCK_DELTA;
+    setServerNow(CLOCK_SERVER_NOW);
     for (std::size_t i = 0; i < chests.size(); ++i) chests[i].id = static_cast<int32_t>(i);
     PlayerData::instance->lootboxes = std::move(chests);
     Menu* m = start();
@@ -48,11 +48,11 @@ class MenuClockTest : public testing_support::MenuSceneTest {
     kind.openingTime = 90;
     Services::instance->lootboxConfigs = {kind};
     Services::instance->config.skipTimerCost = {10, 6};
-    setServerNow(SERVER_NOW);
+    setServerNow(CLOCK_SERVER_NOW);
     return m;
   }
-  static void setServerNow(int64_t serverTicks) { engine::Time::setUtcNowTicks(serverTicks + DELTA); }
-  static int64_t serverNow() { return engine::Time::utcNowTicks() - DELTA; }
+  static void setServerNow(int64_t serverTicks) { engine::Time::setUtcNowTicks(serverTicks + CLOCK_DELTA); }
+  static int64_t serverNow() { return engine::Time::utcNowTicks() - CLOCK_DELTA; }
   static PlayerDataLootbox chest(int64_t timeTicks, int rarity = 1) {
     PlayerDataLootbox box;
     box.rarity = rarity;
@@ -62,8 +62,8 @@ class MenuClockTest : public testing_support::MenuSceneTest {
   static BattleTabLootBoxButtonPrefabUI& slot(Menu* m, std::size_t i) { return *m->battleTab.lootBoxes.at(i).elementsUI; }
   static std::string keysText() { return BM::TogglePoint_Battle_Elements_KeysTimer_CountFront->text; }
   static bool keyTimerShown() {
-    return shown(BM::TogglePoint_Battle_Elements_KeysTimer_TimerFront.get()) &&
-           shown(BM::TogglePoint_Battle_Elements_KeysTimer_Fill.get());
+    return clockPartShown(BM::TogglePoint_Battle_Elements_KeysTimer_TimerFront.get()) &&
+           clockPartShown(BM::TogglePoint_Battle_Elements_KeysTimer_Fill.get());
   }
   // The chest dialog showing the chest of that slot.
   static void showDialog(Menu* m, std::size_t i) {
@@ -86,10 +86,10 @@ TEST_F(MenuClockTest, TheSearchCounterCountsPassesAndShowsMinutesOfTheHour) {
   EXPECT_EQ(counter.text, "01 : 05");
   m->battleTab.toggleGame.clear();
   // However long the passes take, each counts one second: an hour of them reads zero again.
-  engine::Time::setUtcNowTicks(engine::Time::utcNowTicks() + 10 * HOUR);
+  engine::Time::setUtcNowTicks(engine::Time::utcNowTicks() + 10 * CLOCK_HOUR);
   for (int pass = 65; pass < 3600; ++pass) m->updateTimers();
   EXPECT_EQ(counter.text, "00 : 00");
-  EXPECT_EQ(m->battleTab.lookingForMatchTimer, HOUR);
+  EXPECT_EQ(m->battleTab.lookingForMatchTimer, CLOCK_HOUR);
 }
 
 TEST_F(MenuClockTest, KeysMissedWhileAwayArriveOneAPassWithTheirSoundAndTheBarThenShowsTheWait) {
@@ -97,7 +97,7 @@ TEST_F(MenuClockTest, KeysMissedWhileAwayArriveOneAPassWithTheirSoundAndTheBarTh
   PlayerData& player = *PlayerData::instance;
   player.maxKeys = 5;
   // Three intervals and ten seconds since the server's last change of the limit.
-  player.keyTimeTicks = SERVER_NOW - 3 * HOUR - 10 * SEC;
+  player.keyTimeTicks = CLOCK_SERVER_NOW - 3 * CLOCK_HOUR - 10 * CLOCK_SECOND;
   testing_support::SoundCapture sounds;
   const std::vector<std::string> counts{"6/10", "7/10", "8/10", "8/10"};
   for (std::size_t pass = 0; pass < counts.size(); ++pass) {
@@ -109,7 +109,8 @@ TEST_F(MenuClockTest, KeysMissedWhileAwayArriveOneAPassWithTheirSoundAndTheBarTh
     // The bar and countdown are drawn once the current interval has not yet passed.
     EXPECT_EQ(m->battleTab.keysFillTween != nullptr, pass >= 2);
   }
-  EXPECT_EQ(player.keyTimeTicks, SERVER_NOW - 10 * SEC) << "each key starts the next interval where the last ended";
+  EXPECT_EQ(player.keyTimeTicks, CLOCK_SERVER_NOW - 10 * CLOCK_SECOND)
+      << "each key starts the next interval where the last ended";
   EXPECT_EQ(std::count(sounds.played().begin(), sounds.played().end(), "KeysTimerEnd"), 3);
   EXPECT_EQ(BM::TogglePoint_Battle_Elements_KeysTimer_TimerFront->text, "00:59:50");
   // The bar moves from its fill to the share still to wait: 3590 of 3600 s.
@@ -129,9 +130,9 @@ TEST_F(MenuClockTest, TheKeyLimitStopsTheRefillAtTenOrAboveAndNoTimerHidesIt) {
     bool refillEnds;  // the limit's time becomes -1
   };
   const Case cases[] = {
-      {9, SERVER_NOW - HOUR, "10/10", 10, false, true},
-      {12, SERVER_NOW - HOUR, "12/10", 12, false, true},
-      {9, SERVER_NOW - HOUR + SEC, "9/10", 9, true, false},
+      {9, CLOCK_SERVER_NOW - CLOCK_HOUR, "10/10", 10, false, true},
+      {12, CLOCK_SERVER_NOW - CLOCK_HOUR, "12/10", 12, false, true},
+      {9, CLOCK_SERVER_NOW - CLOCK_HOUR + CLOCK_SECOND, "9/10", 9, true, false},
       {4, -1, "4/10", 4, false, true},
   };
   Menu* m = open();
@@ -169,7 +170,7 @@ TEST_F(MenuClockTest, TheSpeedUpsStartAndEndRebindTheSlotsOnceEach) {
   EXPECT_EQ(label.text, "");
   EXPECT_EQ(icon.color.a, 0.0f);
 
-  player.speedupTicks = SERVER_NOW + 2 * HOUR + 5 * SEC;
+  player.speedupTicks = CLOCK_SERVER_NOW + 2 * CLOCK_HOUR + 5 * CLOCK_SECOND;
   EXPECT_TRUE(rebound(3));
   EXPECT_EQ(label.text, Localization::lookupInDictionary("speedup"));
   EXPECT_EQ(icon.color, engine::Color::white);
@@ -185,19 +186,19 @@ TEST_F(MenuClockTest, TheSpeedUpsStartAndEndRebindTheSlotsOnceEach) {
 }
 
 TEST_F(MenuClockTest, AChestShowsZeroSecondsAtItsEndAndOpensOneTickLater) {
-  Menu* m = open({chest(SERVER_NOW + 30 * SEC), chest(-1)});
+  Menu* m = open({chest(CLOCK_SERVER_NOW + 30 * CLOCK_SECOND), chest(-1)});
   m->battleTab.tickingLootBoxId = 0;
   testing_support::SoundCapture sounds;
-  setServerNow(SERVER_NOW + 30 * SEC);
+  setServerNow(CLOCK_SERVER_NOW + 30 * CLOCK_SECOND);
   m->updateTimers();
-  EXPECT_TRUE(shown(slot(m, 0).BgTime.get()));
+  EXPECT_TRUE(clockPartShown(slot(m, 0).BgTime.get()));
   EXPECT_EQ(slot(m, 0).BgTime_Text->text, "0s");
-  EXPECT_FALSE(shown(slot(m, 1).BgTime.get())) << "no timer";
+  EXPECT_FALSE(clockPartShown(slot(m, 1).BgTime.get())) << "no timer";
   EXPECT_TRUE(sounds.played().empty());
 
   engine::Time::setUtcNowTicks(engine::Time::utcNowTicks() + 1);
   m->updateTimers();
-  EXPECT_FALSE(shown(slot(m, 0).BgTime.get()));
+  EXPECT_FALSE(clockPartShown(slot(m, 0).BgTime.get()));
   EXPECT_EQ(slot(m, 0).Image->sprite, m->graphicsLib->chestsOpen[1].image);
   EXPECT_EQ(slot(m, 0).Bg->sprite, m->graphicsLib->lootBoxUnlockedBackground);
   EXPECT_EQ(m->battleTab.tickingLootBoxId, -1);
@@ -218,14 +219,15 @@ TEST_F(MenuClockTest, TheChestDialogOnAnotherChestShowsItsOpeningTimeWithTheSpee
     bool icon;
   };
   const Case cases[] = {
-      {"the ready chest itself", SERVER_NOW + 11 * SEC, 2, false, "Collect", false},
-      {"another chest", SERVER_NOW + 21 * SEC, 3, false, "01h : 30m", false},
-      {"another chest during a speed-up", SERVER_NOW + 31 * SEC, 3, true, "45m", true},
+      {"the ready chest itself", CLOCK_SERVER_NOW + 11 * CLOCK_SECOND, 2, false, "Collect", false},
+      {"another chest", CLOCK_SERVER_NOW + 21 * CLOCK_SECOND, 3, false, "01h : 30m", false},
+      {"another chest during a speed-up", CLOCK_SERVER_NOW + 31 * CLOCK_SECOND, 3, true, "45m", true},
   };
-  Menu* m = open({chest(SERVER_NOW + 30 * SEC), chest(SERVER_NOW + 20 * SEC), chest(SERVER_NOW + 10 * SEC), chest(-1)});
+  Menu* m = open({chest(CLOCK_SERVER_NOW + 30 * CLOCK_SECOND), chest(CLOCK_SERVER_NOW + 20 * CLOCK_SECOND),
+                  chest(CLOCK_SERVER_NOW + 10 * CLOCK_SECOND), chest(-1)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlayerData::instance->speedupTicks = c.speedup ? SERVER_NOW + HOUR : -1;
+    PlayerData::instance->speedupTicks = c.speedup ? CLOCK_SERVER_NOW + CLOCK_HOUR : -1;
     showDialog(m, c.dialogSlot);
     D::SafeArea_LootBoxDialog_LootBoxTimer->gameObject()->setActive(true);
     D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton2->gameObject()->setActive(true);
@@ -234,18 +236,18 @@ TEST_F(MenuClockTest, TheChestDialogOnAnotherChestShowsItsOpeningTimeWithTheSpee
     EXPECT_EQ(actionText()->text, c.action);
     EXPECT_EQ(actionText()->color, m->graphicsLib->enoughCurrencyTextColor);
     EXPECT_EQ(actionText()->outlineColor, m->graphicsLib->enoughCurrencyTextOutlineColor);
-    EXPECT_EQ(shown(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon.get()), c.icon);
+    EXPECT_EQ(clockPartShown(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon.get()), c.icon);
     if (c.icon) {
-      EXPECT_TRUE(shown(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon_Speedup.get()));
+      EXPECT_TRUE(clockPartShown(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon_Speedup.get()));
     }
-    EXPECT_FALSE(shown(D::SafeArea_LootBoxDialog_LootBoxTimer.get()));
-    EXPECT_FALSE(shown(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton2.get()));
+    EXPECT_FALSE(clockPartShown(D::SafeArea_LootBoxDialog_LootBoxTimer.get()));
+    EXPECT_FALSE(clockPartShown(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton2.get()));
   }
 }
 
 TEST_F(MenuClockTest, ARunningChestInTheDialogShowsItsSkipCostInTheColoursOfTheGems) {
   // 25 minutes left: three blocks of ten minutes at 6 gems.
-  Menu* m = open({chest(SERVER_NOW + 25 * 60 * SEC)});
+  Menu* m = open({chest(CLOCK_SERVER_NOW + 25 * 60 * CLOCK_SECOND)});
   showDialog(m, 0);
   for (const int32_t gems : {18, 17}) {
     SCOPED_TRACE(gems);

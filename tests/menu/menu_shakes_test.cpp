@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int64_t SEC = engine::Time::kTicksPerSecond;
+constexpr int64_t SHAKE_SECOND = engine::Time::kTicksPerSecond;
 
-engine::Image* image(const std::string& name, engine::Transform* parent) {
+engine::Image* shakeImage(const std::string& name, engine::Transform* parent) {
   engine::GameObject* object = engine::GameObject::create(name, parent);
   object->addComponent<engine::RectTransform>();
   return object->addComponent<engine::Image>();
@@ -47,9 +47,9 @@ class MenuShakesTest : public testing_support::MenuSceneTest {
       engine::GameObject* object = engine::GameObject::create("VaultButton" + std::to_string(i + 1), area);
       object->addComponent<engine::RectTransform>();
       auto* level = object->addComponent<VaultButton>();
-      level->basicImage = image("BasicImage", object->transform());
-      level->premiumImage = image("PremiumImage", object->transform());
-      level->keysFillBar = image("KeysBar", object->transform());
+      level->basicImage = shakeImage("BasicImage", object->transform());
+      level->premiumImage = shakeImage("PremiumImage", object->transform());
+      level->keysFillBar = shakeImage("KeysBar", object->transform());
       level->premiumReward = VaultRewardConfig();
       m->vaultTab.levelElements.push_back(level);
     }
@@ -153,10 +153,10 @@ TEST_F(MenuShakesTest, TheCleanUpStepsTheLastTweenOnlyAndDropsADestroyedImagesSh
 }
 
 TEST_F(MenuShakesTest, EveryChestWhoseTimerRanOutShakesFourOfThemToo) {
-  const int64_t now = engine::Time::kUnixEpochTicks + 1'800'000'000LL * SEC;
+  const int64_t now = engine::Time::kUnixEpochTicks + 1'800'000'000LL * SHAKE_SECOND;
   engine::Time::setUtcNowTicks(now);
-  Menu* m = open({chest(now - 5 * SEC), chest(now - 4 * SEC), chest(now - 3 * SEC), chest(now - 2 * SEC),
-                  chest(now + 600 * SEC), chest(-1)});
+  Menu* m = open({chest(now - 5 * SHAKE_SECOND), chest(now - 4 * SHAKE_SECOND), chest(now - 3 * SHAKE_SECOND),
+                  chest(now - 2 * SHAKE_SECOND), chest(now + 600 * SHAKE_SECOND), chest(-1)});
   ASSERT_EQ(m->battleTab.chestShakeScaleTweens.size(), 6u);
   // The frames of the start may have shaken them already.
   for (auto& list : m->battleTab.chestShakeScaleTweens) list.clear();
