@@ -55,7 +55,7 @@ engine::Scene* loadedActive() {
 const std::vector<std::string>& WholeGame::UNLOCKS = *new std::vector<std::string>{
     "COMBINE_DazePowerup_1", "COMBINE_FreezePowerup_1", "COMBINE_DreamPowerup_1"};
 
-WholeGame::WholeGame() = default;
+WholeGame::WholeGame() : clockReport_(tell) {}
 WholeGame::~WholeGame() = default;
 
 void WholeGame::fail(const std::string& why) {
@@ -178,6 +178,7 @@ void WholeGame::menuFrame() {
   Menu* menu = active && active->name() == "Menu" ? engine::findObjectOfType<Menu>() : nullptr;
   Services* services = Services::instance.get();
   if (!menu || !menu->startedUp() || !services || !PlayerData::instance) return;
+  clockReport_.step(*menu);
   const float now = engine::Time::realtimeSinceStartup();
   // The match end's awards came with a player sync; the backend recorded the tutorial by then.
   if (!solvedTold_) {

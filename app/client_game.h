@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_clock_report.h"
 #include "match/room_digest.h"
 
 class Room;
@@ -60,4 +61,5 @@ class WholeGame {
   bool playPressed_ = false;
   float playPressedAt_ = 0.0f;
   float stageStart_ = 0.0f;
+  MenuClockReport clockReport_;
 };

@@ -26,6 +26,7 @@ struct HostState {
   bool inFrame = false;
   bool quitRequested = false;
   bool quitDelivered = false;
+  bool focused = true;
   std::vector<std::function<void()>> beforeUpdate;
 };
 
@@ -92,7 +93,12 @@ void Host::addBeforeUpdate(std::function<void()> system) {
 }
 
 void Host::pause(bool paused) { detail::World::applicationPause(paused); }
-void Host::focus(bool focused) { detail::World::applicationFocus(focused); }
+void Host::focus(bool focused) {
+  host().focused = focused;
+  detail::World::applicationFocus(focused);
+}
+
+bool Host::hasFocus() { return host().focused; }
 
 void Host::quit() {
   host().quitRequested = true;

@@ -38,6 +38,8 @@ class Host {
   // The application events; each reaches every active, enabled, awake component.
   static void pause(bool paused);
   static void focus(bool focused);
+  // Whether the application has the focus: true from the start until a focus event says otherwise.
+  static bool hasFocus();
   // Quit: delivered at the end of the current frame (at once outside a frame); runs then stop.
   static void quit();
   static bool quitRequested();

@@ -22,7 +22,9 @@
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
 //   menu_account.cpp      the name label and the settings badges
 //   menu_tutorial.cpp     the tutorial flags
-//   menu_clock.cpp        the time texts
+//   menu_clock.cpp        the time texts and the once-a-second pass over the menu's clocks
+//   menu_currency.cpp     the currency counters, their change labels, flying icons and sounds
+//   menu_shakes.cpp       the reward and chest shakes, their clean-up, the vault's pulses
 //   cosmetics/chest_rules.cpp, chest_dialog.cpp, chest_slots.cpp
 //                         the chest arithmetic on the server's clock, the chest dialog, a slot's tap
 //   cosmetics/shop_catalogue.cpp, shop_refresh.cpp
@@ -32,7 +34,7 @@
 //                         level-up and combine dialogs, info bubbles and clicks
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
 // each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
-// menu_chests.cpp, menu_vault.cpp, menu_currency.cpp,
+// menu_vault.cpp,
 // menu_popup.cpp (the info bubble), and the waiting calls of the files above.
 //
 // The class-wide fields (the currency counters' remembered values, the music, the match end's
@@ -59,6 +61,7 @@
 #include "engine/device.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/log.h"
+#include "engine/math/animation_curve.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector2.h"
@@ -75,6 +78,7 @@
 #include "framework/localization/font_swap.h"
 #include "framework/tween/autoplayer.h"
 #include "cosmetics/shop_records.h"
+#include "menu/currency_anim.h"
 #include "menu/menu_records.h"
 #include "ui/audio_libs.h"
 #include "ui/graphic_lib.h"
@@ -218,6 +222,11 @@ class Menu : public engine::Component, public MenuLooks {
   engine::Vector3 battleCharacterPos;
   engine::Vector3 battleShadowPos;
   engine::Vector3 customiseShadowPos;
+  // The currency display's: one flying icon, its progress along the path against its time, and
+  // the seconds between two pulses of the vault's status bars.
+  engine::TemplateRef currencyPrefab;
+  engine::AnimationCurve currencyAnimCurve;
+  float pulseTimerCount = 0.0f;
 
   // State set by the start-up.
   std::unique_ptr<CorvelTween::Autoplayer> twPlayer;
@@ -244,9 +253,12 @@ class Menu : public engine::Component, public MenuLooks {
   int centerProgressScrollAreaOnFrame = -1;
   int canvasStartPositionsFrame = -1;   // the first layout's frame mark; -1 once served
   int canvasUpdatePositionsFrame = -1;  // a rotation's re-layout mark; -1 when none is pending
-  std::array<std::vector<engine::Ref<engine::GameObject>>, 3> currencyAnims;  // flying gems, gold, keys
-  std::shared_ptr<CorvelTween::Tween> currencyAnimDisplayTween;
+  std::array<std::vector<CurrencyAnim>, 3> currencyAnims;  // flying gems, gold, keys
+  std::shared_ptr<CorvelTween::TweenFloat> currencyAnimDisplayTween;  // keeps the change labels shown
   std::vector<CorvelAudioClipRef> currencySounds;
+  CorvelSoundRef playingCurrencySound;  // the queued sound now playing
+  std::shared_ptr<CorvelTween::TweenFloat> gemsAmountTween;  // the counters' run to the new amounts
+  std::shared_ptr<CorvelTween::TweenFloat> goldAmountTween;
   float tweenTabPosY = 0.0f;
   AnchorTweens barsClosePosTween;
   AnchorTweens barsOpenPosTween;
@@ -374,6 +386,9 @@ class Menu : public engine::Component, public MenuLooks {
     v("lootBoxAnim", lootBoxAnim);
     v("vaultButton", vaultButton);
     v("vaultButtonOffsetX", vaultButtonOffsetX);
+    v("currencyPrefab", currencyPrefab);
+    v("currencyAnimCurve", currencyAnimCurve);
+    v("pulseTimerCount", pulseTimerCount);
   }
 
   Menu();
@@ -480,7 +495,7 @@ class Menu : public engine::Component, public MenuLooks {
   void refreshTutorialFlags();
   void updateTutorial();
 
-  // Time texts (menu_clock.cpp).
+  // Time texts and the menu's clocks (menu_clock.cpp).
   static std::string getTimeFormatted(int64_t ticks, bool truncateZeros);
   static std::string formatTimespan(int64_t ticks, bool truncateZeros);
   void updateTimers();
@@ -599,7 +614,7 @@ class Menu : public engine::Component, public MenuLooks {
   // A chest card's price as the chest dialog's cost, clamped into its range.
   static int32_t chestCardCost(int64_t priceAmount);
 
-  // Chests (menu_chests.cpp; the slots' rebinding in menu_battle_tab.cpp; the reveal's start in
+  // Chests (the shakes in menu_shakes.cpp; the slots' rebinding in menu_battle_tab.cpp; the reveal's start in
   // cosmetics/lootbox_reveal.cpp).
   void refreshBattleTabLootBoxes();
   // Reveals the backend's reward set of that index.
@@ -645,8 +660,8 @@ class Menu : public engine::Component, public MenuLooks {
   void lootBoxDialogVideoClick();
   void lootBoxSlotClick(engine::Button* button);
 
-  // Vault: the levels' construction is in menu_vault.cpp, where the per-frame shakes and pulses
-  // wait; the rest is in cosmetics/vault.cpp.
+  // Vault: the levels' construction is in menu_vault.cpp, the reward shakes and pulses in
+  // menu_shakes.cpp; the rest is in cosmetics/vault.cpp.
   void buildVaultTab();
   void refreshVaultUI();
   void setVaultFakeBackground();
@@ -721,8 +736,15 @@ class Menu : public engine::Component, public MenuLooks {
   void progressTabClick(engine::Button* button);
 
   // Currency display (menu_currency.cpp).
+  static std::string formatCurrency(int32_t amount);
   void initResources();
   void setResourcesAnimations();
+  // The change label of gems or gold, its sound queued and its timer started.
+  void showAmountCurrency(int32_t amount, CurrencyType currencyType);
+  // About the square root of the amount in icons flying to the currency's counter.
+  void animateCurrency(int32_t amount, CurrencyType currencyType);
+  engine::Vector2 calcBezeirPos(engine::Vector2 startPos, engine::Vector2 endPos, engine::Vector2 controlPos,
+                                float t) const;
   void updateCurrencyAnimations();
 
   // The first win of the day's dialog (menu_dialogs_info.cpp).

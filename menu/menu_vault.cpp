@@ -1,6 +1,5 @@
-// The vault tab's steps that come with the menu's own work: the strip of levels built at start-up
-// from the backend's rewards; the reward shakes, their clean-up and the status pulses wait for
-// the menu's reward shakes. The vault's own operations are in cosmetics/vault.cpp.
+// The vault tab's strip of levels, built at start-up from the backend's rewards. The vault's own
+// operations are in cosmetics/vault.cpp, its reward shakes and status pulses in menu_shakes.cpp.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -146,7 +145,3 @@ void Menu::buildVaultTab() {
   // 9.
   refreshVaultUI();
 }
-
-void Menu::updateVaultRewardShakes() {}
-void Menu::updateVaultPulses() {}
-void Menu::cleanUpVaultShakes() {}

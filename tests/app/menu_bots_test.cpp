@@ -94,6 +94,9 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
                              "progress: room bubble closed", "menu: Vault", "vault: ", "menu: Battle", "menu: Play",
                              "menu: searching", "menu: Cancel", "Matchmaking chanceled", "menu: Play", "menu: searching",
                              "match found: theme ", "match start loaded"});
+  // The new account's limit of 20 keys runs no refill; its tutorial chest has no timer yet.
+  EXPECT_NE(run.output.find("menu timers: keys 20/10, next key none; chests no timer\n"), std::string::npos)
+      << run.output;
 }
 
 // Two players who press Play find each other (the server's bot never comes): each is told of the
