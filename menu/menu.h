@@ -22,6 +22,7 @@
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
 //   menu_account.cpp      the name label and the settings badges
 //   menu_tutorial.cpp     the tutorial flags
+//   dialogs_system*.cpp   the stacked dialogs and the fillers of their template
 //   menu_clock.cpp        the time texts
 //   cosmetics/chest_rules.cpp, chest_dialog.cpp, chest_slots.cpp
 //                         the chest arithmetic on the server's clock, the chest dialog, a slot's tap
@@ -83,6 +84,7 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 struct NetFriendlyCode;
+class DialogPrefabUI;
 
 class Menu : public engine::Component, public MenuLooks {
  public:
@@ -713,6 +715,27 @@ class Menu : public engine::Component, public MenuLooks {
 
   // The first win of the day's dialog (menu_dialogs_info.cpp).
   void showFirstWinOfTheDay();
+
+  // The fillers of one copy of the stacked dialogs' template (menu/dialogs_system_fillers.cpp;
+  // the chest panel in menu/dialogs_system_chest.cpp). No screen of the menu opens such a dialog.
+  struct ActionButtonVisual {
+    std::string text;
+    engine::Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color textOutlineColor{1.0f, 1.0f, 1.0f, 1.0f};
+    DialogAction action = DialogAction::None;
+  };
+  void setInfoDialogVisuals(DialogPrefabUI& dialog, const std::string& title, const std::string& description,
+                            const std::shared_ptr<engine::Sprite>& mainSprite,
+                            std::span<const ActionButtonVisual> buttonsVisual);
+  // One look per shown action button; looks past them are ignored, missing ones leave the button.
+  void setActionButtons(DialogPrefabUI& dialog, std::span<const ActionButtonVisual> buttonsVisual);
+  void setInteractionDialog(DialogPrefabUI& dialog, const MenuUIItem& itemData,
+                            std::span<const ActionButtonVisual> buttonsVisual);
+  void setPowerupDialog();
+  void setChangeNameDialog();
+  void setSettingsDialog();
+  void setLootBoxDialog(DialogPrefabUI& dialog, const PlayerDataLootbox& lootBoxData,
+                        std::span<const ActionButtonVisual> buttonsVisual);
 
   // Clears the class-wide counters (a log-out that forgets the account).
   static void clearStatic();
