@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/client_game.h"
+#include "app/menu_character_walk.h"
 #include "app/menu_tab_walk.h"
 
 #include <algorithm>
@@ -233,6 +234,7 @@ class Bot {
     }
     if (searching) playPressedAt_.reset();
     if (announcedBattle_ && !tabWalk_.step(*menu)) return true;
+    if (announcedBattle_ && !characterWalk_.step(*menu)) return true;
     if (!announcedBattle_ || !idle) return true;
     // A press waits for the search panel (a press the menu dropped is made again after a while).
     const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
@@ -316,6 +318,7 @@ class Bot {
   bool foundReported_ = false;
   std::optional<float> playPressedAt_;
   MenuTabWalk tabWalk_{say};
+  MenuCharacterWalk characterWalk_{say};
   WholeGame game_;
 };
 

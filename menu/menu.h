@@ -22,6 +22,7 @@
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
 //   menu_account.cpp      the name label and the settings badges
 //   menu_tutorial.cpp     the tutorial flags
+//   menu_character.cpp    the display character's drag rotation
 //   dialogs_system*.cpp   the stacked dialogs and the fillers of their template
 //   menu_clock.cpp        the time texts
 //   cosmetics/chest_rules.cpp, chest_dialog.cpp, chest_slots.cpp
@@ -32,7 +33,7 @@
 //                         the progress tab's powerups and rooms, their scroll and badges; its
 //                         level-up and combine dialogs, info bubbles and clicks
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
-// each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
+// each in the file of its concern: menu_tabs.cpp (switching tabs),
 // menu_chests.cpp, menu_vault.cpp, menu_currency.cpp,
 // menu_popup.cpp (the info bubble), and the waiting calls of the files above.
 //
@@ -493,8 +494,7 @@ class Menu : public engine::Component, public MenuLooks {
   void applyBannersScale(float minScale, float maxScale);
 
   // Customisation: the set-up (cosmetics/customise_setup.cpp), the thumbnails and the texture
-  // pool (cosmetics/item_thumbnails.cpp), the new-item marks (cosmetics/customise_notifications.cpp);
-  // the drag rotation waits in menu_customise.cpp.
+  // pool (cosmetics/item_thumbnails.cpp), the new-item marks (cosmetics/customise_notifications.cpp).
   void startCC();
   void assignRenderCamerasToCategories(engine::GameObject* characterRoot);
   std::vector<engine::Ref<engine::Button>> getCategoryButtons(engine::Transform* root);
@@ -557,7 +557,15 @@ class Menu : public engine::Component, public MenuLooks {
   void renderShopCardsPass(bool femalePass);
   void refreshCustomiseItemsAccordingToGender();
 
+  // The display character's drag rotation (menu_character.cpp): a press on it starts the
+  // tracking, step 5 runs the drag, the release (a spin, or on the Battle tab a tap opening the
+  // customise tab) and the spin.
+  std::optional<CharRotTracking> rotTracking;
+  engine::Vector2 lastFrameTouchPos;
+  std::shared_ptr<CorvelTween::TweenFloat> rotPerSecondTween;  // degrees per second
   void updateCharacterRotation();
+  // A press at that screen position; it counts when the menu camera's ray hits the character first.
+  void characterPress(const engine::Vector2& position);
 
   // Shop: the catalogue and the tab's construction (cosmetics/shop_catalogue.cpp); the cards'
   // refresh, the daily deal, the scroll, the badges and the tab's entry and clicks
