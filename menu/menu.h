@@ -21,7 +21,7 @@
 //   menu_popup.cpp        the info bubble (popup.h)
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
 //   menu_account.cpp      the name label and the settings badges
-//   menu_tutorial.cpp     the tutorial flags
+//   menu_tutorial.cpp     the tutorial flags and the pointing hand
 //   menu_character.cpp    the display character's drag rotation
 //   dialogs_system*.cpp   the stacked dialogs and the fillers of their template
 //   menu_clock.cpp        the time texts
