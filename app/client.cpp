@@ -2,6 +2,7 @@
 
 #include "app/client_game.h"
 #include "app/menu_character_walk.h"
+#include "app/menu_hand_report.h"
 #include "app/menu_tab_walk.h"
 
 #include <algorithm>
@@ -225,6 +226,7 @@ class Bot {
     }
     report();
     reportFoundMatch();
+    handReport_.step(*menu);
     const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
     const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
     if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
@@ -319,6 +321,7 @@ class Bot {
   std::optional<float> playPressedAt_;
   MenuTabWalk tabWalk_{say};
   MenuCharacterWalk characterWalk_{say};
+  MenuHandReport handReport_{say};
   WholeGame game_;
 };
 

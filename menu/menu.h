@@ -476,6 +476,9 @@ class Menu : public engine::Component, public MenuLooks {
   // Tutorial (menu_tutorial.cpp).
   void refreshTutorialFlags();
   void updateTutorial();
+  // The hand's last decision: the rule that decided ('A' to 'D') and its target, null for none.
+  char tutorialRule = 0;
+  engine::Ref<engine::RectTransform> tutorialTarget;
 
   // Time texts (menu_clock.cpp).
   static std::string getTimeFormatted(int64_t ticks, bool truncateZeros);

@@ -130,9 +130,19 @@ HandTarget vaultTarget(const Menu& m) {
 }
 
 HandTarget chooseTarget(Menu& m, PlayerData& player) {
-  if (m.hasTutorialLootbox) return chestTarget(m);
-  if (squidLevel(player) == 0 && player.gold >= kFirstUpgradeGold) return upgradeTarget(m);
-  if (m.openedFirstVaultLevel || player.matchesWon == 0) return playTarget(m, player);
+  if (m.hasTutorialLootbox) {
+    m.tutorialRule = 'A';
+    return chestTarget(m);
+  }
+  if (squidLevel(player) == 0 && player.gold >= kFirstUpgradeGold) {
+    m.tutorialRule = 'B';
+    return upgradeTarget(m);
+  }
+  if (m.openedFirstVaultLevel || player.matchesWon == 0) {
+    m.tutorialRule = 'C';
+    return playTarget(m, player);
+  }
+  m.tutorialRule = 'D';
   return vaultTarget(m);
 }
 
@@ -149,6 +159,7 @@ void Menu::updateTutorial() {
   if (!PlayerData::instance) return;
   // 1.
   const HandTarget target = chooseTarget(*this, *PlayerData::instance);
+  tutorialTarget = target.rect;
   // 2.
   if (activeTab.value == MenuTab::Vault) {
     engine::ScrollRect* scroll = VaultUI::TogglePoint_ScrollArea.get();

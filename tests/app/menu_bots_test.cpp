@@ -89,7 +89,8 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
   expectInOrder(run.output, {"menu: Battle", "menu tab: Vault shown", "menu tab: Vault takes clicks",
                              "menu tab: Customise shown", "menu tab: Customise takes clicks", "menu tab: Progress shown",
                              "menu tab: Shop shown", "menu tab: Battle shown", "menu tab: Battle takes clicks",
-                             "menu: keys timer bubble ", "menu: keys timer bubble closed", "menu: Play",
+                             "menu: keys timer bubble ", "menu: keys timer bubble closed", "menu: character spins at ",
+                             "menu: character rests at yaw ", "menu: character tap shows Customise", "menu: Play",
                              "menu: searching", "menu: Cancel", "Matchmaking chanceled", "menu: Play", "menu: searching",
                              "match found: theme ", "match start loaded"});
 }
