@@ -3,6 +3,8 @@
 #include "app/client_game.h"
 #include "app/menu_economy_walk.h"
 #include "app/menu_clock_report.h"
+#include "app/menu_character_walk.h"
+#include "app/menu_hand_report.h"
 #include "app/menu_tab_walk.h"
 
 #include <algorithm>
@@ -227,6 +229,7 @@ class Bot {
     report();
     reportFoundMatch();
     clockReport_.step(*menu);
+    handReport_.step(*menu);
     const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
     const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
     if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
@@ -237,6 +240,7 @@ class Bot {
     if (searching) playPressedAt_.reset();
     if (announcedBattle_ && !tabWalk_.step(*menu)) return true;
     if (announcedBattle_ && !economyWalk_.step(*menu)) return true;
+    if (announcedBattle_ && !characterWalk_.step(*menu)) return true;
     if (!announcedBattle_ || !idle) return true;
     // A press waits for the search panel (a press the menu dropped is made again after a while).
     const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
@@ -322,6 +326,8 @@ class Bot {
   MenuTabWalk tabWalk_{say};
   MenuEconomyWalk economyWalk_{say};
   MenuClockReport clockReport_{say};
+  MenuCharacterWalk characterWalk_{say};
+  MenuHandReport handReport_{say};
   WholeGame game_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "backend/save/player_data.h"
 #include "backend/services/services.h"
+#include "cosmetics/chest_panel.h"
 #include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/time.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr int kDropRows = 3;
-constexpr int kRareTier = 1;
-constexpr int kEpicTier = 2;
 constexpr int kBlurPasses = 8;
 
 using D = DialogsUI;
@@ -38,13 +36,6 @@ void setChestText(engine::Text* label, const std::string& text) {
   if (label) label->text = text;
 }
 
-std::string lowerCaseWord(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // A float in its shortest form that reads back the same ("30", "2.5").
 std::string shortestNumber(float value) {
   char buffer[32];
@@ -54,67 +45,7 @@ std::string shortestNumber(float value) {
 
 bool speedupRuns() { return PlayerData::instance && Menu::ticksUntilServerMoment(PlayerData::instance->speedupTicks) > 0; }
 
-// A whole count of a server figure, within a bound that keeps the sums in range.
-int wholeCount(float value) {
-  constexpr float bound = 1'000'000.0f;
-  if (!(value > -bound)) return value > 0.0f ? static_cast<int>(bound) : -static_cast<int>(bound);
-  if (!(value < bound)) return static_cast<int>(bound);
-  return static_cast<int>(std::floor(value));
-}
-
-// One drop list's rows, tiers from the highest down: the cards the chest guarantees, the chance
-// of one more, and the guaranteed rare and epic cards counted for the row below.
-struct DropRowViews {
-  std::array<engine::Text*, kDropRows> texts;
-  std::array<engine::Text*, kDropRows> fillTexts;
-  std::array<engine::Image*, kDropRows> fillBars;
-};
-
-struct DropTotals {
-  int total = 0;
-  int rare = 0;
-  int epic = 0;
-};
-
-DropTotals fillDropRows(const std::vector<float>& rates, const DropRowViews& views, const char* listName) {
-  DropTotals totals;
-  const int count = static_cast<int>(rates.size());
-  if (count < kDropRows) {
-    engine::logWarning(std::string("Chest drop list \"") + listName + "\" has " + std::to_string(count) +
-                       " values, the dialog shows " + std::to_string(kDropRows));
-  }
-  for (int i = 0; i < kDropRows; ++i) {
-    const int tier = count - 1 - i;
-    const float value = tier >= 0 ? rates[static_cast<std::size_t>(tier)] : 0.0f;
-    const int whole = wholeCount(value);
-    const float part = std::isfinite(value) ? value - static_cast<float>(whole) : 0.0f;
-    const int percent = wholeCount(part * 100.0f);
-    if (whole > 0) {
-      totals.total += whole;
-      if (tier == kEpicTier) totals.epic += whole;
-      if (tier == kRareTier) totals.rare += whole;
-    }
-    if (engine::Text* text = views.texts[static_cast<std::size_t>(i)]) {
-      text->gameObject()->setActive(true);
-      if (whole > 0) {
-        text->text = std::to_string(whole) + (percent != 0 ? "+" : "");
-      } else {
-        text->text = percent != 0 ? "1?" : "0";
-      }
-    }
-    if (engine::Text* fillText = views.fillTexts[static_cast<std::size_t>(i)]) {
-      fillText->text = std::to_string(percent) + "%";
-      fillText->gameObject()->setActive(percent > 0);
-    }
-    if (engine::Image* bar = views.fillBars[static_cast<std::size_t>(i)]) {
-      engine::RectTransform* rect = bar->rectTransform();
-      rect->setSizeDelta(engine::Vector2(-(1.0f + part) * rect->anchoredPosition().x, rect->sizeDelta().y));
-    }
-  }
-  return totals;
-}
-
-DropRowViews puzzleRowViews() {
+chest_panel::DropRowViews puzzleRowViews() {
   return {{D::SafeArea_LootBoxDialog_Info_LootBox_InfoRightSide_InfoRight0_Text.get(),
            D::SafeArea_LootBoxDialog_Info_LootBox_InfoRightSide_InfoRight1_Text.get(),
            D::SafeArea_LootBoxDialog_Info_LootBox_InfoRightSide_InfoRight2_Text.get()},
@@ -126,7 +57,7 @@ DropRowViews puzzleRowViews() {
            D::SafeArea_LootBoxDialog_Info_LootBox_Stat_FillAreaRight2_Mask_FillBar.get()}};
 }
 
-DropRowViews cosmeticRowViews() {
+chest_panel::DropRowViews cosmeticRowViews() {
   return {{D::SafeArea_LootBoxDialog_Info_LootBox_InfoLeftSide_InfoLeft0_Text.get(),
            D::SafeArea_LootBoxDialog_Info_LootBox_InfoLeftSide_InfoLeft1_Text.get(),
            D::SafeArea_LootBoxDialog_Info_LootBox_InfoLeftSide_InfoLeft2_Text.get()},
@@ -138,10 +69,6 @@ DropRowViews cosmeticRowViews() {
            D::SafeArea_LootBoxDialog_Info_LootBox_Stat_FillAreaLeft2_Mask_FillBar.get()}};
 }
 
-std::string counterText(int total) { return total < 1 ? "-" : "X" + std::to_string(total); }
-
-// The guaranteed cards' pictures and words as the screen binds them: a card's own binding wakes
-// only once the dialog has first been shown.
 std::array<engine::Image*, 10> cardImages() {
   return {D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedElementPrefab0_Image.get(),
           D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedElementPrefab1_Image.get(),
@@ -167,45 +94,18 @@ std::array<engine::Text*, 10> cardTexts() {
           D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedElementPrefab9_Text.get()};
 }
 
-// The guaranteed cards, epic ones first, a splitter after them, then the rare ones; the row is
-// shown only when it has a card, and the elements past the last card are hidden.
-class GuaranteedRow {
- public:
-  explicit GuaranteedRow(const FinalMenuGraphicLib* graphics) : graphics_(graphics) {}
-
-  void add(int count, const std::vector<std::shared_ptr<engine::Sprite>>* icons, std::size_t icon, const char* word) {
-    const auto& elements = D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedElementPrefab_List;
-    std::shared_ptr<engine::Sprite> picture;
-    if (icons && icon < icons->size()) {
-      picture = (*icons)[icon];
-    } else if (count > 0) {
-      engine::logError("The menu's picture library has no guaranteed-card icon " + std::to_string(icon));
-    }
-    for (int n = 0; n < count && used_ < static_cast<int>(elements.size()); ++n, ++used_) {
-      const std::size_t at = static_cast<std::size_t>(used_);
-      showChestPart(elements[at].get(), true);
-      if (engine::Image* image = cardImages()[at]) image->sprite = picture;
-      setChestText(cardTexts()[at], Localization::lookupInDictionary(word));
-    }
-  }
-  void splitAfterEpics() {
-    engine::RectTransform* splitter = D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedListSplitterPrefab.get();
-    if (!splitter) return;
-    splitter->gameObject()->setActive(used_ > 0);
-    if (used_ > 0) splitter->setSiblingIndex(used_);
-  }
-  void finish() {
-    showChestPart(D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow.get(), used_ > 0);
-    const auto& elements = D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedElementPrefab_List;
-    for (std::size_t i = static_cast<std::size_t>(used_); i < elements.size(); ++i) showChestPart(elements[i].get(), false);
-  }
-  const std::vector<std::shared_ptr<engine::Sprite>>* customise() const { return graphics_ ? &graphics_->customiseIcons : nullptr; }
-  const std::vector<std::shared_ptr<engine::Sprite>>* puzzles() const { return graphics_ ? &graphics_->puzzlesIcons : nullptr; }
-
- private:
-  const FinalMenuGraphicLib* graphics_;
-  int used_ = 0;
-};
+// The guaranteed cards as the screen binds them: a card's own binding wakes only once the dialog
+// has first been shown.
+chest_panel::GuaranteedViews guaranteedViews() {
+  chest_panel::GuaranteedViews views;
+  views.row = D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow.get();
+  const auto& elements = D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedElementPrefab_List;
+  for (std::size_t i = 0; i < elements.size() && i < views.elements.size(); ++i) views.elements[i] = elements[i].get();
+  views.images = cardImages();
+  views.texts = cardTexts();
+  views.splitter = D::SafeArea_LootBoxDialog_Front_LootBoxContent_GuaranteedRow_LayoutGroup_GuaranteedListSplitterPrefab.get();
+  return views;
+}
 
 }  // namespace
 
@@ -218,9 +118,7 @@ void Menu::showLootBoxDialog(const PlayerDataLootbox& lootBoxData, DialogAction 
   const LootboxConfig* config = lootboxConfigOf(lootBoxData.rarity);
   if (!config) engine::logWarning("No chest configuration for rarity " + std::to_string(lootBoxData.rarity));
   const LootboxConfig shown = config ? *config : LootboxConfig{};
-  const std::string kindName = config && config->name ? Localization::lookupInDictionary("chest" + *config->name)
-                                                      : std::to_string(lootBoxData.rarity);
-  setChestText(D::SafeArea_LootBoxDialog_Title.get(), kindName + " " + lowerCaseWord(Localization::lookupInDictionary("chest")));
+  setChestText(D::SafeArea_LootBoxDialog_Title.get(), chest_panel::chestTitle(config, lootBoxData.rarity));
   setChestText(D::SafeArea_LootBoxDialog_ButtonInfo_Text.get(), Localization::lookupInDictionary("stats"));
   // 3. The selected chest's timer, while it runs; starting a timer shows the opening time below.
   const bool timerShown = battleTab.selectedLootBox && battleTab.selectedLootBox->timeTicks != -1;
@@ -231,31 +129,22 @@ void Menu::showLootBoxDialog(const PlayerDataLootbox& lootBoxData, DialogAction 
   }
   // 4. The picture and the gold.
   if (engine::Image* image = D::SafeArea_LootBoxDialog_LootBoxImage.get(); image && graphics) {
-    const int rarity = lootBoxData.rarity;
-    if (rarity >= 0 && rarity < static_cast<int>(graphics->chestsClose.size())) {
-      image->sprite = graphics->chestsClose[static_cast<std::size_t>(rarity)].image;
-    } else {
-      engine::logError("No chest picture for rarity " + std::to_string(rarity));
-      image->sprite = nullptr;
-    }
+    image->sprite = chest_panel::closedChestPicture(graphics, lootBoxData.rarity);
   }
   showChestPart(D::SafeArea_LootBoxDialog_Front_LootBoxContent.get(), true);
   const auto [goldMin, goldMax] = adjustedLootboxGoldRange(shown);
   setChestText(D::SafeArea_LootBoxDialog_Front_LootBoxContent_FirstRow_Gold_Text.get(),
           std::to_string(goldMin) + "-" + std::to_string(goldMax));
   // 5.-7. The drop figures and the two counters.
-  const DropTotals puzzles = fillDropRows(shown.dropRates.puzzle, puzzleRowViews(), "puzzle");
-  const DropTotals cosmetics = fillDropRows(shown.dropRates.cosmetic, cosmeticRowViews(), "cosmetic");
-  setChestText(D::SafeArea_LootBoxDialog_Front_LootBoxContent_FirstRow_Puzzles_Counter.get(), counterText(puzzles.total));
-  setChestText(D::SafeArea_LootBoxDialog_Front_LootBoxContent_FirstRow_Customise_Counter.get(), counterText(cosmetics.total));
+  const chest_panel::DropTotals puzzles = chest_panel::fillDropRows(shown.dropRates.puzzle, puzzleRowViews(), "puzzle");
+  const chest_panel::DropTotals cosmetics =
+      chest_panel::fillDropRows(shown.dropRates.cosmetic, cosmeticRowViews(), "cosmetic");
+  setChestText(D::SafeArea_LootBoxDialog_Front_LootBoxContent_FirstRow_Puzzles_Counter.get(),
+               chest_panel::counterText(puzzles.total));
+  setChestText(D::SafeArea_LootBoxDialog_Front_LootBoxContent_FirstRow_Customise_Counter.get(),
+               chest_panel::counterText(cosmetics.total));
   // 8. The guaranteed cards.
-  GuaranteedRow row(graphics);
-  row.add(cosmetics.epic, row.customise(), 1, "epic");
-  row.add(puzzles.epic, row.puzzles(), 1, "epic");
-  row.splitAfterEpics();
-  row.add(cosmetics.rare, row.customise(), 0, "rare");
-  row.add(puzzles.rare, row.puzzles(), 0, "rare");
-  row.finish();
+  chest_panel::fillGuaranteedRow(guaranteedViews(), graphics, cosmetics, puzzles);
   // 9. The buttons' common state.
   showChestPart(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon.get(), false);
   showChestPart(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon_Gems.get(), false);

@@ -21,7 +21,9 @@
 //   menu_popup.cpp        the info bubble (popup.h)
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
 //   menu_account.cpp      the name label and the settings badges
-//   menu_tutorial.cpp     the tutorial flags
+//   menu_tutorial.cpp     the tutorial flags and the pointing hand
+//   menu_character.cpp    the display character's drag rotation
+//   dialogs_system*.cpp   the stacked dialogs and the fillers of their template
 //   menu_clock.cpp        the time texts and the once-a-second pass over the menu's clocks
 //   menu_currency.cpp     the currency counters, their change labels, flying icons and sounds
 //   menu_shakes.cpp       the reward and chest shakes, their clean-up, the vault's pulses
@@ -33,8 +35,7 @@
 //                         the progress tab's powerups and rooms, their scroll and badges; its
 //                         level-up and combine dialogs, info bubbles and clicks
 // The calls the menu makes into parts of it that later work builds are declared here and idle,
-// each in the file of its concern: menu_tabs.cpp (switching tabs), menu_customise.cpp,
-// menu_vault.cpp,
+// each in the file of its concern: menu_tabs.cpp (switching tabs),
 // menu_popup.cpp (the info bubble), and the waiting calls of the files above.
 //
 // The class-wide fields (the currency counters' remembered values, the music, the match end's
@@ -87,6 +88,7 @@ namespace engine {
 class GameObject;
 }  // namespace engine
 struct NetFriendlyCode;
+class DialogPrefabUI;
 
 class Menu : public engine::Component, public MenuLooks {
  public:
@@ -494,6 +496,9 @@ class Menu : public engine::Component, public MenuLooks {
   // Tutorial (menu_tutorial.cpp).
   void refreshTutorialFlags();
   void updateTutorial();
+  // The hand's last decision: the rule that decided ('A' to 'D') and its target, null for none.
+  char tutorialRule = 0;
+  engine::Ref<engine::RectTransform> tutorialTarget;
 
   // Time texts and the menu's clocks (menu_clock.cpp).
   static std::string getTimeFormatted(int64_t ticks, bool truncateZeros);
@@ -512,8 +517,7 @@ class Menu : public engine::Component, public MenuLooks {
   void applyBannersScale(float minScale, float maxScale);
 
   // Customisation: the set-up (cosmetics/customise_setup.cpp), the thumbnails and the texture
-  // pool (cosmetics/item_thumbnails.cpp), the new-item marks (cosmetics/customise_notifications.cpp);
-  // the drag rotation waits in menu_customise.cpp.
+  // pool (cosmetics/item_thumbnails.cpp), the new-item marks (cosmetics/customise_notifications.cpp).
   void startCC();
   void assignRenderCamerasToCategories(engine::GameObject* characterRoot);
   std::vector<engine::Ref<engine::Button>> getCategoryButtons(engine::Transform* root);
@@ -576,7 +580,15 @@ class Menu : public engine::Component, public MenuLooks {
   void renderShopCardsPass(bool femalePass);
   void refreshCustomiseItemsAccordingToGender();
 
+  // The display character's drag rotation (menu_character.cpp): a press on it starts the
+  // tracking, step 5 runs the drag, the release (a spin, or on the Battle tab a tap opening the
+  // customise tab) and the spin.
+  std::optional<CharRotTracking> rotTracking;
+  engine::Vector2 lastFrameTouchPos;
+  std::shared_ptr<CorvelTween::TweenFloat> rotPerSecondTween;  // degrees per second
   void updateCharacterRotation();
+  // A press at that screen position; it counts when the menu camera's ray hits the character first.
+  void characterPress(const engine::Vector2& position);
 
   // Shop: the catalogue and the tab's construction (cosmetics/shop_catalogue.cpp); the cards'
   // refresh, the daily deal, the scroll, the badges and the tab's entry and clicks
@@ -749,6 +761,27 @@ class Menu : public engine::Component, public MenuLooks {
 
   // The first win of the day's dialog (menu_dialogs_info.cpp).
   void showFirstWinOfTheDay();
+
+  // The fillers of one copy of the stacked dialogs' template (menu/dialogs_system_fillers.cpp;
+  // the chest panel in menu/dialogs_system_chest.cpp). No screen of the menu opens such a dialog.
+  struct ActionButtonVisual {
+    std::string text;
+    engine::Color textColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color textOutlineColor{1.0f, 1.0f, 1.0f, 1.0f};
+    DialogAction action = DialogAction::None;
+  };
+  void setInfoDialogVisuals(DialogPrefabUI& dialog, const std::string& title, const std::string& description,
+                            const std::shared_ptr<engine::Sprite>& mainSprite,
+                            std::span<const ActionButtonVisual> buttonsVisual);
+  // One look per shown action button; looks past them are ignored, missing ones leave the button.
+  void setActionButtons(DialogPrefabUI& dialog, std::span<const ActionButtonVisual> buttonsVisual);
+  void setInteractionDialog(DialogPrefabUI& dialog, const MenuUIItem& itemData,
+                            std::span<const ActionButtonVisual> buttonsVisual);
+  void setPowerupDialog();
+  void setChangeNameDialog();
+  void setSettingsDialog();
+  void setLootBoxDialog(DialogPrefabUI& dialog, const PlayerDataLootbox& lootBoxData,
+                        std::span<const ActionButtonVisual> buttonsVisual);
 
   // Clears the class-wide counters (a log-out that forgets the account).
   static void clearStatic();

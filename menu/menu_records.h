@@ -111,3 +111,15 @@ struct PopupWindow {
   engine::Ref<engine::RectTransform> lastTargetRect;
   std::function<void()> onClose;
 };
+
+// One press on the display character: the latest drag samples (a frame's yaw change in degrees,
+// previous minus new, and its duration), the ring's next slot, the yaw after the last sample, the
+// rotation quaternion's y at the press, and whether the drag has turned it noticeably.
+struct CharRotTracking {
+  static constexpr int FRAMES = 24;
+  std::array<std::array<float, 2>, FRAMES> frames{};
+  int at = 0;
+  float lastFrameRotation = 0.0f;
+  float startRotValueY = 0.0f;
+  bool isRotated = false;
+};

@@ -91,7 +91,9 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
                              "menu tab: Shop shown", "menu tab: Battle shown", "menu tab: Battle takes clicks",
                              "menu: keys timer bubble ", "menu: keys timer bubble closed", "chest: timer started 5 s",
                              "chest card: ", "chest: opened", "menu: Shop", "shop: category Coins", "menu: Progress",
-                             "progress: room bubble closed", "menu: Vault", "vault: ", "menu: Battle", "menu: Play",
+                             "progress: room bubble closed", "menu: Vault", "vault: ", "menu: Battle",
+                             "menu: character spins at ", "menu: character rests at yaw ",
+                             "menu: character tap shows Customise", "menu: Play",
                              "menu: searching", "menu: Cancel", "Matchmaking chanceled", "menu: Play", "menu: searching",
                              "match found: theme ", "match start loaded"});
   // The new account's limit of 20 keys runs no refill; its tutorial chest has no timer yet.

@@ -181,7 +181,15 @@ TEST_F(MenuStartupTest, ClickHandlersRunInTheirOrderAndTheScreensAreSetUp) {
   engine::Host::step(2);
   EXPECT_FALSE(LootBoxFrontUI::root->gameObject()->activeSelf());
   EXPECT_EQ(m->canvasStartPositionsFrame, -1);
-  // The fade ends after a second: clicks count, the front screen goes.
+  // The fade ends after a second: clicks count, the front screen goes (for a player past the
+  // tutorial, whom the hand on that screen leaves alone).
+  PlayerData& player = *PlayerData::instance;
+  player.firstPlay = true;
+  player.matchesWon = 2;
+  player.gold = 0;
+  player.sawNameChangeTutorialPopup = player.sawCCTutorialPopup = true;
+  player.openedVaultLevels.insert({0, false});
+  m->refreshTutorialFlags();
   endFade();
   EXPECT_FALSE(FrontUI::root->gameObject()->activeSelf());
 }

@@ -99,6 +99,12 @@ TEST(UIBindgenTest, BoundObjectsComeDepthFirstWithTheirKinds) {
   EXPECT_EQ(deep.root->kind, Kind::RectTransform);
   EXPECT_EQ(names(deep), std::vector<std::string>{"Ok"});
   EXPECT_EQ(deep.fields[0].path, "RoomShared/GameplayUI/Ok");
+
+  // A panel without a canvas is bound as the kind it carries.
+  json panel = {{"roots", json::array({node("Canvas", {"Canvas"}, {node("Pane", {}, {node("Info", {"Image"}, {node("Text", {"Text:plain"})})})})})}};
+  bindgen::Screen info = read(panel, BindingKind::Static, "Canvas/Pane/Info");
+  EXPECT_EQ(info.root->kind, Kind::Image);
+  EXPECT_EQ(names(info), std::vector<std::string>{"Text"});
 }
 
 TEST(UIBindgenTest, NumberedSiblingsFormListsInNumberOrder) {

@@ -291,12 +291,16 @@ Screen readScreen(const nlohmann::json& file, std::string_view source, std::stri
       screen.root = Field{"root", *rootKind, ""};
     }
   } else {
+    // A screen's root is its canvas; a panel without one (an editing tool's) is bound as its own
+    // kind, or as its rectangle.
     std::vector<Kind> kinds = candidateKinds(rootObject);
     bool canvas = std::find(kinds.begin(), kinds.end(), Kind::Canvas) != kinds.end();
     if (!canvas && !hasRectTransform(rootObject)) {
       throw BindgenError(error(source, walked, "a screen's root needs a Canvas or a RectTransform"));
     }
-    screen.root = Field{"root", canvas ? Kind::Canvas : Kind::RectTransform, screen.mountPath};
+    Kind rootKind = Kind::Canvas;
+    if (!canvas) rootKind = boundKind(rootObject, rootName, source, walked).value_or(Kind::RectTransform);
+    screen.root = Field{"root", rootKind, screen.mountPath};
   }
   Walk walk{source, screen, {}};
   walk.below(rootObject, screen.mountPath, "");
