@@ -1,6 +1,8 @@
 #include "app/client.h"
 
 #include "app/client_game.h"
+#include "app/menu_friendly_walk.h"
+#include "app/menu_settings_walk.h"
 #include "app/menu_tab_walk.h"
 
 #include <algorithm>
@@ -84,7 +86,10 @@ std::string ownIcon(const Room& room) {
 // decides when the run is over.
 class Bot {
  public:
-  explicit Bot(const ClientOptions& options) : options_(options) {}
+  explicit Bot(const ClientOptions& options) : options_(options) {
+    game_.friendly = options.friendly;
+    game_.tutorialOnly = options.tutorialOnly;
+  }
 
   std::optional<int> result;
 
@@ -211,6 +216,7 @@ class Bot {
     if (!active || !active->isLoaded()) return menuReached_;
     if (menuReached_ && active->name() == "MatchStart") {
       reportFoundMatch();
+      if (const std::string line = MenuFriendlyWalk::foundLine(); !line.empty()) say(line);
       say("match start loaded");
       finish(0);
       return true;
@@ -224,6 +230,8 @@ class Bot {
     }
     report();
     reportFoundMatch();
+    // With an invite the menu joins its lobby by itself; the bot only waits.
+    if (!options_.inviteLink.empty()) return true;
     const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
     const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
     if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
@@ -233,6 +241,11 @@ class Bot {
     }
     if (searching) playPressedAt_.reset();
     if (announcedBattle_ && !tabWalk_.step(*menu)) return true;
+    if (announcedBattle_ && !settingsWalk_.step(*menu)) return true;
+    if (announcedBattle_ && options_.friendly) {
+      friendlyWalk_.step(*menu);
+      return true;
+    }
     if (!announcedBattle_ || !idle) return true;
     // A press waits for the search panel (a press the menu dropped is made again after a while).
     const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
@@ -316,6 +329,8 @@ class Bot {
   bool foundReported_ = false;
   std::optional<float> playPressedAt_;
   MenuTabWalk tabWalk_{say};
+  MenuSettingsWalk settingsWalk_{say};
+  MenuFriendlyWalk friendlyWalk_{say};
   WholeGame game_;
 };
 

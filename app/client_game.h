@@ -13,6 +13,7 @@
 
 #include "match/room_digest.h"
 
+class MenuFriendlyWalk;
 class Room;
 class RoomWalker;
 struct Request;
@@ -26,6 +27,12 @@ class WholeGame {
 
   WholeGame();
   ~WholeGame();
+
+  // After the tutorial, a friendly game instead of the unlocks and Play (menu_friendly_walk.h);
+  // the game ends once the match start loads.
+  bool friendly = false;
+  // The game ends in the menu once the backend has the tutorial recorded.
+  bool tutorialOnly = false;
 
   // One frame, before the game's own: false once the game is over (see `failure`).
   bool frame();
@@ -60,4 +67,5 @@ class WholeGame {
   bool playPressed_ = false;
   float playPressedAt_ = 0.0f;
   float stageStart_ = 0.0f;
+  std::unique_ptr<MenuFriendlyWalk> friendlyWalk_;
 };
