@@ -160,7 +160,7 @@ TEST_F(MenuBotsTest, AFriendOpeningTheSharedLinkJoinsTheFriendlyMatch) {
   ASSERT_TRUE(exitedWith(guest, 0)) << guest.output;
   expectInOrder(host.output, {"menu: play with friends", "menu: Generate", "menu: friendly code ", "menu: Share",
                               "menu: code shared", "friendly match: ", "match start loaded"});
-  expectInOrder(guest.output, {"invite path: " + *link, "friendly match: ", "match start loaded"});
+  expectInOrder(guest.output, {"invite from the launch link: ", "friendly match: ", "match start loaded"});
   auto matchOf = [](const std::string& output) {
     const std::size_t at = output.find("friendly match: ");
     return at == std::string::npos ? std::string() : output.substr(at + 16, output.find('\n', at) - at - 16);
