@@ -5,6 +5,8 @@
 #include "app/menu_clock_report.h"
 #include "app/menu_character_walk.h"
 #include "app/menu_hand_report.h"
+#include "app/menu_friendly_walk.h"
+#include "app/menu_settings_walk.h"
 #include "app/menu_tab_walk.h"
 
 #include <algorithm>
@@ -88,7 +90,10 @@ std::string ownIcon(const Room& room) {
 // decides when the run is over.
 class Bot {
  public:
-  explicit Bot(const ClientOptions& options) : options_(options) {}
+  explicit Bot(const ClientOptions& options) : options_(options) {
+    game_.friendly = options.friendly;
+    game_.tutorialOnly = options.tutorialOnly;
+  }
 
   std::optional<int> result;
 
@@ -215,6 +220,7 @@ class Bot {
     if (!active || !active->isLoaded()) return menuReached_;
     if (menuReached_ && active->name() == "MatchStart") {
       reportFoundMatch();
+      if (const std::string line = MenuFriendlyWalk::foundLine(); !line.empty()) say(line);
       say("match start loaded");
       finish(0);
       return true;
@@ -230,6 +236,8 @@ class Bot {
     reportFoundMatch();
     clockReport_.step(*menu);
     handReport_.step(*menu);
+    // With an invite the menu joins its lobby by itself; the bot only waits.
+    if (!options_.inviteLink.empty()) return true;
     const bool idle = menu->mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;
     const bool searching = BattleMenuUI::TogglePoint_LookingForMatch->gameObject()->activeSelf();
     if (!announcedBattle_ && idle && menu->activeTab.value == MenuTab::Battle) {
@@ -241,6 +249,11 @@ class Bot {
     if (announcedBattle_ && !tabWalk_.step(*menu)) return true;
     if (announcedBattle_ && !economyWalk_.step(*menu)) return true;
     if (announcedBattle_ && !characterWalk_.step(*menu)) return true;
+    if (announcedBattle_ && !settingsWalk_.step(*menu)) return true;
+    if (announcedBattle_ && options_.friendly) {
+      friendlyWalk_.step(*menu);
+      return true;
+    }
     if (!announcedBattle_ || !idle) return true;
     // A press waits for the search panel (a press the menu dropped is made again after a while).
     const bool pressed = playPressedAt_ && now - *playPressedAt_ < 3.0f;
@@ -328,6 +341,8 @@ class Bot {
   MenuClockReport clockReport_{say};
   MenuCharacterWalk characterWalk_{say};
   MenuHandReport handReport_{say};
+  MenuSettingsWalk settingsWalk_{say};
+  MenuFriendlyWalk friendlyWalk_{say};
   WholeGame game_;
 };
 

@@ -21,6 +21,12 @@ struct ClientOptions {
   // The whole game: the tutorial to its end, the menu's unlocks and Play, and the match found
   // played to its end (client_game.h).
   bool wholeGame = false;
+  // From the menu's battle tab, a friendly game instead of Play: the bot makes a code and shares
+  // it, then waits for the friend (with an invite link it waits for the menu to join that lobby).
+  // The run ends once the match start loads.
+  bool friendly = false;
+  // With `wholeGame`: the run ends in the menu once the backend has the tutorial recorded.
+  bool tutorialOnly = false;
 };
 
 // The exit code of a client the backend reports out of date.

@@ -2,6 +2,8 @@
 // menu's unlocks and Play.
 #include "app/client_game.h"
 
+#include "app/menu_friendly_walk.h"
+
 #include <iostream>
 
 #include "backend/net/net_client.h"
@@ -167,6 +169,12 @@ void WholeGame::matchEndFrame() {
 
 void WholeGame::menuFrame() {
   engine::Scene* active = loadedActive();
+  if (friendly && friendlyWalk_ && active && active->name() == "MatchStart") {
+    tell(MenuFriendlyWalk::foundLine());
+    tell("match start loaded");
+    stage_ = Stage::Done;
+    return;
+  }
   if (playPressed_ && active && active->name() == "MatchStart") {
     stage_ = Stage::Match;
     found_ = false;
@@ -192,6 +200,10 @@ void WholeGame::menuFrame() {
     }
     solvedTold_ = true;
     tell("solvedTutorial true");
+    if (tutorialOnly) {
+      stage_ = Stage::Done;
+      return;
+    }
   }
   // The unlocks, one at a time, through the economy's own operation.
   if (buyRequest_) {
@@ -204,6 +216,11 @@ void WholeGame::menuFrame() {
     return;
   }
   const bool idle = menu->mainMenu.isDirty == 0 && !services->request;
+  if (friendly) {
+    if (!friendlyWalk_) friendlyWalk_ = std::make_unique<MenuFriendlyWalk>(tell);
+    if (menu->activeTab.value == MenuTab::Battle) friendlyWalk_->step(*menu);
+    return;
+  }
   if (!idle) return;
   if (bought_ < UNLOCKS.size()) {
     services->buy(UNLOCKS[bought_], CurrencyType::Gold);

@@ -14,6 +14,7 @@
 #include "app/menu_clock_report.h"
 #include "match/room_digest.h"
 
+class MenuFriendlyWalk;
 class Room;
 class RoomWalker;
 struct Request;
@@ -27,6 +28,12 @@ class WholeGame {
 
   WholeGame();
   ~WholeGame();
+
+  // After the tutorial, a friendly game instead of the unlocks and Play (menu_friendly_walk.h);
+  // the game ends once the match start loads.
+  bool friendly = false;
+  // The game ends in the menu once the backend has the tutorial recorded.
+  bool tutorialOnly = false;
 
   // One frame, before the game's own: false once the game is over (see `failure`).
   bool frame();
@@ -62,4 +69,5 @@ class WholeGame {
   float playPressedAt_ = 0.0f;
   float stageStart_ = 0.0f;
   MenuClockReport clockReport_;
+  std::unique_ptr<MenuFriendlyWalk> friendlyWalk_;
 };

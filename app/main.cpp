@@ -44,8 +44,13 @@ int main(int argc, char** argv) {
   clientCommand->add_option("--device-id", client.deviceId, "The device id (32 lower-case hex digits)");
   clientCommand->add_flag("--link", client.link,
                           "The device has a platform game account, linked once the room is active");
-  clientCommand->add_option("--invite-link", client.inviteLink,
+  clientCommand->add_option("--invite,--invite-link", client.inviteLink,
                             "The link the device opens the game with (a friendly-game invite)");
+  clientCommand->add_flag("--friendly", client.friendly,
+                          "A friendly game from the menu: the bot makes a code and shares it (with --invite it "
+                          "waits for the invite's lobby); the run ends at the match start");
+  clientCommand->add_flag("--tutorial-only", client.tutorialOnly,
+                          "With --whole-game: end in the menu once the tutorial is recorded");
   clientCommand->add_flag("--whole-game", client.wholeGame,
                           "The tutorial, then a match from the menu, each played to its end");
   clientCommand->add_option("--time-limit", client.timeLimitSeconds, "Seconds before the run gives up")
@@ -68,6 +73,9 @@ int main(int argc, char** argv) {
                           "Seconds the local match server waits before its bot plays a searching player "
                           "(default: a minute past the time limit)")
       ->check(CLI::NonNegativeNumber);
+  playCommand->add_flag("--friendly", play.friendly,
+                        "After both tutorials the first bot makes a friendly code and shares it, the second opens "
+                        "the shared link; both end at the match start");
 
   WalkRoomOptions walk;
   CLI::App* walkCommand = addWalkRoomCommand(app, walk);

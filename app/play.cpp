@@ -267,6 +267,74 @@ std::string verdict(const std::vector<Child*>& clients, std::string& winner) {
   return "";
 }
 
+// The link of the last share the client's data directory recorded: the last word of its text.
+std::optional<std::string> sharedLink(const std::filesystem::path& dataDir) {
+  std::ifstream in(dataDir / "shares.log");
+  std::string last;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) last = line;
+  }
+  const std::size_t space = last.find_last_of(" \t");
+  if (last.empty() || space == std::string::npos || space + 1 >= last.size()) return std::nullopt;
+  return last.substr(space + 1);
+}
+
+// "<self> against <other>, seed <seed>" of the friendly match line.
+struct FriendlyMatch {
+  std::string self;
+  std::string other;
+  std::string seed;
+};
+std::optional<FriendlyMatch> friendlyMatch(const Child& child) {
+  const std::optional<std::string> line = lineAfter(child, "friendly match: ");
+  if (!line) return std::nullopt;
+  const std::size_t against = line->find(" against ");
+  const std::size_t seed = line->find(", seed ");
+  if (against == std::string::npos || seed == std::string::npos || seed < against) return std::nullopt;
+  return FriendlyMatch{line->substr(0, against), line->substr(against + 9, seed - against - 9), line->substr(seed + 7)};
+}
+
+// Both tutorials, the first client's code shared, the second started again with its link; empty
+// when both reached the match start of one friendly match, else why not.
+std::string playFriendly(Processes& processes, const std::filesystem::path& folder, const std::filesystem::path& scratch,
+                         const std::vector<std::string>& common, const std::string& platformSecret, double timeLimit) {
+  auto arguments = [&common, &scratch](const char* player, std::vector<std::string> extra) {
+    std::vector<std::string> all = common;
+    all.push_back("--data-dir");
+    all.push_back((scratch / player).string());
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+  };
+  Child* host = processes.start("p1", folder / "quorvia", arguments("p1", {"--whole-game", "--friendly"}), {platformSecret});
+  Child* tutorial = processes.start("p2", folder / "quorvia", arguments("p2", {"--whole-game", "--tutorial-only"}), {platformSecret});
+  if (!host || !tutorial) return "a client did not start";
+  const auto limit = std::chrono::milliseconds(static_cast<int64_t>(timeLimit * 1000) + 10000);
+  std::optional<std::string> link;
+  processes.until([&] {
+    if (!link && lineAfter(*host, "menu: code shared")) link = sharedLink(scratch / "p1");
+    return host->exitCode.has_value() || (tutorial->exitCode.has_value() && link.has_value());
+  }, limit);
+  if (tutorial->exitCode.value_or(-1) != 0) return "p2's tutorial did not end in the menu";
+  if (!link) return "p1 shared no link";
+  std::cout << "friendly: p2 opens " << *link << std::endl;
+  Child* guest = processes.start("p2", folder / "quorvia", arguments("p2", {"--invite", *link}), {platformSecret});
+  if (!guest) return "p2 did not start again";
+  processes.until([&] { return host->exitCode.has_value() && guest->exitCode.has_value(); }, limit);
+  for (const Child* client : {host, guest}) {
+    if (client->exitCode.value_or(-1) != 0) {
+      return client->name + " ended with " + (client->exitCode ? std::to_string(*client->exitCode) : std::string("no exit"));
+    }
+  }
+  const std::optional<FriendlyMatch> a = friendlyMatch(*host);
+  const std::optional<FriendlyMatch> b = friendlyMatch(*guest);
+  if (!a || !b) return "a client printed no friendly match";
+  if (a->self != b->other || b->self != a->other) return "the clients were not paired with each other";
+  if (a->seed != b->seed) return "the clients' seeds differ";
+  std::cout << "friendly: both at the match start, " << secondsBetween(timeOf(*host, "match start loaded"), timeOf(*guest, "match start loaded"))
+            << " apart" << std::endl;
+  return "";
+}
+
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
@@ -343,7 +411,12 @@ int runPlay(const PlayOptions& options) {
         }
       }
     }
-    if (ready) {
+    if (ready && options.friendly) {
+      reason = playFriendly(processes, folder, scratch,
+                            {"client", "--bot", "--backend", backendUrl, "--time-limit", std::to_string(options.timeLimitSeconds)},
+                            platformSecret, options.timeLimitSeconds);
+      code = reason.empty() ? 0 : 1;
+    } else if (ready) {
       std::vector<Child*> clients;
       for (const char* player : {"p1", "p2"}) {
         clients.push_back(processes.start(player, folder / "quorvia",

@@ -25,6 +25,11 @@ struct PlayOptions {
   // before its bot plays a player, a minute past the time limit.
   std::optional<double> bonusSeconds;
   std::optional<double> botWaitSeconds;
+  // A friendly game instead of the match: both clients play their tutorials (the second ends
+  // there), the first makes a code and shares it, and the second starts again with the shared
+  // link as its launch link. The run passes when both reach the match start of the same
+  // friendly match.
+  bool friendly = false;
 };
 
 // 0 when both clients played their games to the end, built the same room and saw the same

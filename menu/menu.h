@@ -20,7 +20,9 @@
 //                         the character's places and the banner's scale
 //   menu_popup.cpp        the info bubble (popup.h)
 //   menu_utilities.cpp    the busy counter, image shakes, the notification intent, safe lookups
-//   menu_account.cpp      the name label and the settings badges
+//   menu_account.cpp      the sign-in section, the display name and its dialog, the settings
+//                         badges and the privacy page
+//   menu_settings_clicks.cpp  the settings dialog's opening and buttons, and the credits
 //   menu_tutorial.cpp     the tutorial flags and the pointing hand
 //   menu_character.cpp    the display character's drag rotation
 //   dialogs_system*.cpp   the stacked dialogs and the fillers of their template
@@ -438,6 +440,9 @@ class Menu : public engine::Component, public MenuLooks {
   void shareCode();
   // FRIENDLY_CODE: the match server's code for the lobby asked for.
   void showFriendlyCode(const NetFriendlyCode* data);
+  // The play-with-friends dialog: its opening, and its make-a-code and join buttons.
+  void openPlayWithFriends();
+  void playWithFriendsClick(engine::Button* button);
 
   // The battle tab (menu_battle_tab.cpp).
   void setUpBattleTabRecords();
@@ -492,6 +497,24 @@ class Menu : public engine::Component, public MenuLooks {
   static void onPrivacyButtonClick(engine::Button* button);
   static void privacyApplicationFocus(bool hasFocus);
   void refreshSettings();
+  // The change-name dialog, the rule a new name meets and its action (link 6 of the battle
+  // tab); the privacy address's two answers.
+  static constexpr int NAME_CHANGE_GEMS = 5;
+  static bool nameChangeCostsGems();
+  void showDisplayNameDialog(bool force);
+  static bool isUsernameValid(const std::string& username);
+  void changeNameClick();
+  static void openUrl(const std::string& url);
+  static void onFailure(const std::string& reason);
+
+  // The settings dialog (menu_settings_clicks.cpp): its opening, its buttons while it shows, the
+  // credits screen's close, and the support mail (the address a setting, QUORVIA_SUPPORT_ADDRESS).
+  std::string supportAddress = defaultSupportAddress();
+  static std::string defaultSupportAddress();
+  static std::string supportMailLink(const std::string& address);
+  void openSettingsDialog();
+  void settingsDialogClick(engine::Button* button);
+  void creditsBackgroundClick(engine::Button* button);
 
   // Tutorial (menu_tutorial.cpp).
   void refreshTutorialFlags();

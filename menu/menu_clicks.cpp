@@ -149,25 +149,36 @@ void infoToggle(engine::Button* button) {
   DialogsUI::SafeArea_InteractionDialog_Front->gameObject()->setActive(info);
 }
 
-// The battle tab's buttons, tested in order; the first that matches acts. Between them join, in
-// their places, the buttons that come with friendly games (play with friends, sharing the code)
-// and with the display name (the name badge, renaming), and after the closing of the tab's
-// dialogs the settings button.
+// The battle tab's buttons, tested in order; the first that matches acts. The settings button
+// comes after the closing of the tab's dialogs: a close takes the click first.
 struct BattleLink {
   bool (*matches)(Menu&, engine::Button*);
   void (*act)(Menu&);
 };
-constexpr std::array<BattleLink, 7> BATTLE_CHAIN{{
+constexpr std::array<BattleLink, 12> BATTLE_CHAIN{{
     {[](Menu& m, engine::Button* b) {
        return isButton(b, BattleMenuUI::TogglePoint_Battle_Elements_PlayButton) && !m.battleTab.initNewMatch;
      },
      [](Menu& m) { m.playButtonClick(); }},
+    {[](Menu&, engine::Button* b) { return isButton(b, BattleMenuUI::TogglePoint_Battle_Elements_FriendsButton); },
+     [](Menu& m) { m.openPlayWithFriends(); }},
     // The back key cancels a search even with a dialog of the tab open.
     {[](Menu& m, engine::Button* b) {
        return shownSelf(BattleMenuUI::TogglePoint_LookingForMatch.get()) && !m.battleTab.cancellingMatchMaking &&
               (isButton(b, BattleMenuUI::TogglePoint_LookingForMatch_Cancel_Image_Button) || m.isAndroidBackButton(b));
      },
      [](Menu& m) { m.cancelMatchSearch(); }},
+    {[](Menu& m, engine::Button* b) {
+       return isButton(b, BattleMenuUI::TogglePoint_LookingForMatch_PlayWithFriends_Background_ShareButton_Background) &&
+              !m.battleTab.cancellingMatchMaking;
+     },
+     [](Menu& m) { m.shareCode(); }},
+    {[](Menu& m, engine::Button* b) {
+       return isButton(b, BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton) && !m.battleTab.initNewMatch;
+     },
+     [](Menu& m) { m.showDisplayNameDialog(false); }},
+    {[](Menu&, engine::Button* b) { return isButton(b, DialogsUI::SafeArea_ChangeNameDialog_UIActionButton); },
+     [](Menu& m) { m.changeNameClick(); }},
     // The tab's own blur only ends the chain.
     {[](Menu&, engine::Button* b) { return isButton(b, BattleMenuUI::TogglePoint_Blur); }, [](Menu&) {}},
     {[](Menu&, engine::Button* b) { return isButton(b, DialogsUI::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton); },
@@ -180,12 +191,13 @@ constexpr std::array<BattleLink, 7> BATTLE_CHAIN{{
        if (m.firstWinOfTheDayAward) m.closeInfoDialog();
      }},
     {[](Menu& m, engine::Button* b) { return m.closesBattleTabDialog(b); }, [](Menu& m) { m.closeBattleTabDialog(); }},
+    {[](Menu&, engine::Button* b) { return isButton(b, BattleMenuUI::TogglePoint_TopRight_Currency_Settings_Button); },
+     [](Menu& m) { m.openSettingsDialog(); }},
 }};
 
 // Stage 7: the shown tab's buttons. On the vault, shop and progress tabs their own stages; on the
-// battle tab the chain above, then the chest slots; the settings and play-with-friends dialogs
-// and the credits page join between the two with their parts (the customise tab has its own
-// handler).
+// battle tab the chain above, the settings dialog's buttons, the play-with-friends dialog's, the
+// credits screen's close, then the chest slots (the customise tab has its own handler).
 void tabStage(Menu& m, engine::Button* button) {
   if (m.activeTab.value == MenuTab::Vault) m.vaultTabClick(button);
   if (m.activeTab.value == MenuTab::Shop) m.shopTabClick(button);
@@ -196,6 +208,9 @@ void tabStage(Menu& m, engine::Button* button) {
     link.act(m);
     break;
   }
+  m.settingsDialogClick(button);
+  m.playWithFriendsClick(button);
+  m.creditsBackgroundClick(button);
   if (!m.battleTab.lootBoxes.empty()) m.lootBoxSlotClick(button);
 }
 

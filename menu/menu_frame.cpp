@@ -294,7 +294,8 @@ void Menu::updateNameLengthCounter() {
   status.text = length + "/12";
   engine::Text& action = *DialogsUI::SafeArea_ChangeNameDialog_UIActionButton_Layout_Text;
   if (action.color != COLOR_UNSELECTED && graphicsLib) {
-    action.color = PlayerData::instance->gems >= 5 ? graphicsLib->enoughCurrencyTextColor
-                                                   : graphicsLib->notEnoughCurrencyTextColor;
+    // A free change is affordable with no gems.
+    const bool affordable = !nameChangeCostsGems() || PlayerData::instance->gems >= NAME_CHANGE_GEMS;
+    action.color = affordable ? graphicsLib->enoughCurrencyTextColor : graphicsLib->notEnoughCurrencyTextColor;
   }
 }

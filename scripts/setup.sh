@@ -9,6 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libasio-dev libwebsocketpp-dev libsqlite3-dev libcli11-dev libssl-dev
+  libicu-dev
   # The second toolchain, which scripts/test.sh checks the room digests with.
   clang libc++-dev libc++abi-dev
   # The arm64 build and its runs under qemu, which scripts/test.sh checks the same goldens with.

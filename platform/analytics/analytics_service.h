@@ -5,6 +5,7 @@
 // past 1 MiB. The service starts by itself with the application unless told not to before; it
 // then waits until enabled and resumed.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -36,6 +37,16 @@ class AnalyticsService {
 
   // Refused while not initialised or disabled, and for a parameter that is a non-finite number.
   static AnalyticsResult customEvent(const std::string& name, const AnalyticsParameters& parameters);
+
+  // The player's data-privacy page (analytics_privacy.cpp): its address is the setting
+  // QUORVIA_PRIVACY_URL, else the build's. The answer comes on the main thread at the start of
+  // the next frame: the address, or a failure's reason while the service is not initialised or
+  // disabled.
+  static void requestPrivacyUrl(std::function<void(const std::string& url)> onSuccess,
+                                std::function<void(const std::string& reason)> onFailure);
+  // Fetches the remote settings now; this build has none to fetch and counts the refreshes.
+  static void refreshRemoteSettings();
+  static int remoteSettingsRefreshes();
 };
 
 }  // namespace engine

@@ -1,12 +1,17 @@
 // `quorvia client --bot` past the tutorial, as processes against the local servers run by the
-// test: alone it walks the tabs and what the menu sells, then searches, cancels, searches again
-// and plays the server's bot; two of them find each other, both told of the same room.
+// test: alone it walks the tabs, what the menu sells and the settings, renames itself, searches,
+// cancels, searches again and plays the server's bot; two of them find each other, both told of
+// the same room; one makes a friendly code and shares it, and a second opened with the shared link
+// joins it.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,9 +44,9 @@ class MenuBotsTest : public testing::Test {
   }
 
   // One bot client to its end, its output and exit status.
-  MenuBotRun client(const std::string& device) const {
+  MenuBotRun client(const std::string& device, const std::string& arguments = "") const {
     const std::string command = std::string(QUORVIA_BINARY_DIR) + "/quorvia client --bot --backend " + backend_->url() +
-                                " --data-dir " + (folder_ / device).string() + " --time-limit 40 2>&1";
+                                " --data-dir " + (folder_ / device).string() + " --time-limit 40 " + arguments + " 2>&1";
     MenuBotRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -62,6 +67,16 @@ class MenuBotsTest : public testing::Test {
     if (!other.empty() && other.back() == ',') other.pop_back();
     if (!hashValue.empty() && hashValue.back() == ',') hashValue.pop_back();
     return {self, other, hashValue, seedValue};
+  }
+
+  // The link of the device's last share (the last word of its text), once there is one.
+  std::optional<std::string> sharedLink(const std::string& device) const {
+    std::ifstream in(folder_ / device / "shares.log");
+    std::string last;
+    for (std::string line; std::getline(in, line);) last = line;
+    const std::size_t space = last.find_last_of(" \t");
+    if (space == std::string::npos) return std::nullopt;
+    return last.substr(space + 1);
   }
 
   static bool exitedWith(const MenuBotRun& run, int code) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == code; }
@@ -93,7 +108,10 @@ TEST_F(MenuBotsTest, ABotAloneCancelsOneSearchThenPlaysTheServersBot) {
                              "chest card: ", "chest: opened", "menu: Shop", "shop: category Coins", "menu: Progress",
                              "progress: room bubble closed", "menu: Vault", "vault: ", "menu: Battle",
                              "menu: character spins at ", "menu: character rests at yaw ",
-                             "menu: character tap shows Customise", "menu: Play",
+                             "menu: character tap shows Customise", "settings: account \"",
+                             "settings: music off", "settings: music on", "settings: sounds off", "settings: sounds on",
+                             "settings: credits shown", "settings: credits closed", "settings: closed",
+                             "name dialog: typed \"Bot", "renamed to \"Bot", "name badge: \"Bot", "menu: Play",
                              "menu: searching", "menu: Cancel", "Matchmaking chanceled", "menu: Play", "menu: searching",
                              "match found: theme ", "match start loaded"});
   // The new account's limit of 20 keys runs no refill; its tutorial chest has no timer yet.
@@ -125,6 +143,44 @@ TEST_F(MenuBotsTest, TwoBotsFindEachOtherInOneRoom) {
     int found = 0;
     for (std::size_t at = run->output.find("Found match"); at != std::string::npos;
          at = run->output.find("Found match", at + 1)) {
+      ++found;
+    }
+    EXPECT_EQ(found, 1) << run->output;
+  }
+}
+
+// The host's code reaches the friend as the shared link, which the friend's game opens with:
+// both get the same friendly match, each once.
+TEST_F(MenuBotsTest, AFriendOpeningTheSharedLinkJoinsTheFriendlyMatch) {
+  startServers(std::chrono::minutes(10));
+  MenuBotRun host;
+  std::thread hosting([&] { host = client("host", "--friendly"); });
+  std::optional<std::string> link;
+  for (int i = 0; i < 450 && !link; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    link = sharedLink("host");
+  }
+  MenuBotRun guest;
+  if (link) guest = client("guest", "--invite " + *link);
+  hosting.join();
+  ASSERT_TRUE(link) << host.output;
+  ASSERT_TRUE(exitedWith(host, 0)) << host.output;
+  ASSERT_TRUE(exitedWith(guest, 0)) << guest.output;
+  expectInOrder(host.output, {"menu: play with friends", "menu: Generate", "menu: friendly code ", "menu: Share",
+                              "menu: code shared", "friendly match: ", "match start loaded"});
+  expectInOrder(guest.output, {"invite from the launch link: ", "friendly match: ", "match start loaded"});
+  auto matchOf = [](const std::string& output) {
+    const std::size_t at = output.find("friendly match: ");
+    return at == std::string::npos ? std::string() : output.substr(at + 16, output.find('\n', at) - at - 16);
+  };
+  const std::string a = matchOf(host.output);
+  const std::string b = matchOf(guest.output);
+  const std::string self = a.substr(0, a.find(" against "));
+  const std::string other = a.substr(a.find(" against ") + 9, a.find(", seed") - a.find(" against ") - 9);
+  EXPECT_EQ(b, other + " against " + self + a.substr(a.find(", seed"))) << "crossed players, one seed";
+  for (const MenuBotRun* run : {&host, &guest}) {
+    int found = 0;
+    for (std::size_t at = run->output.find("Found match"); at != std::string::npos; at = run->output.find("Found match", at + 1)) {
       ++found;
     }
     EXPECT_EQ(found, 1) << run->output;

@@ -200,6 +200,7 @@ TEST_F(MenuFrameTest, TheNameCounterCountsUtf16UnitsAndLeavesAnUnselectedActionA
   DialogsUI::SafeArea_ChangeNameDialog_BadWordNotification->gameObject()->setActive(true);
   DialogsUI::SafeArea_ChangeNameDialog_DisplayName->setText("Zo\xC3\xAB\xF0\x9F\x98\x80");  // Zoë and an emoji
   DialogsUI::SafeArea_ChangeNameDialog_DisplayName_StatusText->text = "5/12";
+  PlayerData::instance->usedFreeNameChange = true;  // a paid change
   PlayerData::instance->gems = 4;
   engine::Host::step();
   EXPECT_EQ(DialogsUI::SafeArea_ChangeNameDialog_DisplayName_StatusText->text, "5/12");

@@ -1,9 +1,11 @@
 // Friendly games in the menu, against the real scene: the match server's code shown as plain
 // text, the attempt a code starts (null and empty ask for a new code, others join in lower case),
-// an invite acted on once and only while idle, sharing before and after a code, and the name
-// badge.
+// an invite acted on once and only while idle, sharing before and after a code, the name
+// badge; the play-with-friends dialog (its opening, making a code, joining a typed one), the share
+// button and the name button of the battle tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,7 +14,9 @@
 #include "framework/localization/localization.h"
 #include "platform/share.h"
 #include "tests/support/menu_harness.h"
+#include "tests/support/sound_capture.h"
 #include "ui/screens/battle_menu_ui.h"
+#include "ui/screens/dialogs_ui.h"
 
 namespace {
 
@@ -196,6 +200,115 @@ TEST_F(MenuFriendlyGamesTest, TheNameBadgeShowsTheVaultLevelAndPremium) {
     EXPECT_EQ(BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton_Text->color,
               c.premium ? gold : engine::Color::white);
     EXPECT_EQ(log.contains("keys per level is 0", engine::LogLevel::Error), c.keysCount == 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using D = DialogsUI;
+
+class MenuFriendsDialogTest : public MenuFriendlyGamesTest {
+ protected:
+  Menu* dialogOpen() {
+    Menu* m = settled();
+    m->onButtonClick(BattleMenuUI::TogglePoint_Battle_Elements_FriendsButton.get());
+    capture.clear();
+    return m;
+  }
+  static bool shown(const engine::Component* component) { return component->gameObject()->activeSelf(); }
+  testing_support::SoundCapture capture;
+};
+
+TEST_F(MenuFriendsDialogTest, TheFriendsButtonOpensTheDialogOverAFreshBlur) {
+  Menu* m = settled();
+  testing_support::SoundCapture sounds;
+  m->onButtonClick(BattleMenuUI::TogglePoint_Battle_Elements_FriendsButton.get());
+  EXPECT_TRUE(shown(D::root.get()));
+  EXPECT_TRUE(shown(D::SafeArea_PlayWithFriends.get()));
+  EXPECT_FALSE(shown(D::Blur.get())) << "until the blur's grab is done";
+  EXPECT_EQ(m->mainMenu.windowTweeningRectTransform.get(), D::SafeArea_PlayWithFriends.get());
+  EXPECT_NE(std::find(sounds.played().begin(), sounds.played().end(), "MainNavigationButtonClick"), sounds.played().end());
+  engine::Host::step(12);
+  EXPECT_TRUE(shown(D::Blur.get()));
+}
+
+// The search panel waits for the server's code: no timer, no chest warning; the dialog closes.
+TEST_F(MenuFriendsDialogTest, GenerateAsksForACodeAndShowsTheWaitingPanel) {
+  Menu* m = dialogOpen();
+  using B = BattleMenuUI;
+  m->battleTab.cancellingMatchMaking = true;
+  B::TogglePoint_LookingForMatch_Cancel_Timer->gameObject()->setActive(true);
+  B::TogglePoint_LookingForMatch_LootboxWarning->gameObject()->setActive(true);
+  m->onButtonClick(D::SafeArea_PlayWithFriends_Background_GenerateButton_Background.get());
+  EXPECT_FALSE(m->battleTab.cancellingMatchMaking);
+  EXPECT_EQ(m->joinFriendlyCode, "codereq");
+  EXPECT_TRUE(tokenAsked());
+  EXPECT_TRUE(shown(B::TogglePoint_LookingForMatch.get()));
+  EXPECT_TRUE(shown(B::TogglePoint_LookingForMatch_PlayWithFriends.get()));
+  EXPECT_EQ(B::TogglePoint_LookingForMatch_PlayWithFriends_Background_CodeValue->text, "-----");
+  EXPECT_TRUE(shown(B::TogglePoint_LookingForMatch_Status.get()));
+  EXPECT_EQ(B::TogglePoint_LookingForMatch_Status_Text->text, Localization::lookupInDictionary("friendlyInfo"));
+  EXPECT_TRUE(shown(B::TogglePoint_LookingForMatch_Cancel.get()));
+  EXPECT_FALSE(shown(B::TogglePoint_LookingForMatch_Cancel_Timer.get()));
+  EXPECT_FALSE(shown(B::TogglePoint_LookingForMatch_LootboxWarning.get()));
+  EXPECT_EQ(m->mainMenu.windowTweeningRectTransform.get(), D::SafeArea_PlayWithFriends.get());
+  EXPECT_EQ(m->mainMenu.windowAlphaTween->end, 0.0f) << "closing";
+  EXPECT_NE(std::find(capture.played().begin(), capture.played().end(), "StartBattleButtonClick"), capture.played().end());
+}
+
+// A typed code of one to five ASCII letters or digits joins its lobby in lower case; any other
+// text does nothing at all, the panel and the sound included.
+TEST_F(MenuFriendsDialogTest, ConnectJoinsOnlyAFiveCharacterCodeOfLettersAndDigits) {
+  struct Case {
+    const char* typed;
+    const char* lobby;
+  };
+  for (const Case c : {Case{"AbCdE", "abcde"}, Case{"x1", "x1"}, Case{"", nullptr}, Case{"abcdef", nullptr},
+                       Case{"ab-cd", nullptr}, Case{"ab cd", nullptr}, Case{"\xc3\xa4" "bc", nullptr}}) {
+    SCOPED_TRACE(c.typed);
+    if (Services::instance) Services::instance->request = nullptr;
+    Menu* m = dialogOpen();
+    D::SafeArea_PlayWithFriends_Background_EnterText_Text->text = c.typed;
+    m->joinFriendlyCode.clear();
+    m->mainMenu.windowTweeningRectTransform = nullptr;
+    m->onButtonClick(D::SafeArea_PlayWithFriends_Background_ConnectButton_Background.get());
+    EXPECT_EQ(m->joinFriendlyLobby, c.lobby != nullptr);
+    EXPECT_EQ(m->joinFriendlyCode, c.lobby ? c.lobby : "");
+    EXPECT_EQ(tokenAsked(), c.lobby != nullptr);
+    EXPECT_TRUE(shown(D::SafeArea_PlayWithFriends.get()));
+    EXPECT_FALSE(m->mainMenu.windowTweeningRectTransform);
+    EXPECT_FALSE(shown(BattleMenuUI::TogglePoint_LookingForMatch_PlayWithFriends.get()));
+    EXPECT_TRUE(capture.played().empty());
+  }
+}
+
+TEST_F(MenuFriendsDialogTest, ShareActsOnlyWhileNoCancelPends) {
+  Menu* m = settled();
+  NetClient::instance->status = NetStatus::Connected;
+  receiveCode("k3w9a");
+  engine::Host::step();
+  engine::Button* share = BattleMenuUI::TogglePoint_LookingForMatch_PlayWithFriends_Background_ShareButton_Background.get();
+  m->battleTab.cancellingMatchMaking = true;
+  m->onButtonClick(share);
+  EXPECT_TRUE(shares().empty());
+  m->battleTab.cancellingMatchMaking = false;
+  m->onButtonClick(share);
+  EXPECT_EQ(shares().size(), 1u);
+}
+
+// The name badge opens the change-name dialog with its close button, but not while a search starts.
+TEST_F(MenuFriendsDialogTest, TheNameBadgeOpensTheNameDialogUnlessASearchStarts) {
+  for (const bool starting : {true, false}) {
+    SCOPED_TRACE(starting ? "starting" : "idle");
+    Menu* m = settled();
+    m->battleTab.initNewMatch = starting;
+    m->onButtonClick(BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton.get());
+    EXPECT_EQ(shown(D::SafeArea_ChangeNameDialog.get()), !starting);
+    if (!starting) {
+      EXPECT_TRUE(shown(D::SafeArea_ChangeNameDialog_CloseButton.get()));
+    }
   }
 }
 
