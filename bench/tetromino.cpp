@@ -1,9 +1,11 @@
 // The tetromino set-up's generator loop (calls until a level comes) from 1,000 fixed seeds per
-// difficulty on the 6 x 6 and 6 x 5 boards, each seed timed alone, beside the same number of draws
-// taken through the same kind of binding (a std::function over Srand::next, as the room hands
-// it) and nothing else, in the same run. Calls, attempts and draws are fixed by the seeds;
-// the times are the room build's (not a frame's). Goals: the 99th percentile under 5 ms, the
-// worst under 50 ms, and the loop's mean at most three times its draws' floor.
+// difficulty on the 6 x 6 and 6 x 5 boards, each seed timed alone with the binding showing its
+// seeded source (as the room hands it while it builds), beside the same number of draws
+// taken through the binding (a std::function over Srand::next) and nothing else, in the same run.
+// Calls, attempts and draws are fixed by the seeds (the draws counted in an untimed run through
+// the binding, which must give the same level); the times are the room build's (not a frame's).
+// Goals: the 99th percentile under 5 ms, the worst under 50 ms, and the loop's mean at most three
+// times its draws' floor.
 //
 // BM_TetrominoDraggedFrame: one frame of the play with a piece dragged over the 6 x 6 template
 // (the drag along the piece's plane and the sort of the 36 cell markers by distance from its
@@ -24,6 +26,7 @@
 #include "framework/touch/ex_touch.h"
 #include "puzzles/place/tetromino.h"
 #include "puzzles/place/tetromino_board.h"
+#include "room/seeded_draws.h"
 #include "room/srand.h"
 
 using CorvelUtils::Srand;
@@ -61,12 +64,18 @@ static void BM_TetrominoSetUp(benchmark::State& state) {
       Srand::init(srand, seed);
       long drawn = 0;
       ScriptableInitInfo info;
-      info.randomRange = bench_support::countingDraws(srand, drawn);
+      info.randomRange = SeededDraws{bench_support::countingDraws(srand, drawn), &srand};
       const auto start = std::chrono::steady_clock::now();
       const TetrominoBoard::Generation generation = TetrominoBoard::generate(info, width, height, difficulty);
       levelTimes.push_back(microsecondsSince(start));
       benchmark::DoNotOptimize(generation.tetrominoSet);
       if (!generation.tetrominoSet) ++unmade;
+      Srand::init(srand, seed);
+      info.randomRange = bench_support::countingDraws(srand, drawn);
+      if (TetrominoBoard::generate(info, width, height, difficulty).tetrominoSet != generation.tetrominoSet) {
+        state.SkipWithError("the seeded source and its binding gave different levels");
+        return;
+      }
       calls.push_back(generation.calls);
       attempts.push_back(generation.attempts);
       draws.push_back(static_cast<double>(drawn));

@@ -5,6 +5,7 @@
 // of a build, so both players' rooms come out alike.
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/object/instantiate.h"
@@ -12,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "match/room.h"
 #include "puzzles/puzzle_kinds.h"
+#include "room/seeded_draws.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ void Room::initScriptable(SegScriptable* s, int difficulty, int minDifficulty, i
                           SegScriptable* copyOf) {
   ScriptableInitInfo info;
   info.randomRange = scriptableRandomRange();
+  // An observer sees only the draws made through the binding: the source is shown only without one.
+  if (gen && !drawObserver) info.randomRange = SeededDraws{std::move(info.randomRange), &gen->srand};
   info.minDifficulty = minDifficulty;
   info.maxDifficulty = maxDifficulty;
   info.copyOf = copyOf;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <functional>
 
+#include "room/seeded_draws.h"
+
 using engine::Vector2Int;
 
 namespace {
@@ -123,7 +125,10 @@ class GeneratorBoard {
 };
 
 // One generator call on `board` (left as the last attempt covered it): see levelGenerator.
-std::optional<std::vector<int>> generateLevel(const RandomRange& randomRange, GeneratorBoard& board, int difficulty,
+// `randomRange` is the room's binding or, where the seeded source itself is at hand, a direct
+// draw from it: the same values in the same order, without a call through the binding per draw.
+template <class Draw>
+std::optional<std::vector<int>> generateLevel(const Draw& randomRange, GeneratorBoard& board, int difficulty,
                                               int* attempts) {
   const TetrominoDifficulty target = TetrominoBoard::parameters(difficulty);
   const int width = board.width;
@@ -279,17 +284,34 @@ std::optional<std::vector<int>> TetrominoBoard::levelGenerator(const ScriptableI
   return generateLevel(info.randomRange, board, difficulty, attempts);
 }
 
+namespace {
+
+// The set-up's loop over one board with `draw` as the generator's source.
+template <class Draw>
+void generateUntilALevel(const Draw& draw, int width, int height, int difficulty, TetrominoBoard::Generation& generation) {
+  // One board for all the calls: a call clears what the last one left.
+  GeneratorBoard board(width, height);
+  while (!generation.tetrominoSet && generation.calls < TetrominoBoard::MAX_CALLS) {
+    ++generation.calls;
+    int attempts = 0;
+    generation.tetrominoSet = generateLevel(draw, board, difficulty, &attempts);
+    generation.attempts += attempts;
+  }
+}
+
+}  // namespace
+
 TetrominoBoard::Generation TetrominoBoard::generate(const ScriptableInitInfo& info, int width, int height,
                                                     int difficulty) {
   Generation generation;
   if (!fits(width, height, difficulty)) return generation;
-  // One board for all the calls: a call clears what the last one left.
-  GeneratorBoard board(width, height);
-  while (!generation.tetrominoSet && generation.calls < MAX_CALLS) {
-    ++generation.calls;
-    int attempts = 0;
-    generation.tetrominoSet = generateLevel(info.randomRange, board, difficulty, &attempts);
-    generation.attempts += attempts;
+  // A hard level takes over a million draws: a call through the binding for each would cost
+  // more than the draws and the rest of the generator together.
+  if (CorvelUtils::Srand* source = SeededDraws::sourceOf(info.randomRange)) {
+    const auto draw = [source](int min, int max) { return CorvelUtils::Srand::next(*source, min, max); };
+    generateUntilALevel(draw, width, height, difficulty, generation);
+  } else {
+    generateUntilALevel(info.randomRange, width, height, difficulty, generation);
   }
   return generation;
 }

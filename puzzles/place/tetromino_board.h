@@ -105,7 +105,8 @@ struct TetrominoBoard {
     int attempts = 0;  // over all calls
   };
   // The set-up's loop: generator calls until one yields, at most MAX_CALLS; none and no draw for a
-  // board that does not fit the difficulty.
+  // board that does not fit the difficulty. Draws from the seeded source itself when
+  // `info.randomRange` is a SeededDraws over it (the values the binding would give).
   static Generation generate(const ScriptableInitInfo& info, int width, int height, int difficulty);
 
   // A packing of the level's free cells by its pieces in their turns: each piece's anchor cell, in

@@ -275,10 +275,10 @@ TEST_F(PowerupFireQuest, QuestCameraDistanceForAKnownBox) {
 namespace {
 
 // The game's own rooms: built from every tree of data/rooms, each room gives the Fire at least
-// six positions.
+// six positions and the Quest a group of five.
 class PowerupContent : public RoomSceneTest {};
 
-TEST_F(PowerupContent, EveryRoomTreeGivesSixFirePositions) {
+TEST_F(PowerupContent, EveryRoomTreeGivesSixFirePositionsAndAQuestOfFive) {
   const std::filesystem::path rooms = std::filesystem::path(QUORVIA_FIXTURES) / "../../data/rooms";
   int trees = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(rooms)) {
@@ -293,6 +293,11 @@ TEST_F(PowerupContent, EveryRoomTreeGivesSixFirePositions) {
     handOverTree(file);
     ASSERT_NE(start(), nullptr);
     EXPECT_GE(room->getPositionsOfRoomSlots(1.5f).size(), 6u);
+    ASSERT_TRUE(waitForFadeIn());
+    room->addConditionToPlayer(Powerup{PowerupIds::Quest});
+    const std::shared_ptr<Condition> quest = held(PowerupIds::Quest);
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(quest->reqCount, 5);
   }
   EXPECT_GT(trees, 0);
 }

@@ -94,6 +94,8 @@ RoomTree questRoom(std::vector<std::optional<TreeRootNode>> roomSegs, const std:
 // templates added to that front block move them all at once.
 enum : std::uint16_t { Wall3, Wall2, Wall1, Picture };
 constexpr std::uint16_t kDecorations = 17;   // curtain, shelves, map, window, ... inkwell
+// The six small decorations, last of them, each with two prints of the quest "Print" on its front.
+enum : std::uint16_t { Vase = Picture + kDecorations - 5, Globe, Typewriter, Radio, Bust, Inkwell };
 constexpr std::uint16_t kPowerupCases = 3;   // the Earthquake's, the Shield's and the Quest's
 constexpr std::uint16_t kContent = Picture + 1 + kDecorations + kPowerupCases;
 
@@ -139,41 +141,46 @@ enum : std::uint16_t {
 // The study and its pickups, after the tutorial's templates.
 enum : std::uint16_t { Study = kContent + 37, GemBoxA, GemBoxB, RotPieceBox, StudyKey };
 
+// The offices the match server hands out. Their puzzles stand in camera-area slots (a drawer's
+// inside, the cabinet's, the study's), the door's key and the hints on wall shelves; the Dream and
+// the Earthquake are the powerup set's places. The drawers open one after another, so a drawer's
+// puzzle needs the one before it. The quest's fingerprint poofs (quest "Print") lie on the clues
+// and on the fronts of the walls and decorations, at least five in the open room.
+constexpr std::uint8_t DREAM = 0, EARTHQUAKE = 1;  // in the powerup set the trees are written with
+const std::vector<std::string> OFFICE_QUESTS{"Print"};
+
 // Size 0: the study in the left slot, played by touches from start to door. Its camera areas go
 // two deep (the study's three-camera rail, then the tile-swap's area and the box, whose view is
 // its inside through a link); a drawer gives the first of the two gem parts and a pair of chained
 // sheets the second; the gem on its pedestal (a place that hops) gives the door key; the tile-rotation
 // puzzle in the box waits for its piece; the combination lock has its own area, its digit board
 // is a hint item on the wall above it. Slots: 0 gem A, 1 gem B, 2 rotation piece, 3 key, 4 the
-// tile-swap, 5 the tile-rotation, 6 the lock, 7 the hint. A wall on the right holds the powerups.
+// tile-swap, 5 the tile-rotation, 6 the lock, 7 the hint. A wall on the right holds the powerups;
+// the quest's prints are on it, on the picture above the middle and on a vase on the floor.
 RoomTree officeStudy() {
   // Four pickups of 4, two puts of 2, three puzzles of 8 and the exit's 2; a hint gives none.
   RoomTree t = tree({at(0, Door), at(1, Study,
                                       {in(0, GemBoxA), in(1, GemBoxB), in(2, RotPieceBox), in(3, StudyKey),
                                        in(4, TileSwap), in(5, TileRot), in(6, CombLock), in(7, CombCode)}),
-                     at(5, Wall2, {in(0, DreamPowerup), in(1, EarthquakePowerup)})},
+                     at(5, Wall2, {in(0, DreamPowerup), in(1, EarthquakePowerup)}), at(6, Picture), at(7, Vase)},
                     4 * 4 + 2 * 2 + 3 * 8 + 2);
+  t.questIds = OFFICE_QUESTS;
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileSwap", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"TileRot", 3});
   t.puzzles->push_back(CompactPuzzleWithDiff{"CombLock", 3});
   return t;
 }
 
-// The offices the match server hands out. Their puzzles stand in camera-area slots (a drawer's
-// inside, the cabinet's, the study's), the door's key and the hints on wall shelves; the Dream and
-// the Earthquake are the powerup set's places. The drawers open one after another, so a drawer's
-// puzzle needs the one before it. The quest's fingerprint poofs lie on the clues (quest "Print").
-constexpr std::uint8_t DREAM = 0, EARTHQUAKE = 1;  // in the powerup set the trees are written with
-const std::vector<std::string> OFFICE_QUESTS{"Print"};
 
-// Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High. Three
-// puzzles in the desk's drawers, the key on the wall, a clue in the cabinet.
+// Size 0 (difficulty below 4): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 High, 7-12
+// the floor's small slots. Three puzzles in the desk's drawers, the key on the wall, a clue in the
+// cabinet, a vase and a globe on the floor.
 RoomTree officeSmall() {
   return questRoom({at(0, Door),
                     at(4, Desk, {in(0, Drawer, {in(0, Maze)}), in(1, Drawer, {in(0, FillGrid4x4)}),
                                  in(2, Drawer, {in(0, ColorConn5x5)})}),
                     at(1, Wall3, {in(0, KeyBox), in(1, DreamPowerup), in(2, EarthquakePowerup)}),
-                    at(5, Cabinet, {in(0, Clue)}), at(6, Picture)},
+                    at(5, Cabinet, {in(0, Clue)}), at(6, Picture), at(7, Vase), at(8, Globe)},
                    {{{1, {}, PUZZLE, 40}, {2, {}, PICKUP, PICKUP_TIME}, {2, {}, 0, PICKUP_TIME, DREAM},
                      {2, {}, 0, PICKUP_TIME, EARTHQUAKE}},
                     {{1, {0}, PUZZLE, 45}},
@@ -182,14 +189,14 @@ RoomTree officeSmall() {
 }
 
 // Size 1 (difficulty 4 to 6): 0 door, 1 Left, 2 LeftA, 3 LeftB, 4 Middle, 5 Right, 6 RightA,
-// 7 RightB, 8 High, 9 HighRight. Three puzzles in the drawers (the button lock's pattern on the
-// wall), one in the cabinet.
+// 7 RightB, 8 High, 9 HighRight, 10-15 the floor's small slots. Three puzzles in the drawers (the
+// button lock's pattern on the wall), one in the cabinet, a typewriter and a radio on the floor.
 RoomTree officeMedium() {
   return questRoom({at(0, Door), at(1, Wall3, {in(0, PatternCode), in(1, DreamPowerup), in(2, Clue)}),
                     at(4, Wall2, {in(0, EarthquakePowerup), in(1, KeyBox)}),
                     at(6, Desk, {in(0, Drawer, {in(0, KnightMove4x4)}), in(1, Drawer, {in(0, ConnButtons)}),
                                  in(2, Drawer, {in(0, TileSlide)})}),
-                    at(7, Cabinet, {in(0, ColorConn6x6)}), at(9, Picture)},
+                    at(7, Cabinet, {in(0, ColorConn6x6)}), at(9, Picture), at(10, Typewriter), at(15, Radio)},
                    {{{3, {}, PUZZLE, 45}, {4, {}, PUZZLE, 60}, {2, {}, PICKUP, PICKUP_TIME},
                      {1, {}, 0, PICKUP_TIME, DREAM}, {2, {}, 0, PICKUP_TIME, EARTHQUAKE}},
                     // The button lock's node holds its pattern's pickup (a hint: no points).
@@ -199,9 +206,9 @@ RoomTree officeMedium() {
 }
 
 // Size 2 (difficulty 7 and up): 0 door, 1 FarLeft, 2 Left, 3 LeftA, 4 LeftA1, 5 LeftA2, 6 LeftB,
-// 7 Middle, 8 Right, 9 RightA, 10 RightB, 11 FarRight, 12 HighLeft, 13 High, 14 HighRight. The
-// study with its three puzzles (its gem put gives the door's key), two in the drawers, one in the
-// cabinet.
+// 7 Middle, 8 Right, 9 RightA, 10 RightB, 11 FarRight, 12 HighLeft, 13 High, 14 HighRight, 15-20
+// the floor's small slots. The study with its three puzzles (its gem put gives the door's key), two
+// in the drawers, one in the cabinet, a bust and an inkwell on the floor.
 RoomTree officeLarge() {
   return questRoom({at(0, Door), at(1, Wall2, {in(0, Clue), in(1, Clue)}),
                     at(2, Study,
@@ -209,7 +216,7 @@ RoomTree officeLarge() {
                         in(5, TileRot), in(6, CombLock), in(7, CombCode)}),
                     at(7, Desk, {in(0, Drawer, {in(0, Unblock)}), in(1, Drawer, {in(0, ColorConn7x7)})}),
                     at(8, Wall3, {in(0, DreamPowerup), in(1, EarthquakePowerup), in(2, Clue)}),
-                    at(11, Cabinet, {in(0, SlidePuzzle)}), at(13, Picture)},
+                    at(11, Cabinet, {in(0, SlidePuzzle)}), at(13, Picture), at(15, Bust), at(20, Inkwell)},
                    {// The gem's two parts, the rotation piece, the swap, the lock (with its board) and
                     // the drawer's and the cabinet's puzzles.
                     {{2, {}, PICKUP, PICKUP_TIME}, {2, {}, PICKUP, PICKUP_TIME}, {2, {}, PICKUP, PICKUP_TIME},
@@ -282,15 +289,18 @@ RoomTree dragsRoom() {
   return t;
 }
 
+// The quest's prints are on the wall, on the picture above the sideboard and on a vase.
 RoomTree officeTutorial() {
-  return tree({at(0, Door),
-               at(4, Sideboard,
-                  {in(0, BookGap), in(1, Clutter), in(2, PowerupBox, {in(0, DreamCase)}),
-                   in(3, TutorialDrawer, {in(0, Notebook)})}),
-               at(1, Wall3, {in(0, KeyCase), in(1, Papers)})},
-              // A stand-in: a single-player walk stops at the tutorial's powerup throw, having no
-              // opponent to duel, and no book in the room fits its book gap.
-              30);
+  RoomTree t = tree({at(0, Door),
+                     at(4, Sideboard,
+                        {in(0, BookGap), in(1, Clutter), in(2, PowerupBox, {in(0, DreamCase)}),
+                         in(3, TutorialDrawer, {in(0, Notebook)})}),
+                     at(1, Wall3, {in(0, KeyCase), in(1, Papers)}), at(6, Picture), at(7, Vase)},
+                    // A stand-in: a single-player walk stops at the tutorial's powerup throw, having
+                    // no opponent to duel, and no book in the room fits its book gap.
+                    30);
+  t.questIds = OFFICE_QUESTS;
+  return t;
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 // scripts for each of its exits), the properties of the levels it yields, and the packing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "puzzles/place/tetromino_board.h"
+#include "room/seeded_draws.h"
 #include "tests/support/random_range_recorder.h"
 #include "tests/support/random_range_script.h"
 
@@ -207,6 +210,33 @@ TEST(TetrominoBoard, SetUpLoopMatchesTheReferenceModelDrawForDraw) {
     EXPECT_EQ(*generation.tetrominoSet, g.tetrominoSet) << what;
     EXPECT_EQ(generation.calls, g.calls) << what;
     EXPECT_EQ(source.draws().size(), static_cast<std::size_t>(g.draws)) << what;
+  }
+}
+
+// The room's binding shows its seeded source: drawn from directly, the loop gives
+// the same level in the same calls and attempts, and leaves the source where the binding leaves
+// it (the room's next draw is the same), over the goldens and a sweep of seeds on both boards.
+TEST(TetrominoBoard, SetUpLoopOnTheSeededSourceItselfDrawsAsThroughTheBinding) {
+  std::vector<std::array<int, 4>> cases;  // seed, width, height, difficulty
+  for (const TetrominoGolden& g : tetrominoGoldens()) cases.push_back({g.seed, g.width, g.height, g.difficulty});
+  for (int height : {6, 5}) {
+    for (int difficulty = 3; difficulty <= 9; ++difficulty) {
+      for (int seed = 1; seed <= 100; ++seed) cases.push_back({seed, 6, height, difficulty});
+    }
+  }
+  for (const auto& [seed, width, height, difficulty] : cases) {
+    const std::string what = "seed " + std::to_string(seed) + " on " + std::to_string(width) + " x " +
+                             std::to_string(height) + " at " + std::to_string(difficulty);
+    RecordingRandomRange bound(seed);
+    const auto throughBinding = TetrominoBoard::generate(ScriptableInitInfo{bound.binding()}, width, height, difficulty);
+    RecordingRandomRange direct(seed);
+    const auto fromSource = TetrominoBoard::generate(ScriptableInitInfo{SeededDraws{direct.binding(), &direct.srand()}},
+                                                     width, height, difficulty);
+    EXPECT_TRUE(direct.draws().empty()) << what << ": a draw went through the binding";
+    EXPECT_EQ(fromSource.tetrominoSet, throughBinding.tetrominoSet) << what;
+    EXPECT_EQ(fromSource.calls, throughBinding.calls) << what;
+    EXPECT_EQ(fromSource.attempts, throughBinding.attempts) << what;
+    EXPECT_EQ(CorvelUtils::Srand::next(direct.srand()), CorvelUtils::Srand::next(bound.srand())) << what;
   }
 }
 
