@@ -13,7 +13,7 @@ namespace {
 constexpr int kDragMoves = 10;
 constexpr float kDragStep = 20.0f;  // pixels per frame
 
-enum Stage { Drag, Spin, Tap, Customise, Back, Done };
+enum CharacterStage { Drag, Spin, Tap, Customise, Back, Done };
 
 std::string degrees(float value) {
   char text[32];

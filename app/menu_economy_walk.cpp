@@ -24,7 +24,7 @@ namespace {
 
 using D = DialogsUI;
 
-enum Stage {
+enum EconomyStage {
   CHEST_TAP,
   CHEST_START,
   CHEST_STARTED,

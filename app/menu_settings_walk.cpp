@@ -15,7 +15,7 @@ namespace {
 
 using D = DialogsUI;
 
-bool shown(const engine::Component* component) { return component && component->gameObject()->activeSelf(); }
+bool settingShown(const engine::Component* component) { return component && component->gameObject()->activeSelf(); }
 
 // No click is dropped: nothing moves, no request waits, no dialog window animates.
 bool idle(const Menu& menu) {
@@ -23,7 +23,7 @@ bool idle(const Menu& menu) {
          !menu.mainMenu.windowScaleTween && !menu.mainMenu.windowAlphaTween;
 }
 
-std::string onOff(const engine::Component* enabled) { return shown(enabled) ? "on" : "off"; }
+std::string onOff(const engine::Component* enabled) { return settingShown(enabled) ? "on" : "off"; }
 
 // A stage: its click, and whether what it waits for has come; `tell` prints what it shows.
 struct WalkStage {
@@ -44,7 +44,7 @@ engine::Button* soundButton() { return D::SafeArea_Settings_Background_ToggleSou
 const std::array<WalkStage, 9>& settingsStages() {
   static const std::array<WalkStage, 9> stages{{
       {[] { return BattleMenuUI::TogglePoint_TopRight_Currency_Settings_Button.get(); },
-       [](const Menu&) { return shown(D::SafeArea_Settings.get()); },
+       [](const Menu&) { return settingShown(D::SafeArea_Settings.get()); },
        [](const Menu&) {
          return "settings: account \"" + D::SafeArea_Settings_Background_ConnectMain_Text->text + "\" \"" +
                 D::SafeArea_Settings_Background_ConnectMain_Username->text + "\", button \"" +
@@ -55,15 +55,15 @@ const std::array<WalkStage, 9>& settingsStages() {
       {soundButton, always, soundLine},
       {soundButton, always, soundLine},
       {[] { return D::SafeArea_Settings_Background_ButtonCredits_Background.get(); },
-       [](const Menu&) { return shown(CreditsUI::root.get()); },
+       [](const Menu&) { return settingShown(CreditsUI::root.get()); },
        [](const Menu&) { return std::string("settings: credits shown"); }},
-      {[] { return CreditsUI::SafeArea_Background.get(); }, [](const Menu&) { return !shown(CreditsUI::root.get()); },
+      {[] { return CreditsUI::SafeArea_Background.get(); }, [](const Menu&) { return !settingShown(CreditsUI::root.get()); },
        [](const Menu&) { return std::string("settings: credits closed"); }},
       {[] { return D::SafeArea_Settings_Background_CloseButton.get(); },
-       [](const Menu&) { return !shown(D::SafeArea_Settings.get()); },
+       [](const Menu&) { return !settingShown(D::SafeArea_Settings.get()); },
        [](const Menu&) { return std::string("settings: closed"); }},
       {[] { return BattleMenuUI::TogglePoint_BottomMiddle_UserInfo_NameButton.get(); },
-       [](const Menu&) { return shown(D::SafeArea_ChangeNameDialog.get()); },
+       [](const Menu&) { return settingShown(D::SafeArea_ChangeNameDialog.get()); },
        [](const Menu&) { return "name dialog: \"" + D::SafeArea_ChangeNameDialog_DisplayName->text() + "\""; }},
   }};
   return stages;
@@ -115,7 +115,7 @@ bool MenuSettingsWalk::step(Menu& menu) {
     return false;
   }
   if (stage_ == static_cast<int>(stages.size()) + 1) {
-    if (!idle(menu) || shown(D::SafeArea_ChangeNameDialog.get())) {
+    if (!idle(menu) || settingShown(D::SafeArea_ChangeNameDialog.get())) {
       if (waited_ > 600) {
         say_("name dialog: no answer");
         ++stage_;

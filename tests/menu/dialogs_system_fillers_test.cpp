@@ -20,7 +20,7 @@
 
 namespace {
 
-bool shown(const engine::Component* part) { return part && part->gameObject()->activeSelf(); }
+bool fillerPartShown(const engine::Component* part) { return part && part->gameObject()->activeSelf(); }
 
 class DialogsSystemFillersTest : public testing_support::MenuSceneTest {
  protected:
@@ -58,10 +58,10 @@ TEST_F(DialogsSystemFillersTest, ActionButtonsTakeTheirLooksAndTheIconsOfTheirAc
     EXPECT_EQ(button->Layout_Text->text, "Buy");
     EXPECT_EQ(button->Layout_Text->color, red);
     EXPECT_EQ(button->Layout_Text->outlineColor, blue);
-    EXPECT_EQ(shown(button->Layout_Icon.get()), c.icon) << static_cast<int>(c.action);
-    EXPECT_EQ(shown(button->Layout_Icon_Coins.get()), c.coins) << static_cast<int>(c.action);
-    EXPECT_EQ(shown(button->Layout_Icon_Gems.get()), c.gems) << static_cast<int>(c.action);
-    EXPECT_EQ(shown(button->Layout_Icon_Speedup.get()), c.speedup) << static_cast<int>(c.action);
+    EXPECT_EQ(fillerPartShown(button->Layout_Icon.get()), c.icon) << static_cast<int>(c.action);
+    EXPECT_EQ(fillerPartShown(button->Layout_Icon_Coins.get()), c.coins) << static_cast<int>(c.action);
+    EXPECT_EQ(fillerPartShown(button->Layout_Icon_Gems.get()), c.gems) << static_cast<int>(c.action);
+    EXPECT_EQ(fillerPartShown(button->Layout_Icon_Speedup.get()), c.speedup) << static_cast<int>(c.action);
   }
   // Two shown buttons and one look: the second keeps its text, and the shortfall is logged.
   showButtons(2);
@@ -93,7 +93,7 @@ TEST_F(DialogsSystemFillersTest, TheItemCardScalesItsPictureAndColoursAPiecesLev
     m->setInteractionDialog(*dialog, item, {});
     EXPECT_FLOAT_EQ(dialog->Main_General_Front_ItemImage->transform()->localScale().x, c.scale) << static_cast<int>(c.category);
     EXPECT_EQ(dialog->Header_Title->text, "Thing");
-    EXPECT_FALSE(shown(dialog->Main_General_Front_Text.get()));
+    EXPECT_FALSE(fillerPartShown(dialog->Main_General_Front_Text.get()));
   }
   // A purple set's piece takes the first colour, any other the second.
   MenuUIItem piece;
@@ -116,7 +116,7 @@ TEST_F(DialogsSystemFillersTest, TheItemCardScalesItsPictureAndColoursAPiecesLev
 TEST_F(DialogsSystemFillersTest, TheInfoTextStandsInTheMiddleWithoutAPicture) {
   showButtons(0);
   m->setInfoDialogVisuals(*dialog, "Title", "Words", nullptr, {});
-  EXPECT_TRUE(shown(dialog->Main_General.get()) && shown(dialog->Main_General_Front.get()));
+  EXPECT_TRUE(fillerPartShown(dialog->Main_General.get()) && fillerPartShown(dialog->Main_General_Front.get()));
   EXPECT_EQ(dialog->Header_Title->text, "Title");
   EXPECT_EQ(dialog->Main_General_Front_Text->text, "Words");
   EXPECT_EQ(dialog->Main_General_Front_Text->alignment, engine::TextAnchor::MiddleCenter);
@@ -153,14 +153,14 @@ TEST_F(DialogsSystemFillersTest, TheChestPanelShowsAChestOfEachRarity) {
     EXPECT_EQ(dialog->Main_Lootbox_Front_FirstRow_Customise_Counter->text, rarity > 0 ? "X1" : "-");
     EXPECT_EQ(dialog->Main_Lootbox_Info_LootBox_InfoRightSide_InfoRight1_Text->text, "1?") << "the 50 % row";
     const int cards = rarity > 0 ? rarity + 1 : 0;
-    EXPECT_EQ(shown(dialog->Main_Lootbox_Front_SecondRow_GuaranteedCards.get()), cards > 0);
+    EXPECT_EQ(fillerPartShown(dialog->Main_Lootbox_Front_SecondRow_GuaranteedCards.get()), cards > 0);
     for (int i = 0; i < 10; ++i) {
-      EXPECT_EQ(shown(elements[static_cast<std::size_t>(i)].get()), i < cards) << i;
+      EXPECT_EQ(fillerPartShown(elements[static_cast<std::size_t>(i)].get()), i < cards) << i;
     }
     if (cards == 0) continue;
     // The epic pieces, the splitter, the rare cosmetic.
     const auto* splitter = dialog->Main_Lootbox_Front_SecondRow_GuaranteedCards_LayoutGroup_GuaranteedListSplitterPrefab.get();
-    EXPECT_TRUE(shown(splitter));
+    EXPECT_TRUE(fillerPartShown(splitter));
     EXPECT_EQ(splitter->getSiblingIndex(), rarity);
     EXPECT_EQ(dialog->Main_Lootbox_Front_SecondRow_GuaranteedCards_LayoutGroup_GuaranteedElementPrefab0_Image->sprite,
               graphics.puzzlesIcons[1]);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int64_t SEC = engine::Time::kTicksPerSecond;
+constexpr int64_t HAND_SECOND = engine::Time::kTicksPerSecond;
 
 float handAlpha() { return FrontUI::Arrow_Holder_Hand->color.a; }
 
@@ -41,7 +41,7 @@ class MenuTutorialTest : public testing_support::MenuSceneTest {
     Menu* m = start();
     endFade();
     Services::serverTimeDelta = 0;
-    engine::Time::setUtcNowTicks(engine::Time::kUnixEpochTicks + 1'800'000'000LL * SEC);
+    engine::Time::setUtcNowTicks(engine::Time::kUnixEpochTicks + 1'800'000'000LL * HAND_SECOND);
     return m;
   }
   // Whether the hand stands at (and shows) that hint point after the fade has run in.
@@ -72,9 +72,9 @@ TEST_F(MenuTutorialTest, TheTutorialChestRuleFollowsTheTabTheDialogAndTheTimer) 
   };
   const int64_t now = engine::Time::utcNowTicks();
   const Case cases[] = {{"no timer", std::nullopt, true},
-                        {"running", -60 * SEC, false},
-                        {"ended 0.5 s ago", SEC / 2, false},
-                        {"ended 1.5 s ago", 3 * SEC / 2, true}};
+                        {"running", -60 * HAND_SECOND, false},
+                        {"ended 0.5 s ago", HAND_SECOND / 2, false},
+                        {"ended 1.5 s ago", 3 * HAND_SECOND / 2, true}};
   for (const Case& c : cases) {
     m->battleTab.lootBoxes[0].data.timeTicks = c.endedAgo ? now - *c.endedAgo : -1;
     if (c.points) {

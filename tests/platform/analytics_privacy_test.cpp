@@ -13,19 +13,19 @@ namespace {
 
 using engine::AnalyticsService;
 
-struct Answer {
+struct PrivacyAnswer {
   std::optional<std::string> url;
   std::optional<std::string> failure;
 };
 
-void ask(Answer& answer) {
+void ask(PrivacyAnswer& answer) {
   AnalyticsService::requestPrivacyUrl([&answer](const std::string& url) { answer.url = url; },
                                       [&answer](const std::string& reason) { answer.failure = reason; });
 }
 
 TEST(AnalyticsPrivacy, TheAddressOfTheSettingComesInTheNextFrame) {
   ::setenv("QUORVIA_PRIVACY_URL", "https://privacy.example/me", 1);
-  Answer answer;
+  PrivacyAnswer answer;
   ask(answer);
   EXPECT_FALSE(answer.url || answer.failure) << "not inside the call";
   engine::Host::step();
@@ -36,7 +36,7 @@ TEST(AnalyticsPrivacy, TheAddressOfTheSettingComesInTheNextFrame) {
 
 TEST(AnalyticsPrivacy, ADisabledServiceAnswersWithAFailure) {
   AnalyticsService::setEnabled(false);
-  Answer answer;
+  PrivacyAnswer answer;
   ask(answer);
   engine::Host::step();
   EXPECT_FALSE(answer.url);
