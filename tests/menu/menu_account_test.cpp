@@ -232,8 +232,8 @@ TEST_F(MenuAccountTest, APrivacyFailureOrANonHttpsAddressOpensNothing) {
     const char* reason;
   };
   for (const Case c : {Case{"failure", [] { Menu::onFailure("offline"); }, "offline"},
-                       Case{"http", [] { Menu::openUrl("http://privacy.example/p"); }, "not an https page"},
-                       Case{"file", [] { Menu::openUrl("file:///etc/passwd"); }, "not an https page"}}) {
+                       Case{"http", [] { Menu::openUrl("http://privacy.example/p"); }, "the address is not an https page"},
+                       Case{"file", [] { Menu::openUrl("file:///etc/passwd"); }, "the address is not an https page"}}) {
     SCOPED_TRACE(c.name);
     Menu::urlOpened = false;
     privacy->setInteractable(false);

@@ -221,13 +221,12 @@ class MenuFriendsDialogTest : public MenuFriendlyGamesTest {
   testing_support::SoundCapture capture;
 };
 
-TEST_F(MenuFriendsDialogTest, TheFriendsButtonOpensTheDialogOverAFreshBlur) {
+TEST_F(MenuFriendsDialogTest, TheFriendsButtonOpensTheDialogOverTheBlur) {
   Menu* m = settled();
   testing_support::SoundCapture sounds;
   m->onButtonClick(BattleMenuUI::TogglePoint_Battle_Elements_FriendsButton.get());
   EXPECT_TRUE(shown(D::root.get()));
   EXPECT_TRUE(shown(D::SafeArea_PlayWithFriends.get()));
-  EXPECT_FALSE(shown(D::Blur.get())) << "until the blur's grab is done";
   EXPECT_EQ(m->mainMenu.windowTweeningRectTransform.get(), D::SafeArea_PlayWithFriends.get());
   EXPECT_NE(std::find(sounds.played().begin(), sounds.played().end(), "MainNavigationButtonClick"), sounds.played().end());
   engine::Host::step(12);

@@ -107,9 +107,11 @@ TEST_F(MenuSettingsTest, TheSignOutConfirmActsByAccount) {
     SCOPED_TRACE(c.name);
     Menu* m = opened();
     signIn(c.provider);
-    m->onButtonClick(D::SafeArea_InfoDialog_Layout_ActionButton.get());
+    // In a frame, as the game dispatches it: the start-up scene a sign-out loads waits for the next.
+    click(D::SafeArea_InfoDialog_Layout_ActionButton.get());
+    engine::Host::step();
     EXPECT_EQ(log.contains("Services.logout"), c.signsOut);
-    if (c.signsOut) continue;  // the start-up scene loads
+    if (c.signsOut) continue;
     EXPECT_EQ(shown(FrontUI::SafeArea_Authenticate.get()), c.offersSignIn);
     EXPECT_TRUE(m->buttonAudioClip);
     EXPECT_EQ(std::count(capture.played().begin(), capture.played().end(), "MainNavigationButtonClick"), 1);
@@ -126,7 +128,8 @@ TEST_P(MenuOtherAccountTest, HandsTheTypedNameToTheStartUp) {
   m->onButtonClick(D::SafeArea_Settings_Background_ConnectMain_Button.get());
   FrontUI::SafeArea_RegisterDialog_Username_Text->text = GetParam();
   InitParams::current().switchUsername.reset();
-  m->onButtonClick(FrontUI::SafeArea_Authenticate_SignIn.get());
+  click(FrontUI::SafeArea_Authenticate_SignIn.get());
+  engine::Host::step();
   EXPECT_EQ(InitParams::current().switchUsername, std::optional<std::string>(GetParam()));
   EXPECT_TRUE(log.contains("Services.logout"));
 }
