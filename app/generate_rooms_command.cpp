@@ -178,7 +178,9 @@ bool generateDifficulty(const RoomBatchOptions& o, int difficulty, std::ostream&
     GeneratedRoom generated;
     {
       BatchLog log(err, tries);
+      if (o.onDraw) room->drawObserver = [&o, seed](int min, int max, int drawn) { o.onDraw(seed, min, max, drawn); };
       generated = runRoomGeneration(*room, request);
+      room->drawObserver = nullptr;
     }
     if (!generated.tree) {
       err << "generate-rooms: difficulty " << difficulty << ", seed " << seed << " gave no tree: " << generated.error

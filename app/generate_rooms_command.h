@@ -4,6 +4,7 @@
 // trees is written, the batch's puzzle counts keeping any one puzzle from filling every room, each
 // tree walked to the door first when asked.
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct RoomBatchOptions {
   bool printQuest = false;       // each written tree's quest layers after its line
   std::filesystem::path dataRoot;      // the scene's data folder; empty: the game's
   std::filesystem::path pairSetsFile;  // the valid-pair sets; empty: the theme's
+  // Told of every draw of every run, as the room makes it: the run's seed, the range and the result.
+  std::function<void(int seed, int min, int max, int drawn)> onDraw;
 };
 
 // Runs after this many failed seeds in a row end the batch.

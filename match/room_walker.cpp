@@ -950,9 +950,15 @@ std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject&
     extents = col->bounds().extents;
   }
   // The collider's centre, else (where the HUD or another target covers it) points nearer its
-  // edges.
-  static constexpr float kOffsets[][2] = {{0, 0}, {-0.5f, 0}, {0.5f, 0}, {0, -0.5f}, {0, 0.5f},
-                                          {-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
+  // edges, then a finer grid over it for a target that others cover all but a strip of (a door's
+  // zoom behind the furniture beside it).
+  static constexpr float kOffsets[][2] = {
+      {0, 0},           {-0.5f, 0},       {0.5f, 0},        {0, -0.5f},       {0, 0.5f},        {-0.5f, -0.5f},
+      {0.5f, -0.5f},    {-0.5f, 0.5f},    {0.5f, 0.5f},     {-0.25f, 0},      {0.25f, 0},       {0, -0.25f},
+      {0, 0.25f},       {-0.75f, 0},      {0.75f, 0},       {0, -0.75f},      {0, 0.75f},       {-0.25f, -0.25f},
+      {0.25f, -0.25f},  {-0.25f, 0.25f},  {0.25f, 0.25f},   {-0.75f, -0.75f}, {0.75f, -0.75f},  {-0.75f, 0.75f},
+      {0.75f, 0.75f},   {-0.75f, -0.25f}, {-0.75f, 0.25f},  {0.75f, -0.25f},  {0.75f, 0.25f},   {-0.25f, -0.75f},
+      {0.25f, -0.75f},  {-0.25f, 0.75f},  {0.25f, 0.75f}};
   for (const auto& offset : kOffsets) {
     const engine::Vector3 at = centre + engine::Vector3(offset[0] * extents.x, offset[1] * extents.y, 0.0f);
     const engine::Vector3 screen = camera->worldToScreenPoint(at);

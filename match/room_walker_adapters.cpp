@@ -3,14 +3,12 @@
 // adapters are here with the registry and what the others share; the other families' are in
 // their own files (walker_adapters.h).
 #include <algorithm>
-#include <cmath>
 
 #include "engine/device.h"
 #include "engine/physics/collider.h"
 #include "framework/animation/animated_transform.h"
 #include "match/room_walker.h"
 #include "match/walker_adapters.h"
-#include "puzzles/picture/comb_lock.h"
 #include "puzzles/picture/tile_rot.h"
 #include "puzzles/picture/tile_rot_board.h"
 #include "puzzles/picture/tile_swap.h"
@@ -75,30 +73,6 @@ std::optional<PuzzleMove> tileRotMove(SegScriptable& scriptable) {
     if (taps[i] > 0) return PuzzleMove{puzzle.tiles[i]->gameObject(), remaining};
   }
   return std::nullopt;
-}
-
-// Combination lock: the buttons its board says are off, lowest first, each dragged up or down by
-// as many positions as it is off, once every button rests. A drag turns a button by the share of
-// the screen the finger moves over the share its last drag's calibration measured; before its
-// first drag that is guessed, and a turn that falls short or long is dragged again.
-std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
-  auto& lock = dynamic_cast<CombLock&>(scriptable);
-  const std::vector<lock_rules::DialMove> moves = lock.solve();
-  if (moves.empty() || lock.buttonSides <= 0) return std::nullopt;
-  const int remaining = static_cast<int>(moves.size());
-  if (lock.dragButton || lock.snapButton) return PuzzleMove{nullptr, remaining};
-  const lock_rules::DialMove& move = moves.front();
-  AnimatedTransform& button = *lock.buttons[static_cast<std::size_t>(move.dial)];
-  constexpr float kGuessedRatio = 0.25f;
-  const float measured = button.screenRelToCurrentRatio;
-  const float ratio = measured > 0.0f && std::isfinite(measured) ? measured : kGuessedRatio;
-  const float direction = button.dragRotDirection < 0 ? -1.0f : 1.0f;
-  // The buttons turn round: the shorter way.
-  const int sides = lock.buttonSides;
-  int steps = ((move.position - button.currentHotspot) % sides + sides) % sides;
-  if (steps > sides / 2) steps -= sides;
-  const float turn = static_cast<float>(steps) / static_cast<float>(sides);
-  return PuzzleMove{button.gameObject(), remaining, engine::Vector2(0.0f, turn * ratio * direction)};
 }
 
 }  // namespace

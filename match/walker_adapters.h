@@ -48,6 +48,7 @@ std::optional<PuzzleMove> memoryMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> simonMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> jigsawMove(SegScriptable& puzzle);
 std::optional<PuzzleMove> circleRotMove(SegScriptable& puzzle);
+std::optional<PuzzleMove> combLockMove(SegScriptable& puzzle);
 
 namespace walker_adapters {
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,6 +124,56 @@ TEST_F(GenerateRooms, PrintsEachTreesQuestAfterItsLine) {
   const std::size_t layer = text.find("\nLayer 0:\nNode (0,0) = roomSeg [", line);
   EXPECT_NE(layer, std::string::npos) << text;
   EXPECT_EQ(err.str().find("Room tree rejected"), std::string::npos) << err.str();
+}
+
+// The batch's counts reach the selection. With one puzzle at the difficulty, capped at 1 in a
+// batch of five, every tree holds it: the first run takes it as never used, the next two by the
+// uniform draw (a capped puzzle is no longer available); from the fourth tree on it is in cap + 2
+// written trees, so the uniform draw of it is rejected and made again, 25 times, and the 26th
+// draw is taken.
+TEST_F(GenerateRooms, APuzzleInItsCapPlusTwoTreesIsDrawnAgain25TimesThenTaken) {
+  testing_support::TempDir dir("generate-rooms-over-used");
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data / "scenes");
+  nlohmann::json scene = nlohmann::json::parse(std::ifstream(kFixtureData / "scenes" / "GeneratorRoom.json"));
+  // The fixture's statistics: entry 1 is difficulty 2's.
+  nlohmann::json& stats = scene["roots"][0]["components"][0]["puzzleStats"];
+  stats["probabilities"][1]["list"] = nlohmann::json::array({{{"difficulty", 1}, {"id", "Code"}, {"value", 10.0}}});
+  stats["interactionProbabilities"][1]["list"] = nlohmann::json::array();
+  std::ofstream(data / "scenes" / "GeneratorRoom.json") << scene.dump();
+  RoomBatchOptions o = fixtureBatch(dir.path() / "out", 5);
+  o.difficulties = {2};
+  o.dataRoot = data;
+  // Per seed: how many draws of one choice (range 0 to 1) open its run.
+  std::map<int, int> opening;
+  std::map<int, bool> opened;
+  o.onDraw = [&](int seed, int min, int max, int) {
+    if (opened[seed]) return;
+    if (min == 0 && max == 1) {
+      ++opening[seed];
+    } else {
+      opened[seed] = true;
+    }
+  };
+  std::ostringstream lines, err;
+  ASSERT_EQ(generateRoomBatch(o, lines, err), 0) << err.str();
+  const std::vector<std::string> written = generatedTreesIn(dir.path() / "out" / "GeneratorRoom" / "2");
+  ASSERT_EQ(written.size(), 5u) << lines.str() << err.str();
+  std::vector<int> seeds;
+  for (const std::string& name : written) seeds.push_back(std::stoi(name.substr(4, name.size() - 9)));
+  std::sort(seeds.begin(), seeds.end());
+  std::vector<int> draws;
+  for (const int seed : seeds) draws.push_back(opening[seed]);
+  // Each run opens with the one draw that takes the puzzle and the next stage's draws of one choice;
+  // a rejected draw adds one more.
+  ASSERT_FALSE(draws.empty());
+  const int taken = draws.front();
+  EXPECT_EQ(draws, (std::vector<int>{taken, taken, taken, taken + 25, taken + 25})) << lines.str();
+  for (const std::string& name : written) {
+    const std::optional<RoomTree> tree = Serialized<RoomTree>::readFile(dir.path() / "out" / "GeneratorRoom" / "2" / name);
+    ASSERT_TRUE(tree && tree->puzzles && !tree->puzzles->empty()) << name;
+    EXPECT_EQ(tree->puzzles->front()->id, "Code") << name;
+  }
 }
 
 // Without usable valid pairs no quest tree forms: every seed fails, and the fiftieth in a row

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "backend/serialization/serialized.h"
@@ -31,17 +29,11 @@ struct GeneratedWalk {
 
 void PrintTo(const GeneratedWalk& c, std::ostream* out) { *out << "difficulty " << c.difficulty << " seed " << c.seed; }
 
-// Seeds 1 to 12 of each difficulty but those whose rooms the walker cannot finish yet: it cannot
-// turn the combination lock's buttons there, or does not reach a large puzzle on the small
-// furniture. They join once it can.
+// Seeds 1 to 12 of each difficulty.
 std::vector<GeneratedWalk> generatedWalks() {
-  const std::set<std::pair<int, int>> unfinished{{5, 5}, {5, 6}, {5, 8}, {5, 10}, {8, 4},
-                                                 {8, 6}, {8, 7}, {8, 8}, {8, 11}};
   std::vector<GeneratedWalk> cases;
   for (const int difficulty : {2, 5, 8}) {
-    for (int seed = 1; seed <= 12; ++seed) {
-      if (!unfinished.contains({difficulty, seed})) cases.push_back(GeneratedWalk{difficulty, seed});
-    }
+    for (int seed = 1; seed <= 12; ++seed) cases.push_back(GeneratedWalk{difficulty, seed});
   }
   return cases;
 }
