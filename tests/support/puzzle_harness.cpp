@@ -131,9 +131,12 @@ void PuzzleHarness::moveBy(engine::Vector2 rel) {
   finger_->delta = finger_->pos - finger_->startPos;
   finger_->pressed = false;
   finger_->moved = true;
-  room_->touchMove();
-  frames(1);
-  finger_->frameDeltaRel = engine::Vector2();
+  // The move is this frame's: its TouchMove and Update see it once, the next frames see it held.
+  frame(true);
+  if (finger_) {
+    finger_->frameDelta = engine::Vector2();
+    finger_->frameDeltaRel = engine::Vector2();
+  }
 }
 
 void PuzzleHarness::up(engine::GameObject* target, engine::Vector2 delta) {
@@ -154,16 +157,18 @@ void PuzzleHarness::interrupt() {
   finger_.reset();
 }
 
-void PuzzleHarness::frames(int n) {
-  for (int i = 0; i < n; ++i) {
-    engine::Host::step(1);
-    // As in the room's frame: the held finger's TouchMove, then the Update pass.
-    if (room_->touchInteraction && room_->touchInteraction->firstTouch) {
-      finger_->frameDelta = engine::Vector2();
-      room_->touchMove();
-    }
-    room_->updateSegScriptables();
+void PuzzleHarness::frame(bool fingerMoved) {
+  engine::Host::step(1);
+  // As in the room's frame: the held finger's TouchMove, then the Update pass.
+  if (room_->touchInteraction && room_->touchInteraction->firstTouch) {
+    if (!fingerMoved) finger_->frameDelta = engine::Vector2();
+    room_->touchMove();
   }
+  room_->updateSegScriptables();
+}
+
+void PuzzleHarness::frames(int n) {
+  for (int i = 0; i < n; ++i) frame(false);
 }
 
 void PuzzleHarness::drag(engine::Vector2 frameDeltaRel, int n) {

@@ -62,8 +62,8 @@ class PuzzleHarness {
   // n frames in which the held finger moves by `frameDeltaRel` (fractions of the screen's width
   // and height) each: what a puzzle that follows the finger in its Update reads.
   void drag(engine::Vector2 frameDeltaRel, int n = 1);
-  // The held finger moved by `rel` (fractions of the screen's width and height) in one frame, as
-  // the platform reports a move: the puzzle's touch-move sees it.
+  // One frame in which the held finger moves by `rel` (fractions of the screen's width and height),
+  // as the platform reports a move: that frame's touch-move and Update see it, once.
   void moveBy(engine::Vector2 rel);
 
   Room& room() { return *room_; }
@@ -89,6 +89,8 @@ class PuzzleHarness {
 
  private:
   void placeFinger(engine::GameObject* target, engine::Vector2 delta);
+  // One frame of the fixed step; a finger that moved keeps its frame's motion for its TouchMove.
+  void frame(bool fingerMoved);
 
   LogCapture log_;
   SoundCapture sounds_;
