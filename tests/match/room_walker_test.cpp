@@ -380,23 +380,19 @@ TEST_P(TreeWalk, LeavesThroughTheDoorWithEveryPointAndPuzzleAndWalksAlikeAgain) 
 
 INSTANTIATE_TEST_SUITE_P(AuthoredTrees, TreeWalk, testing::ValuesIn(treesAndSeeds()), caseName);
 
-// The offices' harder cases: a drawer's puzzle whose part lies beside the desk's scrolling view
-// is panned to, not given up; the study's swap area, whose zoom target stands in front of the
-// large office's exit, is zoomed into (a zoom waits for the end of the click's scan, so the exit
+// The large office's harder cases: a cabinet's puzzle whose part lies beside the cabinet's
+// scrolling view is panned to, not given up; the study's swap area, whose zoom target stands in
+// front of the exit, is zoomed into (a zoom waits for the end of the click's scan, so the exit
 // behind it would take the click).
 TEST_F(RoomWalk, APuzzlePartBesideTheViewIsPannedToAndAZoomInFrontOfTheExitIsReached) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"rooms/DetectiveOffice/5/office.tree", "Pan DeskArea@Desk towards KnightMove4x4@KnightMove4x4 KnightMove"},
-      {"rooms/DetectiveOffice/8/office.tree", "Zoom SwapArea@Study for TileSwap@TileSwap TileSwap => zoom 2"},
-  };
-  for (const auto& [tree, step] : cases) {
-    SCOPED_TRACE(tree);
-    const WalkRoomResult walk = walkRoom(walkOf(dataTree(tree), 1));
-    ASSERT_TRUE(walk.ok) << walk.error;
-    EXPECT_TRUE(stepWith(walk, step, "")) << testing::PrintToString(walk.lines);
-    EXPECT_FALSE(stepWith(walk, ", meant ", ""));
-    releaseMatchEnd();
+  const WalkRoomResult walk = walkRoom(walkOf(dataTree("rooms/DetectiveOffice/8/office.tree"), 1));
+  ASSERT_TRUE(walk.ok) << walk.error;
+  for (const char* step : {"Pan InsideArea@Cabinet towards SlidePuzzle@SlidePuzzle SlidePuzzle",
+                           "Zoom SwapArea@Study for TileSwap@TileSwap TileSwap => zoom 2"}) {
+    EXPECT_TRUE(stepWith(walk, step, "")) << step << "\n" << testing::PrintToString(walk.lines);
   }
+  EXPECT_FALSE(stepWith(walk, ", meant ", ""));
+  releaseMatchEnd();
 }
 
 // The study's walk plays every kind of step: its drawer tapped open, its shutter dragged down, its
