@@ -1,6 +1,6 @@
 # Cross build for 64-bit Arm Linux with Debian's cross g++ (g++-aarch64-linux-gnu), its programs
 # run under qemu's user mode (qemu-user): scripts/build_arm64.sh builds the digest-only program
-# with it. The room's services link OpenSSL, whose arm64 packages are unpacked into a sysroot
+# with it. The room's services link OpenSSL and the game ICU, whose arm64 packages are unpacked into a sysroot
 # (QUORVIA_ARM64_SYSROOT) rather than installed, which would upgrade the host's own packages.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -10,7 +10,7 @@ if(NOT CMAKE_CXX_COMPILER)
   set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 endif()
 
-set(QUORVIA_ARM64_SYSROOT "" CACHE PATH "The folder the arm64 OpenSSL packages are unpacked into")
+set(QUORVIA_ARM64_SYSROOT "" CACHE PATH "The folder the arm64 OpenSSL and ICU packages are unpacked into")
 if(NOT QUORVIA_ARM64_SYSROOT)
   message(FATAL_ERROR "QUORVIA_ARM64_SYSROOT names no folder (scripts/build_arm64.sh makes one)")
 endif()

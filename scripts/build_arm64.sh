@@ -3,15 +3,16 @@
 # second argument, else the toolchain file's) and checks that it is an AArch64 program without a
 # fused multiply-add: both players must compute the same floats, and a contracted a*b+c rounds
 # once where the other player's rounds twice (FUSED_EXPECTED set: the count is only printed).
-# The arm64 OpenSSL the program links is unpacked once into build-arm64/sysroot: installing
-# libssl-dev:arm64 would upgrade the host's libc6, libssl3 and openssl to the arm64 packages'
-# version.
+# The arm64 OpenSSL and ICU the program links are unpacked once into build-arm64/sysroot:
+# installing libssl-dev:arm64 would upgrade the host's libc6, libssl3 and openssl to the arm64
+# packages' version.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1
 sysroot=$PWD/build-arm64/sysroot
 
-if ! [ -f "$sysroot/usr/lib/aarch64-linux-gnu/libssl.so.3" ] || ! [ -f "$sysroot/usr/include/openssl/ssl.h" ]; then
+if ! [ -f "$sysroot/usr/lib/aarch64-linux-gnu/libssl.so.3" ] || ! [ -f "$sysroot/usr/include/openssl/ssl.h" ] ||
+  ! [ -e "$sysroot/usr/lib/aarch64-linux-gnu/libicuuc.so" ] || ! [ -f "$sysroot/usr/include/unicode/uchar.h" ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
@@ -19,7 +20,7 @@ if ! [ -f "$sysroot/usr/lib/aarch64-linux-gnu/libssl.so.3" ] || ! [ -f "$sysroot
   fi
   $sudo apt-get update -qq
   packages=$(mktemp -d)
-  (cd "$packages" && apt-get download -qq libssl-dev:arm64 libssl3:arm64 2>/dev/null)
+  (cd "$packages" && apt-get download -qq libssl-dev:arm64 libssl3:arm64 libicu-dev:arm64 libicu72:arm64 2>/dev/null)
   rm -rf "$sysroot"
   mkdir -p "$sysroot"
   for deb in "$packages"/*.deb; do dpkg-deb -x "$deb" "$sysroot"; done
