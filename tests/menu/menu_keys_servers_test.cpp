@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -105,8 +106,14 @@ TEST(MenuKeysServersTest, TheMenuEarnsTheNinthKeyItselfAndPlansTheReminderAgain)
   const std::vector<std::string> plans = tenKeysPlans(harness.log);
   ASSERT_GT(plans.size(), plansBefore) << "the refresh plans the reminder";
   ASSERT_GE(plans.size(), 2u);
-  // Eight keys and an hour and three seconds to go, or nine and three seconds: the same moment.
-  EXPECT_EQ(plans.back(), plans.front());
+  // Eight keys and an hour and three seconds to go, or nine and three seconds: the same moment,
+  // to the second the real clock moved on between the two plans.
+  const auto secondOfDay = [](const std::string& plan) {
+    const std::string time = plan.substr(plan.size() - 8);  // "HH:MM:SS"
+    return std::stoi(time.substr(0, 2)) * 3600 + std::stoi(time.substr(3, 2)) * 60 + std::stoi(time.substr(6, 2));
+  };
+  EXPECT_EQ(plans.back().substr(0, plans.back().size() - 8), plans.front().substr(0, plans.front().size() - 8));
+  EXPECT_LE(std::abs(secondOfDay(plans.back()) - secondOfDay(plans.front())), 1) << plans.front() << " / " << plans.back();
 }
 
 }  // namespace
