@@ -1,5 +1,7 @@
 #include "app/menu_economy_walk.h"
 
+#include "app/menu_tab_walk.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -99,10 +101,6 @@ engine::Button* closeButton() {
   return nullptr;
 }
 
-bool wearable(const MenuUIItem& card, bool female) {
-  return !card.shopItem || !((card.shopItem->isFemaleOnly && !female) || (card.shopItem->isMaleOnly && female));
-}
-
 // The cheapest card of the category that can be bought in that currency now, if any.
 const MenuUIItem* cheapestBuyable(const Menu& menu, ItemCategoryId category, CurrencyType currency, bool dealOnly) {
   const MenuUIItem* best = nullptr;
@@ -111,7 +109,7 @@ const MenuUIItem* cheapestBuyable(const Menu& menu, ItemCategoryId category, Cur
     for (const MenuUIItem& card : row.items) {
       if (!card.buyable || card.owned || card.currency != currency || !card.elements || !card.elements->button) continue;
       if (dealOnly && !(card.shopItem && card.shopItem->isOnDailyDeal)) continue;
-      if (!wearable(card, menu.characterIsFemale)) continue;
+      if (Menu::cannotWear(card, menu.characterIsFemale)) continue;
       if (!best || card.priceAmount < best->priceAmount) best = &card;
     }
   }
@@ -125,16 +123,6 @@ int32_t powerupLevelOf(const std::string& id) {
     if (name == id) return level;
   }
   return 0;
-}
-
-engine::Button* navigation(MenuTab tab) {
-  using M = MainMenuUI;
-  switch (tab) {
-    case MenuTab::Shop: return M::SafeArea_Navigation_Bar_Buttons_Shop.get();
-    case MenuTab::Progress: return M::SafeArea_Navigation_Bar_Buttons_Progress.get();
-    case MenuTab::Vault: return M::SafeArea_Navigation_Bar_Buttons_Vault.get();
-    default: return M::SafeArea_Navigation_Bar_Buttons_Battle.get();
-  }
 }
 
 }  // namespace
@@ -236,7 +224,7 @@ MenuEconomyWalk::Next MenuEconomyWalk::stage(Menu& menu) {
     if (sub_ == 0 || waitedTooLong(MOVE_LIMIT)) {
       sub_ = 1;
       stageStart_ = utcSeconds();
-      click(navigation(tab), name);
+      click(navigationButton(tab), name);
     }
     return Next::Wait;
   };

@@ -25,22 +25,6 @@ constexpr std::array<TabStop, 5> kStops{{{MenuTab::Vault, "Vault"},
                                          {MenuTab::Shop, "Shop"},
                                          {MenuTab::Battle, "Battle"}}};
 
-engine::Button* navigationButton(MenuTab tab) {
-  switch (tab) {
-    case MenuTab::Vault:
-      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Vault.get();
-    case MenuTab::CharacterCustomisation:
-      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_CC.get();
-    case MenuTab::Progress:
-      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Progress.get();
-    case MenuTab::Shop:
-      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Shop.get();
-    case MenuTab::Battle:
-      break;
-  }
-  return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Battle.get();
-}
-
 // The side the bubble took, from its arrow's turn.
 const char* bubbleSide() {
   const float turn = MainMenuUI::SafeArea_Popup_Arrow->localRotation().eulerAngles().z;
@@ -58,6 +42,22 @@ const char* bubbleSide() {
 }
 
 }  // namespace
+
+engine::Button* navigationButton(MenuTab tab) {
+  switch (tab) {
+    case MenuTab::Vault:
+      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Vault.get();
+    case MenuTab::CharacterCustomisation:
+      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_CC.get();
+    case MenuTab::Progress:
+      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Progress.get();
+    case MenuTab::Shop:
+      return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Shop.get();
+    case MenuTab::Battle:
+      break;
+  }
+  return MainMenuUI::SafeArea_Navigation_Bar_Buttons_Battle.get();
+}
 
 bool MenuTabWalk::step(Menu& menu) {
   const bool idle = menu.mainMenu.isDirty == 0 && Services::instance && !Services::instance->request;

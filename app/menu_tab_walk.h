@@ -6,7 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "menu/menu_records.h"
+
 class Menu;
+namespace engine {
+class Button;
+}
+
+// The navigation bar's button of a tab.
+engine::Button* navigationButton(MenuTab tab);
 
 class MenuTabWalk {
  public:

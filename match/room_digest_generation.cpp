@@ -1,10 +1,7 @@
 #include "match/room_digest_generation.h"
 
 #include <bit>
-#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "backend/serialization/serialized.h"
 #include "engine/resources.h"
@@ -15,13 +12,6 @@
 #include "match/room_digest_run.h"
 
 namespace {
-
-std::optional<int> parseGenerationInt(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 std::optional<GenerationMode> parseGenerationMode(const std::string& text) {
   if (text == "regular") return GenerationMode::Regular;
@@ -44,28 +34,19 @@ Room* generationRoomOfScene(const std::filesystem::path& dataRoot, const std::st
 }  // namespace
 
 std::optional<std::vector<GenerationCase>> readGenerationCases(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read the case file " + file.string();
-    return std::nullopt;
-  }
+  const std::optional<std::vector<CaseFileLine>> lines = readCaseFileLines(file, error);
+  if (!lines) return std::nullopt;
   const std::filesystem::path folder = file.parent_path();
   std::vector<GenerationCase> cases;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) f.push_back(field);
-    if (f.empty()) continue;
+  for (const auto& [number, f] : *lines) {
     const bool sized = f.size() == 10;
     GenerationCase c;
-    const std::optional<int> difficulty = sized ? parseGenerationInt(f[3]) : std::nullopt;
-    const std::optional<int> seed = sized ? parseGenerationInt(f[4]) : std::nullopt;
+    const std::optional<int> difficulty = sized ? parseCaseInt(f[3]) : std::nullopt;
+    const std::optional<int> seed = sized ? parseCaseInt(f[4]) : std::nullopt;
     const std::optional<GenerationMode> mode = sized ? parseGenerationMode(f[5]) : std::nullopt;
-    const std::optional<int> matchSeed = sized ? parseGenerationInt(f[6]) : std::nullopt;
-    const std::optional<int> set = sized ? parseGenerationInt(f[7]) : std::nullopt;
-    const std::optional<int> caps = sized ? (f[9] == "-" ? 0 : parseGenerationInt(f[9])) : std::nullopt;
+    const std::optional<int> matchSeed = sized ? parseCaseInt(f[6]) : std::nullopt;
+    const std::optional<int> set = sized ? parseCaseInt(f[7]) : std::nullopt;
+    const std::optional<int> caps = sized ? (f[9] == "-" ? 0 : parseCaseInt(f[9])) : std::nullopt;
     if (sized && f[8] != "-") c.owned = parseRoomDigestOwned(f[8]);
     if (!difficulty || !seed || !mode || !matchSeed || !set || !caps || *caps < 0 || (f[8] != "-" && !c.owned)) {
       error = file.string() + ":" + std::to_string(number) +

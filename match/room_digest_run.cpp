@@ -11,16 +11,30 @@
 #include "match/room.h"
 #include "match/room_digest.h"
 
-namespace {
-
-std::optional<int> parseInt(const std::string& text) {
+std::optional<int> parseCaseInt(const std::string& text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-}  // namespace
+std::optional<std::vector<CaseFileLine>> readCaseFileLines(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read the case file " + file.string();
+    return std::nullopt;
+  }
+  std::vector<CaseFileLine> lines;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream fields(line);
+    CaseFileLine read{number, {}};
+    for (std::string field; fields >> field;) read.fields.push_back(field);
+    if (!read.fields.empty()) lines.push_back(std::move(read));
+  }
+  return lines;
+}
 
 std::optional<std::vector<std::pair<std::string, int>>> parseRoomDigestOwned(const std::string& text) {
   std::vector<std::pair<std::string, int>> owned;
@@ -28,7 +42,7 @@ std::optional<std::vector<std::pair<std::string, int>>> parseRoomDigestOwned(con
   std::string entry;
   while (std::getline(entries, entry, ',')) {
     const std::size_t colon = entry.find(':');
-    std::optional<int> level = colon == std::string::npos ? std::nullopt : parseInt(entry.substr(colon + 1));
+    std::optional<int> level = colon == std::string::npos ? std::nullopt : parseCaseInt(entry.substr(colon + 1));
     if (!level || colon == 0) return std::nullopt;
     owned.emplace_back(entry.substr(0, colon), *level);
   }
@@ -47,23 +61,14 @@ Room* roomOfActiveScene() {
 }  // namespace
 
 std::optional<std::vector<RoomDigestCase>> readRoomDigestCases(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read the case file " + file.string();
-    return std::nullopt;
-  }
+  const std::optional<std::vector<CaseFileLine>> lines = readCaseFileLines(file, error);
+  if (!lines) return std::nullopt;
   const std::filesystem::path folder = file.parent_path();
   std::vector<RoomDigestCase> cases;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string field; fields >> field;) f.push_back(field);
-    if (f.empty()) continue;
-    const std::optional<int> seed = f.size() == 9 ? parseInt(f[4]) : std::nullopt;
-    const std::optional<int> difficulty = f.size() == 9 ? parseInt(f[5]) : std::nullopt;
-    const std::optional<int> set = f.size() == 9 ? parseInt(f[6]) : std::nullopt;
+  for (const auto& [number, f] : *lines) {
+    const std::optional<int> seed = f.size() == 9 ? parseCaseInt(f[4]) : std::nullopt;
+    const std::optional<int> difficulty = f.size() == 9 ? parseCaseInt(f[5]) : std::nullopt;
+    const std::optional<int> set = f.size() == 9 ? parseCaseInt(f[6]) : std::nullopt;
     const bool tutorialOk = f.size() == 9 && (f[7] == "0" || f[7] == "1");
     RoomDigestCase c;
     if (f.size() == 9 && f[8] != "-") c.owned = parseRoomDigestOwned(f[8]);

@@ -34,6 +34,16 @@ struct RoomDigestResult {
   std::uint64_t hash{};
 };
 
+// A case file's lines split at blanks, '#' comments and empty lines dropped, each with its line
+// number; nothing and `error` set when the file cannot be read.
+struct CaseFileLine {
+  int number{};
+  std::vector<std::string> fields;
+};
+std::optional<std::vector<CaseFileLine>> readCaseFileLines(const std::filesystem::path& file, std::string& error);
+// A field that is a whole int, else nothing.
+std::optional<int> parseCaseInt(const std::string& text);
+
 // The cases of a case file, paths resolved; nothing and `error` set when the file is missing or a
 // line does not fit.
 std::optional<std::vector<RoomDigestCase>> readRoomDigestCases(const std::filesystem::path& file, std::string& error);

@@ -2,13 +2,12 @@
 // dragged up or down the short way round by as many positions as it is off, once every button
 // rests. A drag turns a button by the finger's share of the screen over the ratio the button's
 // calibration measures when the drag starts, from the touched point of the button; the walker
-// measures it the same way beforehand, on a stand-in of the button, so that each turn lands on its
-// digit at once, wherever the lock stands (a tray, a shelf) and however the button already turned.
+// has the calibration measure it beforehand for the point it will press, so that each turn lands
+// on its digit at once, wherever the lock stands (a tray, a shelf) and however the button already
+// turned.
 #include <array>
 #include <cmath>
 
-#include "engine/device.h"
-#include "engine/math/mathf.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
 #include "framework/animation/animated_transform.h"
@@ -48,42 +47,6 @@ std::optional<engine::Vector3> buttonImpact(Room& room, const CombLock& lock, co
   return std::nullopt;
 }
 
-// The ratio a vertical rotation drag's calibration measures for a touch at `impact`: the touched
-// point of the button, carried through nine tenths of its turn from rest, and its screen motion
-// summed until it turns back. Measured on a stand-in beside the button, the button left as it is.
-float calibratedRatio(const AnimatedTransform& button, const engine::Vector3& impact, const engine::Camera& camera) {
-  const engine::Transform* moving = button.transform();
-  const engine::Vector3 point = moving->inverseTransformPoint(impact);
-  engine::GameObject* standIn = engine::GameObject::create("walker-probe", moving->parent());
-  engine::Transform* probe = standIn->transform();
-  probe->setLocalPosition(moving->localPosition());
-  probe->setLocalRotation(moving->localRotation());
-  probe->setLocalScale(moving->localScale());
-  Timeline& timeline = *button.timeline;
-  auto screenY = [&](float progress) {
-    AnimatedTransform::animateTransform(*probe, progress * timeline.duration, timeline, AnimatedTransform::FLAG_ALL);
-    return camera.worldToScreenPoint(probe->transformPoint(point)).y;
-  };
-  float progress = 0.0f;
-  float previous = screenY(progress);
-  float sum = 0.0f;
-  int counted = 0;
-  float lastSign = 1.0f;
-  for (int step = 0; step < 9; ++step) {
-    progress += 0.1f;
-    const float next = screenY(progress);
-    const float w = next - previous;
-    const float sign = engine::Mathf::sign(w);
-    if (step > 0 && sign != lastSign) break;
-    sum += std::fabs(w);
-    lastSign = sign;
-    ++counted;
-    previous = next;
-  }
-  engine::destroyImmediate(standIn);
-  return sum / static_cast<float>(counted + 1) / static_cast<float>(engine::Device::screenHeight()) * 10.0f;
-}
-
 }  // namespace
 
 std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
@@ -112,7 +75,7 @@ std::optional<PuzzleMove> combLockMove(SegScriptable& scriptable) {
       if (!press) continue;
       const std::optional<engine::Vector3> impact = buttonImpact(*room, lock, button, *press);
       if (!impact) continue;
-      const float ratio = calibratedRatio(button, *impact, *camera);
+      const float ratio = AnimatedTransform::calibratedRatio(button, *impact, *camera);
       if (!(ratio > 0.0f) || !std::isfinite(ratio)) continue;
       PuzzleMove drag{button.gameObject(), remaining, engine::Vector2(0.0f, turn * ratio * direction)};
       drag.pressAt = *press;

@@ -648,6 +648,8 @@ class Menu : public engine::Component, public MenuLooks {
   void shopCardOpen(const MenuUIItem& card);
   // A chest card's price as the chest dialog's cost, clamped into its range.
   static int32_t chestCardCost(int64_t priceAmount);
+  // A cosmetic made for the other body than the character's.
+  static bool cannotWear(const MenuUIItem& card, bool characterIsFemale);
 
   // Chests (the shakes in menu_shakes.cpp; the slots' rebinding in menu_battle_tab.cpp; the reveal's start in
   // cosmetics/lootbox_reveal.cpp).

@@ -99,16 +99,16 @@ void Menu::updateTimers() {
     setClockText(BM::TogglePoint_LookingForMatch_Cancel_Timer_Text.get(), searchCounterText(battleTab.lookingForMatchTimer));
   }
   // 2. The speed-up's start and end are noticed by its label: the slots are rebound once each.
-  const int64_t speedupEnd = player.speedupTicks + delta;
+  const int64_t speedupLeft = ticksUntilServerMoment(player.speedupTicks);
   engine::Text* speedupText = BM::TogglePoint_BottomRight_Lootboxes_SpeedupText.get();
   engine::Image* speedupIcon = BM::TogglePoint_BottomRight_Lootboxes_SpeedupIcon.get();
-  if (const int64_t now = engine::Time::utcNowTicks(); now < speedupEnd) {
+  if (speedupLeft > 0) {
     if (speedupText && speedupText->text.empty()) {
       refreshBattleTabLootBoxes();
       speedupText->text = Localization::lookupInDictionary("speedup");
       if (speedupIcon) speedupIcon->color = engine::Color::white;
     }
-    setClockText(BM::TogglePoint_BottomRight_Lootboxes_SpeedupCounter.get(), getTimeFormatted(speedupEnd - now, false));
+    setClockText(BM::TogglePoint_BottomRight_Lootboxes_SpeedupCounter.get(), getTimeFormatted(speedupLeft, false));
   } else {
     if (speedupText && !speedupText->text.empty()) refreshBattleTabLootBoxes();
     setClockText(speedupText, "");
@@ -173,9 +173,8 @@ void Menu::updateTimers() {
       showClockPart(view->BgTime.get(), false);
       continue;
     }
-    const int64_t end = chest.timeTicks + delta;
-    const int64_t now = engine::Time::utcNowTicks();
-    if (now > end) {
+    const int64_t untilEnd = ticksUntilServerMoment(chest.timeTicks);
+    if (untilEnd < 0) {
       if (view->Bg && graphicsLib && view->Bg->sprite != graphicsLib->lootBoxUnlockedBackground) {
         showClockPart(view->BgTime.get(), false);
         if (chest.rarity >= 0 && chest.rarity < static_cast<int>(graphicsLib->chestsOpen.size())) {
@@ -195,7 +194,7 @@ void Menu::updateTimers() {
             // The opening time is in seconds; the formatter counts ticks.
             action = getTimeFormatted(
                 static_cast<int64_t>(lootboxOpeningTime(*battleTab.selectedLootBox)) * engine::Time::kTicksPerSecond, true);
-            const bool speedup = engine::Time::utcNowTicks() < speedupEnd;
+            const bool speedup = speedupLeft > 0;
             showClockPart(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon.get(), speedup);
             showClockPart(D::SafeArea_LootBoxDialog_ButtonsLayout_ActionButton_Layout_Icon_Speedup.get(), speedup);
           }
@@ -206,7 +205,7 @@ void Menu::updateTimers() {
       if (chest.id == battleTab.tickingLootBoxId) battleTab.tickingLootBoxId = -1;
     } else {
       showClockPart(view->BgTime.get(), true);
-      const std::string left = getTimeFormatted(end - now, false);
+      const std::string left = getTimeFormatted(untilEnd, false);
       setClockText(view->BgTime_Text.get(), left);
       if (dialogShown) {
         const int cost = skipLootboxTimerCost(*battleTab.selectedLootBox);

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "backend/save/player_data.h"
-#include "backend/services/services.h"
 #include "engine/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -102,7 +101,7 @@ void Menu::updateChestShakes() {
     const LootBoxChestUI& slot = battleTab.lootBoxes[i];
     const BattleTabLootBoxButtonPrefabUI* view = slot.elementsUI.get();
     if (!view || slot.data.timeTicks <= 0) continue;
-    if (slot.data.timeTicks + Services::serverTimeDelta >= engine::Time::utcNowTicks()) continue;
+    if (ticksUntilServerMoment(slot.data.timeTicks) >= 0) continue;
     shakeSlot(*this, view->Image.get(), battleTab.chestShakeScaleTweens, battleTab.chestShakeRotTweens, i);
   }
   battleTab.chestShakeTimeCounter = engine::Time::time();

@@ -30,13 +30,12 @@ DialogAction actionForCurrency(CurrencyType currency) {
   return DialogAction::None;
 }
 
-// A cosmetic made for the other body.
-bool cannotWear(const MenuUIItem& card, bool characterIsFemale) {
+}  // namespace
+
+bool Menu::cannotWear(const MenuUIItem& card, bool characterIsFemale) {
   if (!card.shopItem) return false;
   return (card.shopItem->isFemaleOnly && !characterIsFemale) || (card.shopItem->isMaleOnly && characterIsFemale);
 }
-
-}  // namespace
 
 int32_t Menu::chestCardCost(int64_t priceAmount) {
   // A price beyond what the dialog's cost holds shows as the largest cost, never as a small one.

@@ -6,7 +6,6 @@
 // list's scroll lock and the bubble flags carry over.
 #include <algorithm>
 
-#include "backend/services/services.h"
 #include "engine/math/math.h"
 #include "engine/object/game_object.h"
 #include "engine/time.h"
@@ -62,7 +61,7 @@ HandTarget chestTarget(const Menu& m) {
   for (const LootBoxChestUI& slot : m.battleTab.lootBoxes) {
     if (!slot.data.tutorialBox) continue;
     const int64_t ends = slot.data.timeTicks;
-    const bool open = ends == -1 || ends + Services::serverTimeDelta + kChestEndedTicks < engine::Time::utcNowTicks();
+    const bool open = ends == -1 || Menu::ticksUntilServerMoment(ends) < -kChestEndedTicks;
     if (!open || !slot.elementsUI) return {};
     return {slot.elementsUI->HintPos.get()};
   }

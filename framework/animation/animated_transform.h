@@ -110,6 +110,10 @@ class AnimatedTransform : public engine::Component {
   static void animateTransform(engine::Transform& transform, float time, Timeline& timeline, std::uint32_t flags);
   // One frame of a finger drag through `mainCamera`.
   static void drag(AnimatedTransform& anim, const ExTouch& touch, const engine::Camera& mainCamera);
+  // The screen-to-motion ratio a drag's calibration measures for a touch at `impactPoint` (world
+  // space) through `mainCamera`; the object is posed back where it was.
+  static float calibratedRatio(AnimatedTransform& anim, const engine::Vector3& impactPoint,
+                               const engine::Camera& mainCamera);
 
   template <class V>
   void fields(V& v) {

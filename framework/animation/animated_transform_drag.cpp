@@ -55,10 +55,15 @@ void AnimatedTransform::drag(AnimatedTransform& anim, const ExTouch& touch, cons
 }
 
 void AnimatedTransform::calibrate(AnimatedTransform& anim, const engine::Camera& mainCamera) {
+  anim.screenRelToCurrentRatio = calibratedRatio(anim, anim.impactPoint, mainCamera);
+}
+
+float AnimatedTransform::calibratedRatio(AnimatedTransform& anim, const Vector3& impactPoint,
+                                         const engine::Camera& mainCamera) {
   engine::Transform* transform = anim.transform();
   const bool horizontal = anim.dragType == DragType::RotateHorizontal;
   // The probed point, in the space of the object that carries it through the motion.
-  Vector3 point = transform->inverseTransformPoint(anim.impactPoint);
+  Vector3 point = transform->inverseTransformPoint(impactPoint);
   if (DEBUG_TOGGLE) {
     if (const auto* collider = anim.gameObject()->getComponent<engine::Collider>()) {
       const Vector3 nearest = collider->closestPoint(mainCamera.transform()->position());
@@ -85,8 +90,9 @@ void AnimatedTransform::calibrate(AnimatedTransform& anim, const engine::Camera&
     previous = next;
   }
   const float screenSize = static_cast<float>(horizontal ? engine::Device::screenWidth() : engine::Device::screenHeight());
-  anim.screenRelToCurrentRatio = sum / static_cast<float>(counted + 1) / screenSize * 10.0f;
+  const float ratio = sum / static_cast<float>(counted + 1) / screenSize * 10.0f;
   setCurrent(anim, remembered, FLAG_ALL);
+  return ratio;
 }
 
 void AnimatedTransform::rotateDrag(AnimatedTransform& anim, const ExTouch& touch, const engine::Camera& mainCamera) {
