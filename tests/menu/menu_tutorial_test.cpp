@@ -4,6 +4,7 @@
 // 7 per second both ways; and no slot bound to the tutorial chest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "backend/save/player_data.h"
@@ -22,6 +23,8 @@
 #include "ui/screens/dialogs_ui.h"
 #include "ui/screens/front_ui.h"
 #include "ui/screens/main_menu_ui.h"
+#include "ui/screens/powerup_puzzle_prefab_ui.h"
+#include "ui/screens/progress_ui.h"
 #include "ui/screens/vault_ui.h"
 
 namespace {
@@ -99,6 +102,54 @@ TEST_F(MenuTutorialTest, NoSlotBoundToTheTutorialChestGivesNoHand) {
   Menu* m = begin(false);
   m->hasTutorialLootbox = true;
   EXPECT_TRUE(hidden());
+}
+
+// The first-upgrade rule (Squid still locked, gold for it): the Progress button off its tab; on
+// it the first purple powerup's upgrade button while it is in the list's view, else the Powerups
+// category button once Rooms is selected, else nothing; the info dialog's action over its backdrop.
+TEST_F(MenuTutorialTest, TheFirstUpgradeRuleFollowsTheTabTheListsViewAndTheDialog) {
+  Menu* m = begin(false);
+  PlayerData& player = *PlayerData::instance;
+  player.gold = 5;
+  player.powerupsLevel = PowerupMap{{"squidpowerup", 0}};
+  EXPECT_TRUE(pointsAt(*m, MainMenuUI::SafeArea_Navigation_Bar_Buttons_Progress_HintPos.get()));
+  EXPECT_EQ(m->tutorialRule, 'B');
+  m->gotoProgressTab();
+  for (int i = 0; i < 240 && m->mainMenu.isDirty > 0; ++i) engine::Host::step();
+  ASSERT_FALSE(m->progressTab.powerupPuzzles.empty());
+  ASSERT_FALSE(m->progressTab.powerupPuzzles[0].empty());
+  const engine::RectTransform* upgrade = m->progressTab.powerupPuzzles[0][0].ui->LevelupButton_HintPos.get();
+  // In view: the list's viewport sized to hold the first row's button; out of view: a viewport
+  // the size of its button, away from it.
+  auto* viewport = ProgressUI::TogglePoint_ScrollArea_Viewport->gameObject()->getComponent<engine::RectTransform>();
+  const engine::Vector3 local = viewport->inverseTransformPoint(upgrade->position());
+  ASSERT_GT(std::abs(local.x) + std::abs(local.y), 200.0f);
+  viewport->setSizeDelta(engine::Vector2(2.0f * std::abs(local.x) + 100.0f, 2.0f * std::abs(local.y) + 100.0f));
+  EXPECT_TRUE(pointsAt(*m, upgrade)) << "in view";
+  viewport->setSizeDelta(engine::Vector2(100.0f, 100.0f));
+  ASSERT_EQ(m->progressTab.selectedCategoryIndex, 0);
+  EXPECT_TRUE(hidden()) << "out of view with Powerups selected";
+  m->progressTab.selectedCategoryIndex = 1;
+  EXPECT_TRUE(pointsAt(*m, ProgressUI::TogglePoint_BottomRight_Category0_Powerups_Icon->gameObject()
+                               ->getComponent<engine::RectTransform>()))
+      << "out of view with Rooms selected";
+
+  m->showInfoDialog("squidpowerup");
+  engine::Host::step(30);
+  EXPECT_TRUE(pointsAt(*m, DialogsUI::SafeArea_InfoDialog_Layout_ActionButton_HintPos.get()));
+  m->closeInfoDialog();
+
+  struct Case {
+    const char* name;
+    int32_t gold;
+    int32_t squid;
+  };
+  for (const Case& c : {Case{"gold short of the upgrade", 4, 0}, Case{"Squid unlocked", 500, 1}}) {
+    player.gold = c.gold;
+    player.powerupsLevel = PowerupMap{{"squidpowerup", c.squid}};
+    engine::Host::step();
+    EXPECT_NE(m->tutorialRule, 'B') << c.name;
+  }
 }
 
 // The play rule: the Play button for the first matches; after two wins with the flag the
