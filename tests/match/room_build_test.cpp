@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -647,21 +648,48 @@ std::size_t nodeCount(const std::optional<std::vector<std::optional<TreeNode>>>&
 
 }  // namespace
 
-// Every tree the match server hands out builds in its theme, and twice alike, whatever is owned.
-TEST(RoomBuild, EveryThemeTreeBuildsAndBuildsAlikeAgain) {
-  const std::vector<RoomEntry> entries = themeTrees();
-  ASSERT_FALSE(entries.empty());
-  for (const RoomEntry& entry : entries) {
-    const bool tutorial = entry.file.generic_string().find("/Tutorial/") != std::string::npos;
-    const ThemeBuild first = buildTheme(entry, tutorial, 77, PowerupLevels{{PowerupIds::Dream, 1}});
-    std::size_t nodes = 0;
-    for (const auto& r : *entry.tree.roomSegs) nodes += r ? 1 + nodeCount(r->children) : 0;
-    EXPECT_EQ(first.placed, nodes) << entry.file;
-    const ThemeBuild again = buildTheme(entry, tutorial, 77, PowerupLevels{{PowerupIds::Dream, 0}, {PowerupIds::Shield, 3}});
-    EXPECT_EQ(again.draws, first.draws) << entry.file;
-    EXPECT_EQ(again.hiddenPoofs, first.hiddenPoofs) << entry.file;
-  }
+namespace {
+
+// The trees the match server hands out, by their files under "rooms/" (one test each, so that
+// they build side by side).
+std::vector<std::string> themeTreeFiles() {
+  std::vector<std::string> files;
+  const std::filesystem::path rooms = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms";
+  for (const RoomEntry& entry : themeTrees()) files.push_back(entry.file.lexically_relative(rooms).generic_string());
+  return files;
 }
+
+class ThemeTreeBuild : public testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+// Every tree the match server hands out builds in its theme, and twice alike, whatever is owned.
+TEST_P(ThemeTreeBuild, BuildsAndBuildsAlikeAgain) {
+  const std::filesystem::path rooms = std::filesystem::path(QUORVIA_DATA_ROOT) / "rooms";
+  const std::vector<RoomEntry> entries = themeTrees();
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const RoomEntry& e) {
+    return e.file.lexically_relative(rooms).generic_string() == GetParam();
+  });
+  ASSERT_NE(found, entries.end());
+  const RoomEntry& entry = *found;
+  const bool tutorial = entry.file.generic_string().find("/Tutorial/") != std::string::npos;
+  const ThemeBuild first = buildTheme(entry, tutorial, 77, PowerupLevels{{PowerupIds::Dream, 1}});
+  std::size_t nodes = 0;
+  for (const auto& r : *entry.tree.roomSegs) nodes += r ? 1 + nodeCount(r->children) : 0;
+  EXPECT_EQ(first.placed, nodes);
+  const ThemeBuild again = buildTheme(entry, tutorial, 77, PowerupLevels{{PowerupIds::Dream, 0}, {PowerupIds::Shield, 3}});
+  EXPECT_EQ(again.draws, first.draws);
+  EXPECT_EQ(again.hiddenPoofs, first.hiddenPoofs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, ThemeTreeBuild, testing::ValuesIn(themeTreeFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 // The picture-tile puzzles of the theme's collection, placed by a tree, are initialised by the
 // build at the tree's difficulty: a scrambled board from the room's seed.
