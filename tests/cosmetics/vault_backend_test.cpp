@@ -18,7 +18,7 @@
 #include "menu/menu.h"
 #include "tests/cosmetics/vault_fixture.h"
 #include "tests/support/local_backend.h"
-#include "tests/support/signed_in_account.h"
+#include "tests/support/menu_on_backend.h"
 #include "tests/support/temp_dir.h"
 #include "ui/corvel_ui.h"
 #include "ui/screens/dialogs_ui.h"
@@ -30,22 +30,10 @@ namespace {
 
 using testing_support::AccountChange;
 
-class VaultBackendTest : public testing_support::SignedInAccountTest {
+class VaultBackendTest : public testing_support::MenuOnBackendTest {
  protected:
   VaultBackendTest() {
-    Localization::init();
-    // The menu scene comes from the build's data; the backend's host files stay the harness's.
-    const std::filesystem::path harnessData = engine::dataRoot();
-    engine::setDataRoot(QUORVIA_DATA_ROOT);
-    EXPECT_TRUE(engine::SceneManager::loadScene("Menu"));
-    engine::setDataRoot(harnessData);
-    menu = engine::findObjectOfType<Menu>(true);
-    menu->setEnabled(false);
-    CorvelUI::init();
-    MainMenuUI::init();
-    MenuBackgroundUI::init();
     VaultUI::init();
-    DialogsUI::init();
     vault_testing::stockPictures(*menu->graphicsLib);
   }
   void giveKeys(int keys) {
@@ -63,8 +51,6 @@ class VaultBackendTest : public testing_support::SignedInAccountTest {
   }
 
   static bool shown(const engine::GameObject* object) { return object && object->activeSelf(); }
-
-  Menu* menu = nullptr;
 };
 
 TEST_F(VaultBackendTest, ReachedRewardsAreClaimedOnceAndTheBadgeCountsDown) {

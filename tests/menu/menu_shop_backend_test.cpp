@@ -10,7 +10,7 @@
 #include "engine/scene/scene.h"
 #include "framework/localization/localization.h"
 #include "menu/menu.h"
-#include "tests/support/signed_in_account.h"
+#include "tests/support/menu_on_backend.h"
 #include "ui/corvel_ui.h"
 #include "ui/screens/dialogs_ui.h"
 #include "ui/screens/main_menu_ui.h"
@@ -21,23 +21,9 @@ namespace {
 
 using testing_support::AccountChange;
 
-class MenuShopBackendTest : public testing_support::SignedInAccountTest {
+class MenuShopBackendTest : public testing_support::MenuOnBackendTest {
  protected:
-  MenuShopBackendTest() {
-    Localization::init();
-    const std::filesystem::path harnessData = engine::dataRoot();
-    engine::setDataRoot(QUORVIA_DATA_ROOT);
-    EXPECT_TRUE(engine::SceneManager::loadScene("Menu"));
-    engine::setDataRoot(harnessData);
-    menu = engine::findObjectOfType<Menu>(true);
-    menu->setEnabled(false);
-    CorvelUI::init();
-    MainMenuUI::init();
-    MenuBackgroundUI::init();
-    ShopUI::init();
-    DialogsUI::init();
-  }
-  Menu* menu = nullptr;
+  MenuShopBackendTest() { ShopUI::init(); }
 };
 
 // Each card's purchase goes through its own dialog and currency: a chest for gems through the

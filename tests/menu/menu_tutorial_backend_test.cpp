@@ -3,36 +3,17 @@
 // the sync's answer brings it back set, so neither bubble opens again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/resources.h"
-#include "engine/scene/scene.h"
-#include "framework/localization/localization.h"
-#include "menu/menu.h"
 #include "menu/popup.h"
-#include "tests/support/signed_in_account.h"
-#include "ui/corvel_ui.h"
+#include "tests/support/menu_on_backend.h"
 #include "ui/screens/battle_menu_ui.h"
-#include "ui/screens/dialogs_ui.h"
 #include "ui/screens/front_ui.h"
-#include "ui/screens/main_menu_ui.h"
 
 namespace {
 
-class MenuTutorialBackendTest : public testing_support::SignedInAccountTest {
+class MenuTutorialBackendTest : public testing_support::MenuOnBackendTest {
  protected:
   MenuTutorialBackendTest() {
-    Localization::init();
-    const std::filesystem::path harnessData = engine::dataRoot();
-    engine::setDataRoot(QUORVIA_DATA_ROOT);
-    EXPECT_TRUE(engine::SceneManager::loadScene("Menu"));
-    engine::setDataRoot(harnessData);
-    menu = engine::findObjectOfType<Menu>(true);
-    menu->setEnabled(false);
-    CorvelUI::init();
-    MainMenuUI::init();
     BattleMenuUI::init();
-    DialogsUI::init();
     FrontUI::init();
   }
   // A frame of the hand on the Battle tab for a player past the tutorial chest, without the gold
@@ -54,7 +35,6 @@ class MenuTutorialBackendTest : public testing_support::SignedInAccountTest {
       return !menu->popupWindow.isOpen && !menu->popupWindow.scaleTween;
     }));
   }
-  Menu* menu = nullptr;
 };
 
 TEST_F(MenuTutorialBackendTest, EachBubblesFlagReachesTheBackendWithTheNextSync) {
