@@ -721,7 +721,7 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
                            std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);
   // The puzzle's own rules judge a touch on its parts.
   if (!move->path.empty()) {
-    dragThrough(*at, move->path, what, c.purpose);
+    dragThrough(*at, move->path, what, c.purpose, move->hop);
   } else if (move->dragRel.x == 0.0f && move->dragRel.y == 0.0f) {
     tap(*at, what, c.purpose, false);
   } else {
@@ -903,10 +903,15 @@ void RoomWalker::drag(const engine::Vector2& from, const engine::Vector2& to, co
   pressedThisFrame_ = true;
 }
 
-std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through) {
+std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through,
+                                                    bool hop) {
   std::vector<engine::Vector2> points{from};
   engine::Vector2 last = from;
   for (const engine::Vector2& next : through) {
+    if (hop) {
+      points.insert(points.end(), PATH_LEG_FRAMES, next);
+      continue;
+    }
     // Slowly enough over a long leg that what follows the finger keeps up.
     const float distance = (next - last).magnitude();
     const int frames = std::max(PATH_LEG_FRAMES, static_cast<int>(std::ceil(distance / PATH_LEG_PIXELS_PER_FRAME)));
@@ -918,11 +923,11 @@ std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from,
 }
 
 void RoomWalker::dragThrough(const engine::Vector2& from, const std::vector<engine::Vector2>& through,
-                             const std::string& target, const std::string& purpose) {
+                             const std::string& target, const std::string& purpose, bool hop) {
   std::string how = "drag " + pointText(from);
   for (const engine::Vector2& next : through) how += "->" + pointText(next);
   engine::ScriptedInput::press(kFinger, from);
-  gesture_ = Gesture{pathPoints(from, through), 0};
+  gesture_ = Gesture{pathPoints(from, through, hop), 0};
   intent_ = Intent{frame_, how, target, purpose, false};
   reached_.clear();
   pressedThisFrame_ = true;

@@ -164,7 +164,7 @@ void playAsWalker(testing_support::PuzzleHarness& h, const PuzzleMove& move) {
   const engine::Vector2 press = move.pressAt ? *move.pressAt : h.screenPointOf(target);
   h.down(target, press - h.screenPointOf(target));
   if (!move.path.empty()) {
-    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(press, move.path);
+    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(press, move.path, move.hop);
     const engine::Vector2 screen(static_cast<float>(engine::Device::screenWidth()),
                                  static_cast<float>(engine::Device::screenHeight()));
     for (std::size_t i = 1; i < points.size(); ++i) {
