@@ -138,6 +138,13 @@ engine::Vector3 colliderCentre(const engine::GameObject& object) {
   return col ? col->bounds().center : object.transform()->position();
 }
 
+// A screen point (z: the depth) in front of the camera and inside the screen.
+bool onScreen(const engine::Vector3& screen) {
+  return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
+         screen.x < static_cast<float>(engine::Device::screenWidth()) &&
+         screen.y < static_cast<float>(engine::Device::screenHeight());
+}
+
 // The middle of a HUD element on the screen.
 engine::Vector2 hudCentre(const engine::RectTransform& rect) {
   const std::array<engine::Vector3, 4> corners = rect.worldCorners();
@@ -775,33 +782,50 @@ bool RoomWalker::panTowards(const engine::GameObject& target, const std::string&
   }
   const int rail = !area ? 0 : area->dragDirection == CamDragDirection::Horizontal ? 1 : 2;
   const engine::Transform* eye = camera->transform();
-  const float lateral =
-      engine::Vector3::dot(colliderCentre(target) - eye->position(), rail == 2 ? eye->up() : eye->right());
+  const engine::Vector3 along = rail == 2 ? eye->up() : eye->right();
+  const float lateral = engine::Vector3::dot(colliderCentre(target) - eye->position(), along);
+  const float eyeAt = engine::Vector3::dot(eye->position(), along);
   // A drag that brought the target no nearer was the wrong way (or the rail's end).
   float& sign = panSigns_[static_cast<std::size_t>(rail)];
   // The same aim is the same object on the same rail for the same purpose (objects can share names).
   const bool sameAim = panTarget_ == &target && panRail_ == rail && panLabel_ == label;
-  if (sameAim && std::fabs(lateral) >= panDistance_ - 0.01f) {
+  const bool shown = onScreen(camera->worldToScreenPoint(colliderCentre(target)));
+  if (!sameAim) {
+    panMisses_ = 0;
+    panSweep_ = 0.0f;
+  }
+  // On the screen yet covered at every point tried (a piece standing in front of it): a player
+  // looks past what is in front from further along the rail, one way to its end or until the
+  // target leaves the screen, then the other way.
+  if (shown && panSweep_ == 0.0f) panSweep_ = lateral > 0.0f ? 1.0f : -1.0f;
+  if (panSweep_ != 0.0f) {
+    if (sameAim && (!shown || std::fabs(eyeAt - panEyeAt_) < 0.01f)) {
+      panSweep_ = -panSweep_;
+      if (++panMisses_ > SWEEP_TURNS) {
+        cannot(label, "from no point of the camera's rail is a point of it clear on the screen");
+        return false;
+      }
+    }
+  } else if (sameAim && std::fabs(lateral) >= panDistance_ - 0.01f) {
     sign = -sign;
     if (++panMisses_ > PAN_TRIES) {
       cannot(label, "no drag of the camera's rail brings a clear point of it onto the screen");
       return false;
     }
-  } else if (!sameAim) {
-    panMisses_ = 0;
   }
   panTarget_ = &target;
   panRail_ = rail;
   panLabel_ = label;
   panDistance_ = std::fabs(lateral);
+  panEyeAt_ = eyeAt;
   // The view follows the finger: a target to the right comes in with a drag to the left. The room's
   // rail moves about twelve units per screen dragged, the run-out included; an area's an eighth
   // of that.
   const float width = static_cast<float>(engine::Device::screenWidth());
   const float height = static_cast<float>(engine::Device::screenHeight());
   const float perScreen = rail == 0 ? 12.0f : 1.5f;
-  const float share = std::clamp(std::fabs(lateral) / perScreen, 0.05f, 0.4f);
-  const float way = (lateral > 0.0f ? -1.0f : 1.0f) * sign * share;
+  const float share = panSweep_ != 0.0f ? SWEEP_SHARE : std::clamp(std::fabs(lateral) / perScreen, 0.05f, 0.4f);
+  const float way = panSweep_ != 0.0f ? panSweep_ * share : (lateral > 0.0f ? -1.0f : 1.0f) * sign * share;
   const engine::Vector2 by = rail == 2 ? engine::Vector2(0.0f, way * height) : engine::Vector2(way * width, 0.0f);
   for (const float across : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
     const engine::Vector2 middle = rail == 2 ? engine::Vector2(width * across, height / 2.0f)
@@ -968,11 +992,7 @@ std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject&
     const engine::Vector3 at = centre + engine::Vector3(offset[0] * extents.x, offset[1] * extents.y, 0.0f);
     const engine::Vector3 screen = camera->worldToScreenPoint(at);
     // Only what the screen shows can be touched.
-    if (!(screen.z > 0.0f) || !(screen.x >= 0.0f) || !(screen.y >= 0.0f) ||
-        screen.x >= static_cast<float>(engine::Device::screenWidth()) ||
-        screen.y >= static_cast<float>(engine::Device::screenHeight())) {
-      continue;
-    }
+    if (!onScreen(screen)) continue;
     const engine::Vector2 point(screen.x, screen.y);
     if (overUI(point)) continue;
     if (tt && !clearShot(point, *tt)) continue;

@@ -107,6 +107,10 @@ class RoomWalker {
                                                  bool hop = false);
   static constexpr int DRAG_TRIES = 3;
   static constexpr int PAN_TRIES = 12;  // rail drags towards one target that bring it no nearer
+  // A target on the screen but covered is looked at from along the rail: drags of this share of
+  // the screen, turning at the rail's end or where it leaves the screen, at most this often.
+  static constexpr float SWEEP_SHARE = 0.1f;
+  static constexpr int SWEEP_TURNS = 1;
   static constexpr int REPEATS = 20;    // the same touch for the same purpose: the walk goes round
   // Moves of one puzzle after which its moves left did not shrink (a touch missed) that the walk
   // allows; one more fails it, naming the puzzle.
@@ -288,6 +292,10 @@ class RoomWalker {
   std::string panLabel_;
   float panDistance_ = 0.0f;
   int panMisses_ = 0;
+  // Looking past what covers the target: the finger's direction along the rail (0: not), and
+  // where the camera stood at the last drag.
+  float panSweep_ = 0.0f;
+  float panEyeAt_ = 0.0f;
 };
 
 // A walk of a room scene as the walk-room command runs it: the scene loaded in single mode with a
