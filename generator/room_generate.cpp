@@ -2,7 +2,8 @@
 // room's seeded generator in this order: door, quest nodes, paths, compartments, instantiation;
 // the writer draws nothing; the check build then draws on from where the run left the generator,
 // so the room it leaves in the scene proves the tree builds, not what a match's seed builds.
-// Every failing stage logs its own reason; the driver adds none.
+// Every failing stage logs its own reason; the driver adds none to the log, and names the stage
+// that gave up in the generation context for whoever ran it.
 #include <algorithm>
 #include <unordered_set>
 
@@ -35,28 +36,32 @@ std::optional<RoomTree> Room::generateRoomTree(RoomSlot* doorSlot, const RoomGen
                                                const PuzzleCounts* maxPuzzleCounts, const std::vector<PID>& powerups,
                                                const std::vector<PID>& ownedPowerups, bool isTutorial,
                                                bool randomRoom) {
+  auto gaveUp = [this](const char* stage) -> std::optional<RoomTree> {
+    if (gen) gen->failedStage = stage;
+    return std::nullopt;
+  };
   if (std::find(powerups.begin(), powerups.end(), PowerupIds::Shield) == powerups.end()) {
     engine::logError("Room.generateRoomTree: the powerups hold no Shield");
-    return std::nullopt;
+    return gaveUp("inputs");
   }
   if (const std::optional<std::string> duplicate = duplicateTemplateName(roomCollection)) {
     engine::logError("Room.generateRoomTree: " + *duplicate);
-    return std::nullopt;
+    return gaveUp("inputs");
   }
   // 1.
   resetRoom();
   // 2.
   const std::optional<const ItemHeap*> door = putDoorSeg(doorSlot);
-  if (!door) return std::nullopt;
+  if (!door) return gaveUp("door");
   if (!*door) {
     engine::logError("Room.generateRoomTree: the door's tree holds no put item for a key");
-    return std::nullopt;
+    return gaveUp("door");
   }
   const ItemHeap& key = **door;
   // 3.
   if (player.inventory.itemHeapCounts.contains(key.id.value())) {
     engine::logError("Room.generateRoomTree: the key's heap " + key.id.value() + " is counted twice");
-    return std::nullopt;
+    return gaveUp("door");
   }
   player.inventory.itemHeapCounts[key.id.value()] = static_cast<int>(key.partsIds.size());
   itemKeyID = key.id;
@@ -68,7 +73,7 @@ std::optional<RoomTree> Room::generateRoomTree(RoomSlot* doorSlot, const RoomGen
     nodes = createTutorialQuestNodes(key);
   } else {
     std::optional<RoomStats> stats = createRoomStats(genParams, puzzleStats, puzzleCounts, maxPuzzleCounts);
-    if (!stats) return std::nullopt;
+    if (!stats) return gaveUp("room statistics");
     roomStats = std::move(*stats);
     if (randomRoom) {
       nodes = createRandomQuestNodes(key, roomStats);
@@ -77,7 +82,7 @@ std::optional<RoomTree> Room::generateRoomTree(RoomSlot* doorSlot, const RoomGen
     }
   }
   // 5.
-  if (!nodes) return std::nullopt;
+  if (!nodes) return gaveUp("quest nodes");
   // 6.
   const std::vector<PID> idList = allIdsFromQuestNodes(*nodes);
   // order-free: membership only, never iterated
@@ -89,20 +94,20 @@ std::optional<RoomTree> Room::generateRoomTree(RoomSlot* doorSlot, const RoomGen
   };
   if (!precomputePaths(ids, isTutorial)) {
     release();
-    return std::nullopt;
+    return gaveUp("paths");
   }
   // 7.
   std::optional<CompartmentList> compartments = createCompartmentsFromQuestNodes(*nodes, isTutorial);
   if (!compartments) {
     release();
-    return std::nullopt;
+    return gaveUp("compartments");
   }
   genCompartments = std::move(*compartments);
   filterRoomSegsWithUnusedEnablers();
   // 8.
   if (!instantiateCompartments(*nodes, powerups, ownedPowerups, isTutorial, randomRoom)) {
     release();
-    return std::nullopt;
+    return gaveUp("instantiation");
   }
   // 9.
   std::optional<RoomTree> tree;
@@ -114,7 +119,7 @@ std::optional<RoomTree> Room::generateRoomTree(RoomSlot* doorSlot, const RoomGen
   // 10.
   release();
   // 11.
-  if (!tree) return std::nullopt;
+  if (!tree) return gaveUp("tree writer");
   resetRoom();
   instantiateFromRoomTree(*tree, powerups, powerups, ownedPowerups, isTutorial);
   return tree;

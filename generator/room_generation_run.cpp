@@ -82,7 +82,8 @@ GeneratedRoom runRoomGeneration(Room& room, const GenerationRequest& request) {
       room.gen->doorSlot.get(), *genParams, *stats, request.puzzleCounts, request.maxPuzzleCounts, powerups, powerups,
       request.mode == GenerationMode::Tutorial, request.mode == GenerationMode::RandomRoom);
   if (!tree) {
-    result.error = "the generator gave no tree";
+    const std::string stage = room.gen ? room.gen->failedStage : std::string();
+    result.error = "the generator gave no tree" + (stage.empty() ? std::string() : ": its " + stage + " stage gave up");
     return result;
   }
   if (std::optional<std::string> problem = checkGeneratedTree(room, *tree)) {

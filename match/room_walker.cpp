@@ -138,6 +138,13 @@ engine::Vector3 colliderCentre(const engine::GameObject& object) {
   return col ? col->bounds().center : object.transform()->position();
 }
 
+// A screen point (z: the depth) in front of the camera and inside the screen.
+bool onScreen(const engine::Vector3& screen) {
+  return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
+         screen.x < static_cast<float>(engine::Device::screenWidth()) &&
+         screen.y < static_cast<float>(engine::Device::screenHeight());
+}
+
 // The middle of a HUD element on the screen.
 engine::Vector2 hudCentre(const engine::RectTransform& rect) {
   const std::array<engine::Vector3, 4> corners = rect.worldCorners();
@@ -721,7 +728,7 @@ bool RoomWalker::actOnPuzzle(const Candidate& c) {
                            std::to_string(total - move->remaining + 1) + "/" + std::to_string(total);
   // The puzzle's own rules judge a touch on its parts.
   if (!move->path.empty()) {
-    dragThrough(*at, move->path, what, c.purpose);
+    dragThrough(*at, move->path, what, c.purpose, move->hop);
   } else if (move->dragRel.x == 0.0f && move->dragRel.y == 0.0f) {
     tap(*at, what, c.purpose, false);
   } else {
@@ -775,33 +782,50 @@ bool RoomWalker::panTowards(const engine::GameObject& target, const std::string&
   }
   const int rail = !area ? 0 : area->dragDirection == CamDragDirection::Horizontal ? 1 : 2;
   const engine::Transform* eye = camera->transform();
-  const float lateral =
-      engine::Vector3::dot(colliderCentre(target) - eye->position(), rail == 2 ? eye->up() : eye->right());
+  const engine::Vector3 along = rail == 2 ? eye->up() : eye->right();
+  const float lateral = engine::Vector3::dot(colliderCentre(target) - eye->position(), along);
+  const float eyeAt = engine::Vector3::dot(eye->position(), along);
   // A drag that brought the target no nearer was the wrong way (or the rail's end).
   float& sign = panSigns_[static_cast<std::size_t>(rail)];
   // The same aim is the same object on the same rail for the same purpose (objects can share names).
   const bool sameAim = panTarget_ == &target && panRail_ == rail && panLabel_ == label;
-  if (sameAim && std::fabs(lateral) >= panDistance_ - 0.01f) {
+  const bool shown = onScreen(camera->worldToScreenPoint(colliderCentre(target)));
+  if (!sameAim) {
+    panMisses_ = 0;
+    panSweep_ = 0.0f;
+  }
+  // On the screen yet covered at every point tried (a piece standing in front of it): a player
+  // looks past what is in front from further along the rail, one way to its end or until the
+  // target leaves the screen, then the other way.
+  if (shown && panSweep_ == 0.0f) panSweep_ = lateral > 0.0f ? 1.0f : -1.0f;
+  if (panSweep_ != 0.0f) {
+    if (sameAim && (!shown || std::fabs(eyeAt - panEyeAt_) < 0.01f)) {
+      panSweep_ = -panSweep_;
+      if (++panMisses_ > SWEEP_TURNS) {
+        cannot(label, "from no point of the camera's rail is a point of it clear on the screen");
+        return false;
+      }
+    }
+  } else if (sameAim && std::fabs(lateral) >= panDistance_ - 0.01f) {
     sign = -sign;
     if (++panMisses_ > PAN_TRIES) {
       cannot(label, "no drag of the camera's rail brings a clear point of it onto the screen");
       return false;
     }
-  } else if (!sameAim) {
-    panMisses_ = 0;
   }
   panTarget_ = &target;
   panRail_ = rail;
   panLabel_ = label;
   panDistance_ = std::fabs(lateral);
+  panEyeAt_ = eyeAt;
   // The view follows the finger: a target to the right comes in with a drag to the left. The room's
   // rail moves about twelve units per screen dragged, the run-out included; an area's an eighth
   // of that.
   const float width = static_cast<float>(engine::Device::screenWidth());
   const float height = static_cast<float>(engine::Device::screenHeight());
   const float perScreen = rail == 0 ? 12.0f : 1.5f;
-  const float share = std::clamp(std::fabs(lateral) / perScreen, 0.05f, 0.4f);
-  const float way = (lateral > 0.0f ? -1.0f : 1.0f) * sign * share;
+  const float share = panSweep_ != 0.0f ? SWEEP_SHARE : std::clamp(std::fabs(lateral) / perScreen, 0.05f, 0.4f);
+  const float way = panSweep_ != 0.0f ? panSweep_ * share : (lateral > 0.0f ? -1.0f : 1.0f) * sign * share;
   const engine::Vector2 by = rail == 2 ? engine::Vector2(0.0f, way * height) : engine::Vector2(way * width, 0.0f);
   for (const float across : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
     const engine::Vector2 middle = rail == 2 ? engine::Vector2(width * across, height / 2.0f)
@@ -903,10 +927,15 @@ void RoomWalker::drag(const engine::Vector2& from, const engine::Vector2& to, co
   pressedThisFrame_ = true;
 }
 
-std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through) {
+std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through,
+                                                    bool hop) {
   std::vector<engine::Vector2> points{from};
   engine::Vector2 last = from;
   for (const engine::Vector2& next : through) {
+    if (hop) {
+      points.insert(points.end(), PATH_LEG_FRAMES, next);
+      continue;
+    }
     // Slowly enough over a long leg that what follows the finger keeps up.
     const float distance = (next - last).magnitude();
     const int frames = std::max(PATH_LEG_FRAMES, static_cast<int>(std::ceil(distance / PATH_LEG_PIXELS_PER_FRAME)));
@@ -918,11 +947,11 @@ std::vector<engine::Vector2> RoomWalker::pathPoints(const engine::Vector2& from,
 }
 
 void RoomWalker::dragThrough(const engine::Vector2& from, const std::vector<engine::Vector2>& through,
-                             const std::string& target, const std::string& purpose) {
+                             const std::string& target, const std::string& purpose, bool hop) {
   std::string how = "drag " + pointText(from);
   for (const engine::Vector2& next : through) how += "->" + pointText(next);
   engine::ScriptedInput::press(kFinger, from);
-  gesture_ = Gesture{pathPoints(from, through), 0};
+  gesture_ = Gesture{pathPoints(from, through, hop), 0};
   intent_ = Intent{frame_, how, target, purpose, false};
   reached_.clear();
   pressedThisFrame_ = true;
@@ -963,11 +992,7 @@ std::optional<engine::Vector2> RoomWalker::screenPoint(const engine::GameObject&
     const engine::Vector3 at = centre + engine::Vector3(offset[0] * extents.x, offset[1] * extents.y, 0.0f);
     const engine::Vector3 screen = camera->worldToScreenPoint(at);
     // Only what the screen shows can be touched.
-    if (!(screen.z > 0.0f) || !(screen.x >= 0.0f) || !(screen.y >= 0.0f) ||
-        screen.x >= static_cast<float>(engine::Device::screenWidth()) ||
-        screen.y >= static_cast<float>(engine::Device::screenHeight())) {
-      continue;
-    }
+    if (!onScreen(screen)) continue;
     const engine::Vector2 point(screen.x, screen.y);
     if (overUI(point)) continue;
     if (tt && !clearShot(point, *tt)) continue;

@@ -60,6 +60,10 @@ struct PuzzleMove {
   // Where the press lands (pixels); none: the target's screen point. For a part whose box is
   // centred where the part itself is not, a ring about its hole.
   std::optional<engine::Vector2> pressAt{};
+  // With `path`: the finger jumps from point to point and rests on each rather than gliding, so
+  // it never lies over what is between them (the gap between two cells, where the wide scan of a
+  // board seen aslant takes the cell nearest the camera, not the one the stroke goes to).
+  bool hop = false;
 };
 
 // Reads the puzzle's board and names its next move; nothing when it knows no move (solved).
@@ -97,10 +101,16 @@ class RoomWalker {
   static constexpr int PATH_LEG_FRAMES = 6;
   static constexpr float PATH_LEG_PIXELS_PER_FRAME = 24.0f;
   // The finger's point in each frame of a drag pressed at `from` and moved through `through`:
-  // `from` first, every leg ending exactly on its point.
-  static std::vector<engine::Vector2> pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through);
+  // `from` first, every leg ending exactly on its point; hopping, each point held for a leg's
+  // frames with nothing between.
+  static std::vector<engine::Vector2> pathPoints(const engine::Vector2& from, const std::vector<engine::Vector2>& through,
+                                                 bool hop = false);
   static constexpr int DRAG_TRIES = 3;
   static constexpr int PAN_TRIES = 12;  // rail drags towards one target that bring it no nearer
+  // A target on the screen but covered is looked at from along the rail: drags of this share of
+  // the screen, turning at the rail's end or where it leaves the screen, at most this often.
+  static constexpr float SWEEP_SHARE = 0.1f;
+  static constexpr int SWEEP_TURNS = 1;
   static constexpr int REPEATS = 20;    // the same touch for the same purpose: the walk goes round
   // Moves of one puzzle after which its moves left did not shrink (a touch missed) that the walk
   // allows; one more fails it, naming the puzzle.
@@ -193,7 +203,7 @@ class RoomWalker {
             bool checked = true);
   // Pressed at `from`, moved through each of `through` in turn, released at the last.
   void dragThrough(const engine::Vector2& from, const std::vector<engine::Vector2>& through, const std::string& target,
-                   const std::string& purpose);
+                   const std::string& purpose, bool hop = false);
   // A point of the object's collider on the screen, clear of the HUD and, for a touch target, of
   // every other target that would act on it first; nothing when there is none.
   std::optional<engine::Vector2> screenPoint(const engine::GameObject& object, const TouchTarget* tt) const;
@@ -282,6 +292,10 @@ class RoomWalker {
   std::string panLabel_;
   float panDistance_ = 0.0f;
   int panMisses_ = 0;
+  // Looking past what covers the target: the finger's direction along the rail (0: not), and
+  // where the camera stood at the last drag.
+  float panSweep_ = 0.0f;
+  float panEyeAt_ = 0.0f;
 };
 
 // A walk of a room scene as the walk-room command runs it: the scene loaded in single mode with a

@@ -103,7 +103,7 @@ std::optional<PuzzleMove> fillGridMove(SegScriptable& scriptable) {
 }
 
 // Per pair of the solution not yet joined along its path, one drag: down on its first endpoint,
-// through each next cell's touch box, up on the last. Nothing is touched while a tile flips.
+// hopping onto each next cell's touch box, up on the last. Nothing is touched while a tile flips.
 std::optional<PuzzleMove> colorConnMove(SegScriptable& scriptable) {
   auto& puzzle = dynamic_cast<ColorConn&>(scriptable);
   if (puzzle.finished) return std::nullopt;
@@ -135,6 +135,7 @@ std::optional<PuzzleMove> colorConnMove(SegScriptable& scriptable) {
   const CC_Tile& first = *tileAt(stroke.front());
   if (!first.colliderObject) return std::nullopt;
   PuzzleMove move{first.colliderObject, remaining};
+  move.hop = true;
   for (std::size_t i = 1; i < stroke.size(); ++i) {
     const CC_Tile& tile = *tileAt(stroke[i]);
     const std::optional<engine::Vector2> at = tile.colliderObject ? walker_adapters::screenPointOf(*tile.colliderObject)

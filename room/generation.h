@@ -58,4 +58,6 @@ struct Generation {
   std::vector<PID> validParentsWithTwoPickups;
   std::vector<QuestPair> validQuestNestedPairs;
   int questNodeSerials{};  // the quest nodes made so far: a node's number in the run's logs
+  // The generator's stage that gave no result ("compartments", ...); empty while none has.
+  std::string failedStage;
 };

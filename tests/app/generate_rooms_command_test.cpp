@@ -185,7 +185,7 @@ TEST_F(GenerateRooms, FiftyFailedSeedsInARowEndTheBatch) {
   };
   const Case cases[] = {
       {R"({"validQuestPickupPairs": [], "validParentsWithTwoPickups": [], "validQuestNestedPairs": []})",
-       "gave no tree: the generator gave no tree"},
+       "gave no tree: the generator gave no tree: its quest nodes stage gave up"},
       {R"({"validQuestPickupPairs": [["ArrowLock", "Key"]]})", "gave no tree: the valid-pair sets do not load from "},
   };
   for (const Case& c : cases) {

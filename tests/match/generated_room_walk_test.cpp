@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,15 +29,11 @@ struct GeneratedWalk {
 
 void PrintTo(const GeneratedWalk& c, std::ostream* out) { *out << "difficulty " << c.difficulty << " seed " << c.seed; }
 
-// Seeds 1 to 12 of each difficulty but one whose room the walker cannot finish yet: the
-// colour-connect puzzle in its desk drawer takes none of the walker's drags. It joins once it can.
+// Seeds 1 to 12 of each difficulty.
 std::vector<GeneratedWalk> generatedWalks() {
-  const std::set<std::pair<int, int>> unfinished{{2, 4}};
   std::vector<GeneratedWalk> cases;
   for (const int difficulty : {2, 5, 8}) {
-    for (int seed = 1; seed <= 12; ++seed) {
-      if (!unfinished.contains({difficulty, seed})) cases.push_back(GeneratedWalk{difficulty, seed});
-    }
+    for (int seed = 1; seed <= 12; ++seed) cases.push_back(GeneratedWalk{difficulty, seed});
   }
   return cases;
 }

@@ -200,7 +200,7 @@ TEST(RoomGeneration, TwoTemplatesSharingAPnameGenerateNoTree) {
   testing_support::LogCapture log;
   const GeneratedRoom generated = runRoomGeneration(*room, request);
   EXPECT_FALSE(generated.tree);
-  EXPECT_EQ(generated.error, "the generator gave no tree");
+  EXPECT_EQ(generated.error, "the generator gave no tree: its inputs stage gave up");
   EXPECT_TRUE(log.contains("Room.generateRoomTree: the templates Wall3#roomseg and Wall2#roomseg share the pname Wall3",
                            engine::LogLevel::Error));
 }

@@ -164,7 +164,7 @@ void playAsWalker(testing_support::PuzzleHarness& h, const PuzzleMove& move) {
   const engine::Vector2 press = move.pressAt ? *move.pressAt : h.screenPointOf(target);
   h.down(target, press - h.screenPointOf(target));
   if (!move.path.empty()) {
-    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(press, move.path);
+    const std::vector<engine::Vector2> points = RoomWalker::pathPoints(press, move.path, move.hop);
     const engine::Vector2 screen(static_cast<float>(engine::Device::screenWidth()),
                                  static_cast<float>(engine::Device::screenHeight()));
     for (std::size_t i = 1; i < points.size(); ++i) {
@@ -329,15 +329,10 @@ std::vector<TreeSeed> treesAndSeeds() {
   // The offices the match server hands out are walked with more seeds: their rooms hold the most.
   const std::set<std::string> offices{"rooms/DetectiveOffice/2/office.tree", "rooms/DetectiveOffice/5/office.tree",
                                       "rooms/DetectiveOffice/8/office.tree"};
-  // A generated room whose door lock the walker cannot bring onto the screen with this match seed
-  // (a neighbour's zoom target covers every point of the door's it tries); it joins once it can.
-  const std::set<std::pair<std::string, int>> unfinished{{"rooms/DetectiveOffice/2/gen-104.tree", 2}};
   std::vector<TreeSeed> cases;
   for (const std::string& tree : trees) {
     const int seeds = offices.count(tree) ? 10 : 3;
-    for (int seed = 1; seed <= seeds; ++seed) {
-      if (!unfinished.contains({tree, seed})) cases.push_back(TreeSeed{tree, seed});
-    }
+    for (int seed = 1; seed <= seeds; ++seed) cases.push_back(TreeSeed{tree, seed});
   }
   return cases;
 }
