@@ -133,8 +133,9 @@ const std::array<Room::FrameStep, Room::FRAME_STEP_COUNT>& Room::frameSteps() {
            r.roomFadeIn = true;
          }
        }},
-      // 11.
-      {[](const Room& r) { return r.roomFadeIn; }, [](Room& r) { r.fadeInStep(); }},
+      // 11. An exit that has begun (a result that came while the room still faded in) fades to
+      // black: a fade-in beside it would hold the overlay between the two for ever.
+      {[](const Room& r) { return r.roomFadeIn && !r.exitProcess; }, [](Room& r) { r.fadeInStep(); }},
       // 12.
       {[](const Room& r) { return static_cast<bool>(r.countdown); },
        [](Room& r) {

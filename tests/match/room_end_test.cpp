@@ -141,6 +141,25 @@ TEST_F(RoomEnd, AWinDuringTheExitAnimationEndsItWithoutASecondExit) {
   EXPECT_TRUE(room->matchEnded);
 }
 
+// The opponent leaves as the match starts: the win by its forfeit comes while the room still
+// fades in from black, and the room fades back to black and lets the match end load.
+TEST_F(RoomEnd, AResultDuringTheFadeInEndsInTheMatchEnd) {
+  ASSERT_FALSE(room->roomFadeIn) << "black until the server starts the match";
+  NetClient::instance->packets.push_back(NetPacket{NetMessage::SERVER_GAME_START, nullptr});
+  frame();
+  frame();
+  ASSERT_TRUE(room->roomFadeIn);
+  ASSERT_LT(TopUI::Overlay->color.a, 1.0f);
+  finished("me", true, true);
+  frame();
+  ASSERT_TRUE(room->exitProcess);
+  ASSERT_TRUE(room->exitProcess->matchEndLoading);
+  for (int i = 0; i < 600 && !room->exitProcess->matchEndLoading->allowSceneActivation(); ++i) frame();
+  EXPECT_EQ(TopUI::Overlay->color.a, 1.0f);
+  EXPECT_TRUE(room->exitProcess->matchEndLoading->allowSceneActivation());
+  EXPECT_EQ(MatchEnd::matchEndParams.winnerId, "me");
+}
+
 TEST_F(RoomEnd, AForfeitNoWinnerAnswersEndsAsADisconnectionAfterTheTimeOut) { forfeitWithoutAnswer(false); }
 
 TEST_F(RoomEnd, AForfeitNoWinnerAnswersEndsAsADisconnectionWhenTheConnectionGoes) { forfeitWithoutAnswer(true); }

@@ -110,6 +110,7 @@ TEST_F(RoomFrame, GuardsFollowThePhase) {
 
 TEST_F(RoomFrame, AGameStartReadInTheNetworkStepFadesThatFrame) {
   MatchStart::isMultiplayer = true;
+  NetClient::instance->status = NetStatus::Connected;
   ASSERT_NE(start(), nullptr);
   NetClient::instance->packets.push_back(NetPacket{NetMessage::SERVER_GAME_START, nullptr});
   const float before = TopUI::Overlay->color.a;
