@@ -28,30 +28,36 @@ skipped() {
 }
 
 # Two more builds of the room-digest command, each checked against the golden room digests and
-# generated rooms that the g++ tests read, are built beside the tests (whose last minutes are
-# real-time matches that leave most cores idle) and checked after them:
+# generated rooms that the g++ tests read, are built and checked beside the tests (whose last
+# minutes are real-time matches that leave most cores idle):
 # - the second toolchain: clang and libc++ (only what the command needs, unoptimised, as compile
 #   time counts here);
 # - another machine: phones run arm64. The digest-only program is cross-built at -O2 (GCC
 #   contracts a*b+c into a fused multiply-add only from -O2, so a lower level could neither show
 #   nor lose contraction) and run under qemu; no fused multiply-add may be in it. Release keeps
 #   the asserts here: CMAKE_CXX_FLAGS_RELEASE holds no -DNDEBUG.
-build_libcxx() {
+check_libcxx() {
   cmake -S . -B build-libcxx -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE=-O0 -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ \
     -DQUORVIA_DIGEST_ONLY=ON "${unity[@]}" >/dev/null
   nice cmake --build build-libcxx --target quorvia
+  nice bash scripts/check_digests.sh libc++ build-libcxx
+}
+check_arm64() {
+  nice bash scripts/build_arm64.sh build-arm64
+  nice bash scripts/check_digests.sh arm64 build-arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu \
+    -E LD_LIBRARY_PATH="$PWD/build-arm64/sysroot/usr/lib/aarch64-linux-gnu"
 }
 logs=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
 libcxx_pid=""
 if echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; then
-  build_libcxx >"$logs/libcxx" 2>&1 &
+  (set -e; check_libcxx) >"$logs/libcxx" 2>&1 &
   libcxx_pid=$!
 fi
 arm64_pid=""
 if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then
-  nice bash scripts/build_arm64.sh build-arm64 >"$logs/arm64" 2>&1 &
+  (set -e; check_arm64) >"$logs/arm64" 2>&1 &
   arm64_pid=$!
 fi
 
@@ -60,23 +66,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 tests=0
 (cd build-test && ctest --output-on-failure -j"$(nproc)") || tests=$?
 
-# A background build's output is shown whole: its last lines name what failed.
-built() {
+# A background check's output is shown whole once it ended: its last lines name what failed.
+checked() {
   local status=0
   wait "$2" || status=$?
   cat "$logs/$1"
   return "$status"
 }
 if [ -n "$libcxx_pid" ]; then
-  built libcxx "$libcxx_pid"
-  bash scripts/check_digests.sh libc++ build-libcxx
+  checked libcxx "$libcxx_pid"
 else
   skipped libc++ "clang++ with libc++ is not installed"
 fi
 if [ -n "$arm64_pid" ]; then
-  built arm64 "$arm64_pid"
-  bash scripts/check_digests.sh arm64 build-arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu \
-    -E LD_LIBRARY_PATH="$PWD/build-arm64/sysroot/usr/lib/aarch64-linux-gnu"
+  checked arm64 "$arm64_pid"
 else
   skipped arm64 "aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"
 fi
