@@ -1,12 +1,11 @@
 #include "app/menu_economy_walk.h"
 
-#include "app/menu_tab_walk.h"
-
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 
+#include "app/menu_tab_walk.h"
 #include "backend/save/player_data.h"
 #include "backend/services/services.h"
 #include "cosmetics/vault_records.h"

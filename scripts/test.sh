@@ -52,12 +52,12 @@ logs=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
 libcxx_pid=""
 if echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; then
-  (set -e; check_libcxx) >"$logs/libcxx" 2>&1 &
+  check_libcxx >"$logs/libcxx" 2>&1 &
   libcxx_pid=$!
 fi
 arm64_pid=""
 if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null; then
-  (set -e; check_arm64) >"$logs/arm64" 2>&1 &
+  check_arm64 >"$logs/arm64" 2>&1 &
   arm64_pid=$!
 fi
 
