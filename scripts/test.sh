@@ -49,7 +49,8 @@ check_arm64() {
     -E LD_LIBRARY_PATH="$PWD/build-arm64/sysroot/usr/lib/aarch64-linux-gnu"
 }
 logs=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
+# The trap's commands must not fail: under errexit a failing one would become the script's status.
+trap 'jobs -p | xargs -r kill 2>/dev/null || true; rm -rf "$logs"' EXIT
 libcxx_pid=""
 if echo 'int main() {}' | clang++ -stdlib=libc++ -x c++ - -o /dev/null 2>/dev/null; then
   check_libcxx >"$logs/libcxx" 2>&1 &
@@ -82,5 +83,10 @@ if [ -n "$arm64_pid" ]; then
   checked arm64 "$arm64_pid"
 else
   skipped arm64 "aarch64-linux-gnu-g++ or qemu-aarch64 is not installed"
+fi
+# The failed tests are named again last, below the background checks' output.
+if [ "$tests" -ne 0 ] && [ -f build-test/Testing/Temporary/LastTestsFailed.log ]; then
+  echo "failed tests:"
+  cat build-test/Testing/Temporary/LastTestsFailed.log
 fi
 exit "$tests"
