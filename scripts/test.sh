@@ -18,11 +18,14 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVIA_SANITIZE=ON
   -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" "${unity[@]}" >/dev/null
 cmake --build build-test
 
-# A check that cannot run fails CI rather than pass unseen; elsewhere it says it was skipped.
+# A check that failed, or cannot run in CI (rather than pass unseen there), fails the run once
+# everything has been shown; elsewhere one that cannot run says it was skipped.
+checks=0
 skipped() {
   if [ -n "${CI:-}" ]; then
     echo "$1 check cannot run in CI: $2" >&2
-    exit 1
+    checks=1
+    return
   fi
   echo "$1 check skipped: $2"
 }
@@ -72,7 +75,7 @@ checked() {
   local status=0
   wait "$2" || status=$?
   cat "$logs/$1"
-  return "$status"
+  [ "$status" -eq 0 ] || checks=1
 }
 if [ -n "$libcxx_pid" ]; then
   checked libcxx "$libcxx_pid"
@@ -89,4 +92,5 @@ if [ "$tests" -ne 0 ] && [ -f build-test/Testing/Temporary/LastTestsFailed.log ]
   echo "failed tests:"
   cat build-test/Testing/Temporary/LastTestsFailed.log
 fi
-exit "$tests"
+[ "$tests" -ne 0 ] && exit "$tests"
+exit "$checks"
